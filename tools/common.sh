@@ -1,0 +1,59 @@
+# Shared by ./run and ./run-tests. Everything Lumtrell needs comes from Debian's packages.
+
+LUMTRELL_PACKAGES=(
+  cmake g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-tools-dev
+  libpng-dev zlib1g-dev libgl-dev libxkbcommon-dev
+  libcpp-httplib-dev libgtest-dev libbenchmark-dev
+  xvfb xauth x11-utils trayer fonts-wqy-microhei
+)
+
+install_packages() {
+  local missing=()
+  local p
+  for p in "${LUMTRELL_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing from Debian's packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Chromium's sandbox refuses to run as root. The program never switches it off itself;
+# only these scripts do, and only for root.
+allow_root_browser() {
+  if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX:-}" ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+    echo "Running as root: browser sandbox disabled (QTWEBENGINE_DISABLE_SANDBOX=1)."
+  fi
+}
+
+build_tree() {
+  local dir=$1 type=$2
+  shift 2
+  cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j2
+}
+
+start_xvfb() {
+  local n
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    export DISPLAY=":$n"
+    return 0
+  done
+  echo "no free X display number for Xvfb" >&2
+  return 1
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+
+#include "controls/KeptSlider.h"
+#include "controls/ListBox.h"
+#include "controls/RunTimer.h"
+#include "controls/StatusLine.h"
+#include "controls/WindowState.h"
+
+namespace lumtrell {
+namespace {
+
+class KeptSliderTest : public ::testing::Test {
+protected:
+    KeptSliderTest() : kept(&slider) {
+        slider.setOrientation(Qt::Horizontal);
+        slider.setRange(1, 10);
+        slider.setValue(10);
+        slider.setPageStep(5);
+    }
+    QSlider slider;
+    KeptSlider kept;
+};
+
+TEST_F(KeptSliderTest, ProgramWritesKeepTheValueAndDrawTheThumbInRange) {
+    struct Case {
+        int written, kept, thumb;
+    };
+    const Case cases[] = {{-5, 0, 1}, {0, 0, 1},       {1, 1, 1},        {7, 7, 7},
+                          {10, 10, 10}, {15, 15, 10}, {32767, 32767, 10}, {40000, 32767, 10}};
+    QSignalSpy changed(&kept, &KeptSlider::changed);
+    for (const Case& c : cases) {
+        kept.setPosition(c.written);
+        EXPECT_EQ(kept.position(), c.kept) << "written " << c.written;
+        EXPECT_EQ(slider.value(), c.thumb) << "written " << c.written;
+    }
+    EXPECT_EQ(changed.count(), 0) << "a program write raises no changed event";
+}
+
+TEST_F(KeptSliderTest, UserMovesSetTheKeptValueAndRaiseChanged) {
+    kept.setPosition(15);
+    QSignalSpy changed(&kept, &KeptSlider::changed);
+
+    slider.triggerAction(QAbstractSlider::SliderPageStepSub);  // a click on the track
+    EXPECT_EQ(kept.position(), 5);
+    EXPECT_EQ(changed.count(), 1);
+
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_EQ(kept.position(), 6);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(KeptSliderTest, DraggingRaisesChangedForEveryIntermediatePosition) {
+    QSignalSpy changed(&kept, &KeptSlider::changed);
+    QList<int> seen;
+    QObject::connect(&kept, &KeptSlider::changed, [&] { seen << kept.position(); });
+    slider.setSliderDown(true);
+    for (int p = 9; p >= 3; --p) slider.setSliderPosition(p);
+    slider.setSliderDown(false);
+    EXPECT_EQ(seen, (QList<int>{9, 8, 7, 6, 5, 4, 3}));
+}
+
+TEST(RunTimerTest, PeriodWriteRules) {
+    RunTimer timer;
+    timer.setPeriod(-20);
+    EXPECT_EQ(timer.period(), 0) << "a negative period counts as 0";
+    timer.setPeriod(900000);
+    EXPECT_EQ(timer.period(), 900000);
+    timer.setPeriod(0);
+    EXPECT_EQ(timer.period(), 0);
+}
+
+TEST(RunTimerTest, TicksEveryPeriodAndZeroStopsThem) {
+    RunTimer timer;
+    QSignalSpy ticks(&timer, &RunTimer::tick);
+    timer.setPeriod(30);
+    ASSERT_TRUE(ticks.wait(2000));
+    ASSERT_TRUE(ticks.wait(2000)) << "the timer repeats";
+    timer.setPeriod(0);
+    ticks.clear();
+    EXPECT_FALSE(ticks.wait(200));
+}
+
+TEST(RunTimerTest, TheDisabledFlagDoesNotStopTicks) {
+    RunTimer timer;
+    timer.setDisabled(true);
+    QSignalSpy ticks(&timer, &RunTimer::tick);
+    timer.setPeriod(20);
+    EXPECT_TRUE(ticks.wait(2000));
+    EXPECT_TRUE(timer.isDisabled());
+}
+
+TEST(RunTimerTest, WritingTheSamePeriodKeepsTheCountdown) {
+    RunTimer timer;
+    QSignalSpy ticks(&timer, &RunTimer::tick);
+    QElapsedTimer clock;
+    clock.start();
+    timer.setPeriod(1000);
+    QTest::qWait(800);
+    timer.setPeriod(1000);  // changes nothing: the tick stays due 1000 ms after the first write
+    ASSERT_TRUE(ticks.wait(5000));
+    // A restarted countdown would tick at 1800 ms; timers never fire early.
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 1700) << "the countdown must not restart";
+}
+
+TEST(RunTimerTest, WritingAnotherPeriodRestartsTheCountdown) {
+    RunTimer timer;
+    QSignalSpy ticks(&timer, &RunTimer::tick);
+    timer.setPeriod(400);
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    timer.setPeriod(401);
+    ASSERT_TRUE(ticks.wait(5000));
+    EXPECT_GE(clock.elapsed(), 401) << "the next tick comes one full period after the write";
+}
+
+TEST(ListBoxTest, ZeroBasedOperationsAndOutOfRangeReads) {
+    QListWidget widget;
+    ListBox list(&widget);
+    EXPECT_EQ(list.append(QStringLiteral("a")), 0);
+    EXPECT_EQ(list.append(QStringLiteral("")), 1) << "an empty text is an item too";
+    EXPECT_EQ(list.append(QStringLiteral("c"), QByteArray("raw")), 2);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.textAt(0), QStringLiteral("a"));
+    EXPECT_EQ(list.textAt(2), QStringLiteral("c"));
+    EXPECT_EQ(list.dataAt(2).toByteArray(), QByteArray("raw"));
+    for (int outside : {-1, 3, 100}) {
+        EXPECT_TRUE(list.textAt(outside).isEmpty()) << outside;
+        EXPECT_FALSE(list.dataAt(outside).isValid()) << outside;
+    }
+    list.removeAt(-1);
+    list.removeAt(3);
+    EXPECT_EQ(list.count(), 3) << "deletes outside the list do nothing";
+    list.removeAt(0);
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.textAt(1), QStringLiteral("c"));
+}
+
+TEST(ListBoxTest, SelectedIndexIsMinusOneWhenNothingIsSelected) {
+    QListWidget widget;
+    widget.setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox list(&widget);
+    EXPECT_EQ(list.selectedIndex(), -1);
+    list.append(QStringLiteral("a"));
+    list.append(QStringLiteral("b"));
+    EXPECT_EQ(list.selectedIndex(), -1);
+    widget.item(1)->setSelected(true);
+    EXPECT_EQ(list.selectedIndex(), 1);
+    widget.clearSelection();
+    EXPECT_EQ(list.selectedIndex(), -1);
+}
+
+TEST(StatusLineTest, WriteReplacesTheWholeLineAndLeavesTheCaption) {
+    QStatusBar bar;
+    StatusLine line(&bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
+    QSignalSpy written(&line, &StatusLine::written);
+    EXPECT_TRUE(line.text().isEmpty());
+    line.write(QStringLiteral("first"));
+    line.write(QStringLiteral("second"));
+    EXPECT_EQ(line.text(), QStringLiteral("second"));
+    EXPECT_EQ(written.count(), 2);
+    EXPECT_EQ(line.captionPart()->text(), QStringLiteral("运行状态："));
+    EXPECT_EQ(line.captionPart()->width(), 60);
+    EXPECT_EQ(line.linePart()->toolTip(), QStringLiteral("当前运行状态或提示"));
+}
+
+TEST(WindowStateTest, WritesActOnlyWhileTheWindowIsShown) {
+    QWidget window;
+    window.resize(200, 100);
+    window.move(3, 4);
+    WriteWindowState(&window, WindowState::Centred);
+    WriteWindowState(&window, WindowState::Minimised);
+    EXPECT_EQ(window.pos(), QPoint(3, 4));
+    EXPECT_EQ(ReadWindowState(&window), WindowState::Normal);
+}
+
+TEST(WindowStateTest, CentredRestoresAndCentresTheFrame) {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    WriteWindowState(&window, WindowState::Maximised);
+    EXPECT_EQ(ReadWindowState(&window), WindowState::Maximised);
+    WriteWindowState(&window, WindowState::Centred);
+    EXPECT_EQ(ReadWindowState(&window), WindowState::Normal) << "never reads as centred";
+    const QRect screen = window.screen()->geometry();
+    const QSize outer = window.frameGeometry().size();
+    EXPECT_EQ(window.pos(), QPoint((screen.width() - outer.width()) / 2,
+                                   (screen.height() - outer.height()) / 2));
+    WriteWindowState(&window, WindowState::Minimised);
+    EXPECT_EQ(ReadWindowState(&window), WindowState::Minimised);
+    WriteWindowState(&window, WindowState::Normal);
+    EXPECT_EQ(ReadWindowState(&window), WindowState::Normal);
+}
+
+}  // namespace
+}  // namespace lumtrell

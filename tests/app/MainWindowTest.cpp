@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStringEncoder>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/MainWindow.h"
+#include "ui_MainWindow.h"
+#include "version/VersionText.h"
+
+namespace lumtrell {
+namespace {
+
+QByteArray Gb(const QString& text) {
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    QString settingsPath() const { return dir.filePath(QStringLiteral("Lumtrek配置文件.ini")); }
+
+    void writeSettings(const QByteArray& bytes) {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readSettings() const {
+        QFile file(settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<MainWindow> open() { return std::make_unique<MainWindow>(dir.path()); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MainWindowTest, ANewUserSeesTheIdleWindowWithDefaults) {
+    auto window = open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumtrell v") + ReadVersionText());
+    EXPECT_EQ(window->状态().text(),
+              QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。"));
+    for (int slot = 1; slot <= 8; ++slot) EXPECT_TRUE(window->网址(slot)->text().isEmpty());
+    EXPECT_EQ(window->签到列表().count(), 0);
+    EXPECT_EQ(window->间隔时间().position(), 10);
+    EXPECT_EQ(window->站点间隔().position(), 5);
+    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新10分钟"));
+    EXPECT_EQ(window->ui().站点间隔显示->text(), QStringLiteral("站点间隔5秒"));
+    EXPECT_TRUE(window->时钟().isDisabled()) << "no run is active";
+    EXPECT_EQ(window->时钟().period(), 0);
+    EXPECT_EQ(window->counters().passCount, 0);
+    EXPECT_FALSE(window->counters().signInDone);
+    EXPECT_FALSE(QFile::exists(settingsPath())) << "nothing is written at start";
+}
+
+TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
+    auto window = open();
+    window->show();
+    QTabWidget* tabs = window->ui().选择夹;
+
+    struct Control {
+        QString name;
+        const char* kind;
+        int page;  // 1..9 for the tab pages, 0 for the window's client area
+        QRect place;
+        QString caption;
+    };
+    std::vector<Control> controls = {
+        {"选择夹", "QTabWidget", 0, {0, 0, 520, 312}, {}},
+        {"签到列表框", "QListWidget", 9, {16, 40, 392, 152}, {}},
+        {"添加签到", "QPushButton", 9, {416, 40, 96, 24}, "添加签到"},
+        {"删除签到", "QPushButton", 9, {416, 70, 96, 24}, "删除签到"},
+        {"标签1", "QLabel", 9, {15, 200, 496, 104}, {}},
+        {"间隔时间滑动", "QSlider", 0, {0, 316, 100, 28}, {}},
+        {"间隔时间显示", "QLabel", 0, {98, 322, 86, 22}, "间隔刷新10分钟"},
+        {"站点间隔滑动", "QSlider", 0, {0, 339, 100, 28}, {}},
+        {"站点间隔显示", "QLabel", 0, {98, 344, 78, 22}, "站点间隔5秒"},
+        {"保存按钮", "QPushButton", 0, {185, 324, 70, 40}, "保存配置"},
+        {"挂机测试", "QPushButton", 0, {264, 324, 70, 40}, "挂机测试"},
+        {"关于按钮", "QPushButton", 0, {343, 324, 70, 40}, "关于&&更新"},
+        {"托盘挂机", "QPushButton", 0, {425, 324, 88, 40}, "一键托盘挂机"},
+        {"状态条", "QStatusBar", 0, {0, 378, 462, 20}, {}},
+    };
+    for (int n = 1; n <= 8; ++n) {
+        controls.push_back({QStringLiteral("网址%1").arg(n), "QLineEdit", n, {6, 24, 440, 24}, {}});
+        controls.push_back({QStringLiteral("跳转%1").arg(n), "QPushButton", n, {454, 24, 64, 24}, "跳转"});
+        controls.push_back({QStringLiteral("浏览%1").arg(n), "QWidget", n, {7, 55, 507, 256}, {}});
+    }
+
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name.toStdString());
+        auto* widget = window->findChild<QWidget*>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->inherits(c.kind));
+        EXPECT_TRUE(widget->isEnabled());
+        if (c.page == 0) {
+            EXPECT_EQ(widget->parentWidget(), window.get());
+            EXPECT_EQ(widget->geometry(), c.place);
+        } else {
+            EXPECT_EQ(widget->parentWidget(), tabs->widget(c.page - 1));
+            // Places on the pages are relative to the tab control, as in the window model.
+            EXPECT_EQ(QRect(widget->mapTo(tabs, QPoint(0, 0)), widget->size()), c.place);
+        }
+        if (!c.caption.isNull()) {
+            if (auto* button = qobject_cast<QPushButton*>(widget)) EXPECT_EQ(button->text(), c.caption);
+            if (auto* label = qobject_cast<QLabel*>(widget)) EXPECT_EQ(label->text(), c.caption);
+        }
+    }
+
+    QStringList pages;
+    for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
+    EXPECT_EQ(pages, (QStringList{"站点一", "站点二", "站点三", "站点四", "站点五", "站点六",
+                                  "站点七", "站点八", "自动签到"}));
+    EXPECT_TRUE(window->ui().托盘挂机->isDefault());
+    EXPECT_EQ(window->ui().签到列表框->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(window->ui().签到列表框->isSortingEnabled());
+
+    for (QSlider* slider : {window->ui().间隔时间滑动, window->ui().站点间隔滑动}) {
+        EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+        EXPECT_EQ(slider->minimum(), 1);
+        EXPECT_EQ(slider->maximum(), 10);
+        EXPECT_EQ(slider->pageStep(), 5);
+        EXPECT_EQ(slider->singleStep(), 1);
+        EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
+        EXPECT_EQ(slider->tickInterval(), 1);
+    }
+
+    QStringList menu;
+    for (QAction* action : window->托盘菜单().actions()) menu << action->text();
+    EXPECT_EQ(menu, (QStringList{"显示", "关于", "退出"}));
+}
+
+TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
+    auto window = open();
+    const QStringList lines = window->ui().标签1->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("填写规则：G/P@站点编号#实际网址<POST数据>。如："));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("G@1#http://")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/get.php （直接访问即可签到的地址）")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("G@2#http://")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/get.php&&formhash={formhash} （直接访问但有一个变量）")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("P@3#http://")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("/post.php<formhash={formhash}>（POST且有变量）")));
+    const QString host1 = lines[1].section('/', 2, 2), host2 = lines[2].section('/', 2, 2),
+                  host3 = lines[3].section('/', 2, 2);
+    EXPECT_TRUE(host1 != host2 && host2 != host3 && host1 != host3) << "a different host on each line";
+    EXPECT_FALSE(window->ui().标签1->text().endsWith('\n'));
+}
+
+TEST_F(MainWindowTest, TheWindowHasAFixedFrameWithoutMaximiseAndEscDoesNotCloseIt) {
+    auto window = open();
+    window->show();
+    EXPECT_EQ(window->size(), QSize(521, 398));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowIcon().isNull());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::keyClick(window->ui().网址1, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
+    auto window = open();
+    window->show();
+    for (QWidget* grip : {static_cast<QWidget*>(window.get()),
+                          static_cast<QWidget*>(window->ui().站点间隔显示)}) {
+        const QPoint before = window->pos();
+        const QPoint at(5, 5);
+        QTest::mousePress(grip, Qt::LeftButton, {}, at);
+        QTest::mouseMove(grip, at + QPoint(30, 20));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, at + QPoint(30, 20));
+        EXPECT_EQ(window->pos(), before + QPoint(30, 20)) << grip->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, IntervalLabelsFollowTheUserNotTheProgram) {
+    auto window = open();
+    window->ui().间隔时间滑动->triggerAction(QAbstractSlider::SliderPageStepSub);  // 10 -> 5
+    window->ui().间隔时间滑动->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    window->ui().间隔时间滑动->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新3分钟"));
+    window->ui().站点间隔滑动->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(window->ui().站点间隔显示->text(), QStringLiteral("站点间隔6秒"));
+
+    window->间隔时间().setPosition(8);  // a program write raises no changed event
+    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新3分钟"));
+}
+
+TEST_F(MainWindowTest, IntervalsLoadAsNumbersAndShowAsRead) {
+    struct Case {
+        QString stored;  // null: the key is absent
+        int position;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"15", 15, "间隔刷新15分钟"},     {"7.9", 7, "间隔刷新7.9分钟"},
+        {"abc", 0, "间隔刷新abc分钟"},    {"-5", 0, "间隔刷新-5分钟"},
+        {"", 10, "间隔刷新10分钟"},       {QString(), 10, "间隔刷新10分钟"},
+        {"１２", 12, "间隔刷新１２分钟"}, {"99999", 32767, "间隔刷新99999分钟"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        QByteArray file = Gb(QStringLiteral("[时间配置]\r\n"));
+        if (!c.stored.isNull()) file += "reloadinterval=" + Gb(c.stored) + "\r\n";
+        file += "siteinterval=2\r\n";
+        writeSettings(file);
+        auto window = open();
+        EXPECT_EQ(window->间隔时间().position(), c.position);
+        EXPECT_EQ(window->ui().间隔时间滑动->value(), std::clamp(c.position, 1, 10));
+        EXPECT_EQ(window->ui().间隔时间显示->text(), c.caption);
+        EXPECT_EQ(window->站点间隔().position(), 2);
+        EXPECT_EQ(window->ui().站点间隔显示->text(), QStringLiteral("站点间隔2秒"));
+    }
+}
+
+TEST_F(MainWindowTest, AFirstSaveWritesTheFileAsTheWindowsProgramDoes) {
+    auto window = open();
+    window->ui().保存按钮->click();
+    QByteArray expected = Gb(QStringLiteral("[站点配置]\r\n"));
+    for (int n = 1; n <= 8; ++n) expected += "siteuri" + QByteArray::number(n) + "=\r\n";
+    expected += Gb(QStringLiteral("[时间配置]\r\n")) + "reloadinterval=10\r\nsiteinterval=5\r\n";
+    EXPECT_EQ(readSettings(), expected);
+    EXPECT_EQ(window->状态().text(), QStringLiteral("已保存信息到配置文件"));
+}
+
+TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
+    const QByteArray file =
+        Gb(QStringLiteral("; 我的配置\r\n[站点配置]\r\nsiteuri1=http://bbs.example.com/\r\n"
+                          "siteuri3 = \"forum.example.net\"\r\n[其他]\r\nkeep=me\r\n"
+                          "[时间配置]\r\nreloadinterval=15\r\nsiteinterval=3\r\n"
+                          "[自动签到]\r\n1=G@1#http://bbs.example.com/get.php\r\n2=\r\n"
+                          "3=P@3#http://club.example.org/post.php<a=1;b=[2]>\r\n"));
+    writeSettings(file);
+    auto window = open();
+    EXPECT_EQ(window->网址(1)->text(), QStringLiteral("http://bbs.example.com/"));
+    EXPECT_EQ(window->网址(3)->text(), QStringLiteral("forum.example.net"));
+    EXPECT_EQ(window->网址(2)->text(), QString());
+    ASSERT_EQ(window->签到列表().count(), 3);
+    EXPECT_EQ(window->签到列表().textAt(1), QString()) << "an empty rule is an item too";
+    EXPECT_EQ(window->签到列表().textAt(2),
+              QStringLiteral("P@3#http://club.example.org/post.php<a=1;b=[2]>"));
+
+    window->签到列表().removeAt(0);
+    window->网址(2)->setText(QStringLiteral("新的.example.com"));
+    window->ui().保存按钮->click();
+    const QByteArray saved = readSettings();
+    EXPECT_TRUE(saved.startsWith(Gb(QStringLiteral("; 我的配置\r\n[站点配置]\r\n"))));
+    EXPECT_TRUE(saved.contains(Gb(QStringLiteral("siteuri2=新的.example.com\r\n"))));
+    EXPECT_TRUE(saved.contains(Gb(QStringLiteral("[其他]\r\nkeep=me\r\n"))));
+    EXPECT_TRUE(saved.contains("reloadinterval=15\r\n")) << "the kept value, not the thumb";
+    EXPECT_TRUE(saved.endsWith(
+        Gb(QStringLiteral("[自动签到]\r\n1=\r\n2=P@3#http://club.example.org/post.php<a=1;b=[2]>\r\n"))));
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->签到列表().count(), 2);
+    EXPECT_EQ(reopened->网址(2)->text(), QStringLiteral("新的.example.com"));
+}
+
+TEST_F(MainWindowTest, BytesThatDoNotDecodeAreSavedBackUnchanged) {
+    const QByteArray odd = "http://x.example/\x80?\xff\xfe";
+    writeSettings(Gb(QStringLiteral("[站点配置]\r\nsiteuri1=")) + odd + "\r\n" +
+                  Gb(QStringLiteral("[自动签到]\r\n1=G@1#")) + odd + "\r\n");
+    auto window = open();
+    window->ui().保存按钮->click();
+    const QByteArray saved = readSettings();
+    EXPECT_TRUE(saved.contains("siteuri1=" + odd + "\r\n"));
+    EXPECT_TRUE(saved.contains("1=G@1#" + odd + "\r\n"));
+}
+
+TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
+    // Root can write anywhere, so make the failure real: a folder stands where the file goes.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));
+    auto window = open();
+    window->ui().保存按钮->click();
+    EXPECT_EQ(window->状态().text(), QStringLiteral("保存失败，配置文件无法写入"));
+    EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+}
+
+}  // namespace
+}  // namespace lumtrell

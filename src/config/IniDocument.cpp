@@ -1,0 +1,362 @@
+#include "config/IniDocument.h"
+
+#include "text/Gb18030.h"
+
+#include <algorithm>
+
+namespace lumtrell {
+
+namespace {
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr qsizetype kUtf8BomSize = 3;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+
+// UTF-8 needs no stepping: its multi-byte sequences hold no ASCII bytes.
+int StepAt(const QByteArray& text, qsizetype pos, bool utf8) {
+    return utf8 ? 1 : CharLengthAt(text, pos);
+}
+
+qsizetype FindAtCharStart(const QByteArray& text, qsizetype from, char wanted, bool utf8) {
+    for (qsizetype pos = from; pos < text.size(); pos += StepAt(text, pos, utf8)) {
+        if (text[pos] == wanted) {
+            return pos;
+        }
+    }
+    return -1;
+}
+
+// Blanks are ASCII and never part of a multi-byte character, so trimming works on bytes.
+QByteArray TrimBlanks(const QByteArray& text, qsizetype begin, qsizetype end) {
+    while (begin < end && IsBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+// Names asked for lose their spaces only, as with the Windows functions.
+QByteArray TrimSpaces(const QByteArray& name) {
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && name[begin] == ' ') {
+        ++begin;
+    }
+    while (end > begin && name[end - 1] == ' ') {
+        --end;
+    }
+    return name.mid(begin, end - begin);
+}
+
+QByteArray WithoutLineBreaks(QByteArray text) {
+    text.removeIf([](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+enum class LineKind { Other, Header, Comment, Key };
+
+struct LineParts {
+    LineKind kind = LineKind::Other;
+    QByteArray name;            // header: section name; key line: key name
+    qsizetype valueBegin = 0;  // key line: the text after the first "="
+};
+
+LineParts Classify(const QByteArray& text, bool utf8) {
+    LineParts parts;
+    qsizetype first = 0;
+    while (first < text.size() && IsBlank(text[first])) {
+        ++first;
+    }
+    if (first == text.size()) {
+        return parts;
+    }
+    if (text[first] == '[') {
+        const qsizetype close = FindAtCharStart(text, first + 1, ']', utf8);
+        parts.kind = LineKind::Header;
+        parts.name = TrimBlanks(text, first + 1, close < 0 ? text.size() : close);
+        return parts;
+    }
+    if (text[first] == ';') {
+        parts.kind = LineKind::Comment;
+        return parts;
+    }
+    const qsizetype equals = FindAtCharStart(text, first, '=', utf8);
+    if (equals < 0) {
+        return parts;
+    }
+    parts.kind = LineKind::Key;
+    parts.name = TrimBlanks(text, 0, equals);
+    parts.valueBegin = equals + 1;
+    return parts;
+}
+
+QByteArray ValueOfKeyLine(const QByteArray& text, qsizetype valueBegin) {
+    QByteArray value = TrimBlanks(text, valueBegin, text.size());
+    if (value.size() >= 2) {
+        const char open = value.front();
+        if ((open == '"' || open == '\'') && value.back() == open) {
+            return value.mid(1, value.size() - 2);
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+IniDocument::IniDocument() = default;
+IniDocument::~IniDocument() = default;
+IniDocument::IniDocument(IniDocument&&) noexcept = default;
+IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
+
+qsizetype IniDocument::EolSize(Eol eol) {
+    switch (eol) {
+        case Eol::None:
+            return 0;
+        case Eol::CrLf:
+            return 2;
+        case Eol::Lf:
+        case Eol::Cr:
+            return 1;
+    }
+    return 0;
+}
+
+const char* IniDocument::EolBytes(Eol eol) {
+    switch (eol) {
+        case Eol::None:
+            return "";
+        case Eol::CrLf:
+            return "\r\n";
+        case Eol::Lf:
+            return "\n";
+        case Eol::Cr:
+            return "\r";
+    }
+    return "";
+}
+
+IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
+    IniDocument doc;
+    qsizetype pos = 0;
+    if (bytes.startsWith(QByteArrayView(kUtf8Bom, kUtf8BomSize))) {
+        doc.encoding_ = Encoding::Utf8WithBom;
+        pos = kUtf8BomSize;
+    }
+    const bool utf8 = doc.isUtf8();
+    const qsizetype size = bytes.size();
+    const char* data = bytes.constData();
+    Section* current = nullptr;
+    // CR and LF never occur inside a character, so lines can be cut byte by byte.
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && data[end] != '\r' && data[end] != '\n') {
+            ++end;
+        }
+        Line line{bytes.mid(pos, end - pos), Eol::None};
+        if (end < size) {
+            if (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') {
+                line.eol = Eol::CrLf;
+            } else {
+                line.eol = data[end] == '\r' ? Eol::Cr : Eol::Lf;
+            }
+        }
+        pos = end + EolSize(line.eol);
+
+        const LineParts parts = Classify(line.text, utf8);
+        if (parts.kind == LineKind::Header) {
+            auto section = std::make_unique<Section>();
+            section->foldedName = doc.fold(parts.name);
+            section->header = std::move(line);
+            current = section.get();
+            doc.addSection(std::move(section));
+        } else if (current == nullptr) {
+            doc.preamble_.push_back(std::move(line));
+        } else {
+            current->body.push_back(std::move(line));
+            if (parts.kind == LineKind::Key) {
+                current->lastKeyLine = qsizetype(current->body.size()) - 1;
+                current->firstKey.insert(doc.fold(parts.name), current->lastKeyLine);
+            }
+        }
+    }
+    return doc;
+}
+
+void IniDocument::addSection(std::unique_ptr<Section> section) {
+    if (!firstSection_.contains(section->foldedName)) {
+        firstSection_.insert(section->foldedName, section.get());
+    }
+    sections_.push_back(std::move(section));
+}
+
+QByteArray IniDocument::toBytes() const {
+    qsizetype total = isUtf8() ? kUtf8BomSize : 0;
+    auto measure = [&total](const Line& line) { total += line.text.size() + EolSize(line.eol); };
+    std::for_each(preamble_.begin(), preamble_.end(), measure);
+    for (const auto& section : sections_) {
+        measure(section->header);
+        std::for_each(section->body.begin(), section->body.end(), measure);
+    }
+
+    QByteArray out;
+    out.reserve(total);
+    if (isUtf8()) {
+        out.append(kUtf8Bom, kUtf8BomSize);
+    }
+    auto write = [&out](const Line& line) {
+        out.append(line.text);
+        out.append(EolBytes(line.eol), EolSize(line.eol));
+    };
+    std::for_each(preamble_.begin(), preamble_.end(), write);
+    for (const auto& section : sections_) {
+        write(section->header);
+        std::for_each(section->body.begin(), section->body.end(), write);
+    }
+    return out;
+}
+
+QByteArray IniDocument::encode(const QString& text) const {
+    return isUtf8() ? text.toUtf8() : ToGb18030(text);
+}
+
+QString IniDocument::decode(const QByteArray& bytes) const {
+    return isUtf8() ? QString::fromUtf8(bytes) : FromGb18030(bytes);
+}
+
+QByteArray IniDocument::fold(const QByteArray& name) const {
+    QByteArray folded = name;
+    const bool utf8 = isUtf8();
+    for (qsizetype pos = 0; pos < folded.size(); pos += StepAt(name, pos, utf8)) {
+        const char c = folded[pos];
+        if (c >= 'A' && c <= 'Z') {
+            folded[pos] = char(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+IniDocument::Section* IniDocument::findSection(const QByteArray& section) const {
+    return firstSection_.value(fold(TrimSpaces(section)), nullptr);
+}
+
+bool IniDocument::hasSection(const QByteArray& section) const {
+    return findSection(section) != nullptr;
+}
+
+QByteArray IniDocument::value(const QByteArray& section, const QByteArray& key) const {
+    const Section* found = findSection(section);
+    if (found == nullptr) {
+        return {};
+    }
+    const auto index = found->firstKey.constFind(fold(TrimSpaces(key)));
+    if (index == found->firstKey.constEnd()) {
+        return {};
+    }
+    const QByteArray& text = found->body[*index].text;
+    return ValueOfKeyLine(text, Classify(text, isUtf8()).valueBegin);
+}
+
+QList<IniDocument::Entry> IniDocument::entries(const QByteArray& section) const {
+    QList<Entry> result;
+    const Section* found = findSection(section);
+    if (found == nullptr) {
+        return result;
+    }
+    const bool utf8 = isUtf8();
+    for (qsizetype i = 0; i <= found->lastKeyLine; ++i) {
+        const QByteArray& text = found->body[i].text;
+        const LineParts parts = Classify(text, utf8);
+        if (parts.kind == LineKind::Key) {
+            result.append(Entry{parts.name, ValueOfKeyLine(text, parts.valueBegin)});
+        }
+    }
+    return result;
+}
+
+IniDocument::Line* IniDocument::lastLine() {
+    if (!sections_.empty()) {
+        Section& last = *sections_.back();
+        return last.body.empty() ? &last.header : &last.body.back();
+    }
+    return preamble_.empty() ? nullptr : &preamble_.back();
+}
+
+void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
+                           const QByteArray& value) {
+    const QByteArray sectionName = WithoutLineBreaks(TrimSpaces(section));
+    const QByteArray keyName = WithoutLineBreaks(TrimSpaces(key));
+    const QByteArray cleanValue = WithoutLineBreaks(value);
+
+    Section* found = findSection(sectionName);
+    if (found == nullptr) {
+        if (Line* last = lastLine(); last != nullptr && last->eol == Eol::None) {
+            last->eol = Eol::CrLf;
+        }
+        auto added = std::make_unique<Section>();
+        added->header = Line{'[' + sectionName + ']', Eol::CrLf};
+        added->foldedName = fold(sectionName);
+        added->body.push_back(Line{keyName + '=' + cleanValue, Eol::CrLf});
+        added->lastKeyLine = 0;
+        added->firstKey.insert(fold(keyName), 0);
+        addSection(std::move(added));
+        return;
+    }
+
+    const QByteArray foldedKey = fold(keyName);
+    if (const auto index = found->firstKey.constFind(foldedKey);
+        index != found->firstKey.constEnd()) {
+        Line& line = found->body[*index];
+        const QByteArray spelling = Classify(line.text, isUtf8()).name;
+        line.text = spelling + '=' + cleanValue;
+        if (line.eol == Eol::None) {
+            line.eol = Eol::CrLf;
+        }
+        return;
+    }
+
+    // Only lines that are not key lines follow the insertion point, so the indices of
+    // the key lines stay valid.
+    const qsizetype at = found->lastKeyLine + 1;
+    Line& before = at == 0 ? found->header : found->body[at - 1];
+    if (before.eol == Eol::None) {
+        before.eol = Eol::CrLf;
+    }
+    found->body.insert(found->body.begin() + at, Line{keyName + '=' + cleanValue, Eol::CrLf});
+    found->lastKeyLine = at;
+    found->firstKey.insert(foldedKey, at);
+}
+
+bool IniDocument::removeSection(const QByteArray& section) {
+    Section* found = findSection(section);
+    if (found == nullptr) {
+        return false;
+    }
+    const auto position =
+        std::find_if(sections_.begin(), sections_.end(),
+                     [found](const std::unique_ptr<Section>& s) { return s.get() == found; });
+    // The lines that survive now follow whatever came before the removed header.
+    std::vector<Line>& previous =
+        position == sections_.begin() ? preamble_ : (*(position - 1))->body;
+    const bool utf8 = isUtf8();
+    for (Line& line : found->body) {
+        if (Classify(line.text, utf8).kind != LineKind::Key) {
+            previous.push_back(std::move(line));
+        }
+    }
+    const QByteArray foldedName = found->foldedName;
+    sections_.erase(position);
+
+    firstSection_.remove(foldedName);
+    for (const auto& s : sections_) {
+        if (s->foldedName == foldedName) {
+            firstSection_.insert(foldedName, s.get());
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace lumtrell

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace lumtrell {
+
+// A private-profile (INI) file held in memory, read and edited the way the Windows
+// profile functions do it, but parsed once and indexed, so a load or a save of many
+// keys costs one pass over the file.
+//
+// Reading: CR LF, LF and CR all end a line. A header is a line whose first non-blank
+// character is "["; its name runs to the first "]" (or the line's end) and is trimmed.
+// A comment is a line whose first non-blank character is ";". Any other line with "="
+// is a key line, split at the first "="; key and value are trimmed of blanks (space,
+// tab, VT) and one matching pair of enclosing quotes is dropped from the value. Names
+// match without regard to ASCII case; the first section of a name and the first key of
+// a name win; keys before the first header cannot be reached.
+//
+// Writing edits only the lines concerned; every other line keeps its bytes, line end
+// included. New lines end in CR LF.
+//
+// Names and values are bytes in the document's encoding: GB18030, or UTF-8 when the
+// file starts with a UTF-8 byte-order mark (kept on output). Searches step over whole
+// characters, so the trail byte of a double-byte character never counts as "]" or as
+// an ASCII letter.
+class IniDocument {
+public:
+    enum class Encoding { Gb18030, Utf8WithBom };
+
+    struct Entry {
+        QByteArray key;    // as spelled in the file, trimmed
+        QByteArray value;  // as read: trimmed, enclosing quotes dropped
+    };
+
+    IniDocument();
+    ~IniDocument();
+    IniDocument(IniDocument&&) noexcept;
+    IniDocument& operator=(IniDocument&&) noexcept;
+    IniDocument(const IniDocument&) = delete;
+    IniDocument& operator=(const IniDocument&) = delete;
+
+    static IniDocument fromBytes(const QByteArray& bytes);
+    QByteArray toBytes() const;
+
+    Encoding encoding() const { return encoding_; }
+    QByteArray encode(const QString& text) const;
+    QString decode(const QByteArray& bytes) const;
+
+    bool hasSection(const QByteArray& section) const;
+    // The value of the first key of that name in the first section of that name; empty
+    // when either is missing. Never cut, whatever its length.
+    QByteArray value(const QByteArray& section, const QByteArray& key) const;
+    // Every key line of the first section of that name, in file order, duplicates
+    // included.
+    QList<Entry> entries(const QByteArray& section) const;
+
+    // Replaces the first matching key's line with key=value (keeping the key's spelling),
+    // or adds key=value after the last key line of the section, or adds the section with
+    // the key at the end of the document. CR and LF are dropped from the value, so a
+    // value never breaks its line.
+    void setValue(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    // Removes the header and the key lines of the first section of that name; its
+    // comments, blank lines and other lines stay where they were. False when absent.
+    bool removeSection(const QByteArray& section);
+
+private:
+    enum class Eol : quint8 { None, CrLf, Lf, Cr };
+    struct Line {
+        QByteArray text;
+        Eol eol = Eol::None;
+    };
+    struct Section {
+        Line header;
+        QByteArray foldedName;
+        std::vector<Line> body;
+        QHash<QByteArray, qsizetype> firstKey;  // folded key name -> index in body
+        qsizetype lastKeyLine = -1;
+    };
+
+    static qsizetype EolSize(Eol eol);
+    static const char* EolBytes(Eol eol);
+
+    bool isUtf8() const { return encoding_ == Encoding::Utf8WithBom; }
+    QByteArray fold(const QByteArray& name) const;
+    Section* findSection(const QByteArray& section) const;
+    void indexKeyLine(Section& section, qsizetype index);
+    Line* lastLine();
+    void addSection(std::unique_ptr<Section> section);
+
+    Encoding encoding_ = Encoding::Gb18030;
+    std::vector<Line> preamble_;  // lines before the first header
+    std::vector<std::unique_ptr<Section>> sections_;
+    QHash<QByteArray, Section*> firstSection_;  // folded name -> first section of it
+};
+
+}  // namespace lumtrell

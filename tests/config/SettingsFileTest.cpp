@@ -1,0 +1,401 @@
+#include "config/SettingsFile.h"
+
+#include "text/Gb18030.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lumtrell {
+namespace {
+
+template <size_t N>
+QByteArray Bytes(const char (&literal)[N]) {
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
+QByteArray Gb(const QString& text) { return ToGb18030(text); }
+
+const QByteArray kSiteHeader = "[" + Gb(QStringLiteral("站点配置")) + "]\r\n";
+const QByteArray kTimeHeader = "[" + Gb(QStringLiteral("时间配置")) + "]\r\n";
+const QByteArray kSignInHeader = "[" + Gb(QStringLiteral("自动签到")) + "]\r\n";
+const QByteArray kSignIn = Gb(QStringLiteral("自动签到"));
+
+QByteArray EmptySiteSection() {
+    QByteArray out = kSiteHeader;
+    for (int n = 1; n <= 8; ++n) {
+        out += "siteuri" + QByteArray::number(n) + "=\r\n";
+    }
+    return out;
+}
+
+TextToSave Typed(const QString& text) { return TextToSave{text, std::nullopt}; }
+
+TextToSave Unchanged(const StoredText& loaded) { return TextToSave{loaded.text, loaded}; }
+
+// What the window hands back when the user changed nothing since the load.
+SettingsToSave AsLoaded(const LoadedSettings& loaded, qint32 reload = 10, qint32 site = 5) {
+    SettingsToSave save;
+    for (size_t i = 0; i < loaded.siteUris.size(); ++i) {
+        save.siteUris[i] = Unchanged(loaded.siteUris[i]);
+    }
+    save.reloadInterval = reload;
+    save.siteInterval = site;
+    for (const StoredText& rule : loaded.rules) {
+        save.rules.push_back(Unchanged(rule));
+    }
+    return save;
+}
+
+std::vector<QByteArray> RuleBytes(const LoadedSettings& loaded) {
+    std::vector<QByteArray> out;
+    for (const StoredText& rule : loaded.rules) {
+        out.push_back(rule.bytes);
+    }
+    return out;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString path() const { return SettingsPath(dir_.path()); }
+
+    void writeFile(const QByteArray& bytes) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray readFile() const {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return file.readAll();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST(SettingsPath, IsTheDataFolderAndTheFixedName) {
+    EXPECT_EQ(SettingsPath(QStringLiteral("/opt/lumtrell")),
+              QStringLiteral("/opt/lumtrell/Lumtrek配置文件.ini"));
+    EXPECT_EQ(SettingsPath(QStringLiteral("/")), QStringLiteral("/Lumtrek配置文件.ini"));
+}
+
+TEST_F(SettingsFileTest, FileNameIsUtf8OnDisk) {
+    ASSERT_TRUE(SaveSettingsFile(path(), SettingsToSave{}));
+    const std::string utf8Name = "Lumtrek\xE9\x85\x8D\xE7\xBD\xAE\xE6\x96\x87\xE4\xBB\xB6.ini";
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_.path().toStdString() + "/" + utf8Name));
+}
+
+TEST_F(SettingsFileTest, MissingFileLoadsEmpty) {
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    for (const StoredText& uri : loaded.siteUris) {
+        EXPECT_TRUE(uri.bytes.isEmpty());
+        EXPECT_TRUE(uri.text.isEmpty());
+    }
+    EXPECT_TRUE(loaded.reloadInterval.bytes.isEmpty());
+    EXPECT_TRUE(loaded.siteInterval.bytes.isEmpty());
+    EXPECT_TRUE(loaded.rules.empty());
+    EXPECT_EQ(CountSectionKeys(path(), kSignIn), 0);
+    EXPECT_FALSE(QFile::exists(path())) << "a load never creates the file";
+}
+
+TEST_F(SettingsFileTest, FirstSaveWithoutChangesWritesTheWindowsLayout) {
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
+    EXPECT_EQ(readFile(),
+              EmptySiteSection() + kTimeHeader + "reloadinterval=10\r\nsiteinterval=5\r\n");
+}
+
+TEST_F(SettingsFileTest, SaveThenLoadRoundTrips) {
+    SettingsToSave save;
+    save.siteUris[0] = Typed(QStringLiteral("http://bbs.example.cn/"));
+    save.siteUris[7] = Typed(QStringLiteral("http://论坛.example/签到"));
+    save.reloadInterval = 7;
+    save.siteInterval = 0;
+    save.rules = {Typed(QStringLiteral("G@1#http://a.example/get.php")),
+                  Typed(QStringLiteral("P@2#http://b.example/post.php<formhash={formhash}>")),
+                  Typed(QString())};
+    ASSERT_TRUE(SaveSettingsFile(path(), save));
+
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://bbs.example.cn/"));
+    EXPECT_EQ(loaded.siteUris[7].text, QStringLiteral("http://论坛.example/签到"));
+    EXPECT_EQ(loaded.siteUris[7].bytes, Gb(QStringLiteral("http://论坛.example/签到")));
+    EXPECT_EQ(loaded.reloadInterval.bytes, "7");
+    EXPECT_EQ(loaded.siteInterval.bytes, "0");
+    ASSERT_EQ(loaded.rules.size(), 3u);
+    EXPECT_EQ(loaded.rules[1].text,
+              QStringLiteral("P@2#http://b.example/post.php<formhash={formhash}>"));
+    EXPECT_TRUE(loaded.rules[2].text.isEmpty());
+    EXPECT_EQ(CountSectionKeys(path(), kSignIn), 3);
+    EXPECT_TRUE(readFile().endsWith(kSignInHeader + "1=G@1#http://a.example/get.php\r\n"
+                                    "2=P@2#http://b.example/post.php<formhash={formhash}>\r\n"
+                                    "3=\r\n"));
+}
+
+TEST_F(SettingsFileTest, IntervalsAreReadAsTheyStand) {
+    writeFile(kTimeHeader + "reloadinterval=7.9\r\nsiteinterval= abc \r\n");
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(loaded.reloadInterval.text, QStringLiteral("7.9"));
+    EXPECT_EQ(loaded.siteInterval.text, QStringLiteral("abc"));
+    EXPECT_EQ(NumberFromText(loaded.reloadInterval.bytes), 7);
+    EXPECT_EQ(NumberFromText(loaded.siteInterval.bytes), 0);
+
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded, 7, 0)));
+    const LoadedSettings again = LoadSettingsFile(path());
+    EXPECT_EQ(again.reloadInterval.text, QStringLiteral("7"));
+    EXPECT_EQ(again.siteInterval.text, QStringLiteral("0"));
+}
+
+TEST_F(SettingsFileTest, DeletingTheLastRuleRemovesItsKey) {
+    writeFile(EmptySiteSection() + kSignInHeader + "1=a\r\n2=b\r\n3=c\r\n");
+    LoadedSettings loaded = LoadSettingsFile(path());
+    ASSERT_EQ(loaded.rules.size(), 3u);
+    loaded.rules.pop_back();
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
+    EXPECT_TRUE(readFile().endsWith(kSignInHeader + "1=a\r\n2=b\r\n"));
+    EXPECT_EQ(CountSectionKeys(path(), kSignIn), 2);
+}
+
+TEST_F(SettingsFileTest, EmptyRuleListLeavesNoSignInSection) {
+    writeFile(kSignInHeader + "1=a\r\n" + EmptySiteSection());
+    LoadedSettings loaded = LoadSettingsFile(path());
+    loaded.rules.clear();
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
+    EXPECT_FALSE(readFile().contains(kSignIn));
+}
+
+TEST_F(SettingsFileTest, LongRuleComesBackWholeAndIsSavedWhole) {
+    const QByteArray rule = "G@1#http://a.example/?" + QByteArray(12000, 'q');
+    writeFile(kSignInHeader + "1=" + rule + "\r\n");
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    ASSERT_EQ(loaded.rules.size(), 1u);
+    EXPECT_EQ(loaded.rules[0].bytes, rule);
+
+    SettingsToSave save = AsLoaded(loaded);
+    save.rules.push_back(Typed(QString::fromLatin1(rule)));
+    ASSERT_TRUE(SaveSettingsFile(path(), save));
+    EXPECT_EQ(RuleBytes(LoadSettingsFile(path())), (std::vector<QByteArray>{rule, rule}));
+}
+
+struct RuleCase {
+    const char* name;
+    QByteArray file;
+    std::vector<QByteArray> rules;
+};
+
+// Every rule of the real section is loaded and counted, where a scan of the raw lines
+// would stop early, skip lines or find the wrong header.
+TEST_F(SettingsFileTest, LoadsEveryRuleOfTheRealSection) {
+    const QByteArray h = kSignInHeader;
+    QByteArray lfOnly = h + "1=a\r\n2=b\r\n";
+    lfOnly.replace("\r\n", "\n");
+    const RuleCase cases[] = {
+        {"plain", h + "1=a\r\n2=b\r\n3=c\r\n", {"a", "b", "c"}},
+        {"empty value kept as an item", h + "1=a\r\n2=\r\n3=c\r\n", {"a", "", "c"}},
+        {"commented-out key not counted", h + "1=a\r\n;2=x\r\n2=b\r\n", {"a", "b"}},
+        {"blank line neither counts nor ends", h + "1=a\r\n\r\n2=b\r\n", {"a", "b"}},
+        {"next section's keys not counted", h + "1=a\r\n[other]\r\n2=b\r\n", {"a"}},
+        {"last rule with '[' but no ']'", h + "1=a\r\n2=x[y", {"a", "x[y"}},
+        {"no final line end", h + "1=a\r\n2=b", {"a", "b"}},
+        {"trailing empty lines", h + "1=a\r\n2=b\r\n\r\n\r\n", {"a", "b"}},
+        {"header as last line", "x=1\r\n" + h.chopped(2), {}},
+        {"rule with ';'", h + "1=P@1#u<a=1;b=2>\r\n2=b\r\n", {"P@1#u<a=1;b=2>", "b"}},
+        {"rule with both brackets", h + "1=G@1#u?a[]=1\r\n2=b\r\n", {"G@1#u?a[]=1", "b"}},
+        {"LF-only lines", lfOnly, {"a", "b"}},
+        {"comment before the header holds the header text", ";old " + h + h + "1=a\r\n2=b\r\n",
+         {"a", "b"}},
+        {"numeric order, gaps give no item", h + "10=j\r\n2=b\r\n5=e\r\n", {"b", "e", "j"}},
+        {"first duplicate key counts", h + "1=a\r\n1=x\r\n2=b\r\n", {"a", "b"}},
+        {"other keys are not rules",
+         h + "0=z\r\n01=z\r\n+1=z\r\n1a=z\r\nname=z\r\n2147483648=z\r\n2147483647=top\r\n1=a\r\n",
+         {"a", "top"}},
+        {"blanks around the key", h + "  1  = a \r\n", {"a"}},
+        {"first of duplicate sections", h + "1=a\r\n" + h + "1=x\r\n2=y\r\n", {"a"}},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.file);
+        EXPECT_EQ(RuleBytes(LoadSettingsFile(path())), c.rules) << c.name;
+        EXPECT_EQ(CountSectionKeys(path(), kSignIn), int(c.rules.size())) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, SaveRewritesTheSignInSectionAndKeepsEverythingElse) {
+    const QByteArray start = "; settings by hand\r\n" + kSiteHeader +
+                             "SiteUri1 = http://old.example/ \r\n; keep me\r\nextra=1\r\n" +
+                             kSignInHeader + "; rule notes\r\n1=a\r\nname=not a rule\r\n3=c\r\n" +
+                             "[mine]\r\nx = 1\r\n" + kSignInHeader + "9=stale\r\n";
+    writeFile(start);
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(RuleBytes(loaded), (std::vector<QByteArray>{"a", "c"}));
+
+    SettingsToSave save = AsLoaded(loaded);
+    save.siteUris[0] = Typed(QStringLiteral("http://new.example/"));
+    ASSERT_TRUE(SaveSettingsFile(path(), save));
+    const QByteArray expected = "; settings by hand\r\n" + kSiteHeader +
+                                "SiteUri1=http://new.example/\r\n; keep me\r\nextra=1\r\n"
+                                "siteuri2=\r\nsiteuri3=\r\nsiteuri4=\r\nsiteuri5=\r\n"
+                                "siteuri6=\r\nsiteuri7=\r\nsiteuri8=\r\n"
+                                "; rule notes\r\n"
+                                "[mine]\r\nx = 1\r\n" +
+                                kTimeHeader + "reloadinterval=10\r\nsiteinterval=5\r\n" +
+                                kSignInHeader + "1=a\r\n2=c\r\n";
+    EXPECT_EQ(readFile(), expected);
+}
+
+TEST_F(SettingsFileTest, UnchangedValuesKeepTheirBytes) {
+    // 0x80 alone and a lead byte before "z" do not decode; they must not be re-encoded.
+    const QByteArray oddUri = Bytes("http://a.example/\x80\xFF");
+    const QByteArray oddRule = Bytes("G@1#\x81z\x80");
+    writeFile(kSiteHeader + "siteuri1=" + oddUri + "\r\n" + kSignInHeader + "1=" + oddRule +
+              "\r\n");
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(loaded.siteUris[0].bytes, oddUri);
+    EXPECT_TRUE(loaded.siteUris[0].text.contains(QChar(0xFFFD)));
+
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
+    const LoadedSettings again = LoadSettingsFile(path());
+    EXPECT_EQ(again.siteUris[0].bytes, oddUri);
+    EXPECT_EQ(RuleBytes(again), std::vector<QByteArray>{oddRule});
+}
+
+TEST_F(SettingsFileTest, ChangedTextsAreEncodedWithoutLineBreaks) {
+    writeFile(kSiteHeader + "siteuri1=" + Bytes("\x80") + "\r\n");
+    LoadedSettings loaded = LoadSettingsFile(path());
+    SettingsToSave save = AsLoaded(loaded);
+    save.siteUris[0].text = QStringLiteral("http://签到.example/\r\npath");
+    save.rules = {Typed(QStringLiteral("G@1#a\nb"))};
+    ASSERT_TRUE(SaveSettingsFile(path(), save));
+    const LoadedSettings again = LoadSettingsFile(path());
+    EXPECT_EQ(again.siteUris[0].bytes, Gb(QStringLiteral("http://签到.example/path")));
+    EXPECT_EQ(RuleBytes(again), std::vector<QByteArray>{"G@1#ab"});
+    EXPECT_EQ(readFile().count("\r\n"), readFile().count('\n'));
+}
+
+TEST_F(SettingsFileTest, ValuesTheReaderWouldTrimReadBackUnchanged) {
+    const QString texts[] = {QStringLiteral(" padded "), QStringLiteral("\"quoted\""),
+                             QStringLiteral("'single'"), QStringLiteral("\t"),
+                             QStringLiteral("\"half")};
+    SettingsToSave save;
+    for (const QString& text : texts) {
+        save.rules.push_back(Typed(text));
+    }
+    ASSERT_TRUE(SaveSettingsFile(path(), save));
+    LoadedSettings loaded = LoadSettingsFile(path());
+    ASSERT_EQ(loaded.rules.size(), std::size(texts));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(loaded.rules[i].text, texts[i]);
+    }
+    // Saved again unchanged, they still read back the same.
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
+    loaded = LoadSettingsFile(path());
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(loaded.rules[i].text, texts[i]);
+    }
+}
+
+TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
+    writeFile("\xEF\xBB\xBF[" + QStringLiteral("站点配置").toUtf8() + "]\r\nsiteuri1=" +
+              QStringLiteral("http://论坛.example/").toUtf8() + "\r\n[" +
+              QStringLiteral("自动签到").toUtf8() + "]\r\n1=" +
+              QStringLiteral("G@1#签到").toUtf8() + "\r\n");
+    LoadedSettings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://论坛.example/"));
+    ASSERT_EQ(loaded.rules.size(), 1u);
+    EXPECT_EQ(loaded.rules[0].text, QStringLiteral("G@1#签到"));
+    EXPECT_EQ(CountSectionKeys(path(), kSignIn), 1);
+
+    SettingsToSave save = AsLoaded(loaded);
+    save.rules.push_back(Typed(QStringLiteral("G@2#中文")));
+    ASSERT_TRUE(SaveSettingsFile(path(), save));
+    const QByteArray saved = readFile();
+    EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF[" + QStringLiteral("站点配置").toUtf8() + "]\r\n"));
+    EXPECT_TRUE(saved.endsWith("[" + QStringLiteral("自动签到").toUtf8() + "]\r\n1=" +
+                               QStringLiteral("G@1#签到").toUtf8() + "\r\n2=" +
+                               QStringLiteral("G@2#中文").toUtf8() + "\r\n"));
+    EXPECT_FALSE(saved.contains(Gb(QStringLiteral("站点配置"))));
+}
+
+TEST_F(SettingsFileTest, FailedSaveReportsFalseAndChangesNothing) {
+    // Running as root, permissions stop nothing: a folder where the file should be does.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));
+    EXPECT_FALSE(SaveSettingsFile(path(), SettingsToSave{}));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_TRUE(QDir(path()).isEmpty());
+    EXPECT_TRUE(LoadSettingsFile(path()).rules.empty());
+    EXPECT_EQ(CountSectionKeys(path(), kSignIn), 0);
+
+    const QString noFolder = SettingsPath(dir_.path() + "/missing");
+    EXPECT_FALSE(SaveSettingsFile(noFolder, SettingsToSave{}));
+    EXPECT_FALSE(QFile::exists(noFolder));
+}
+
+TEST_F(SettingsFileTest, SaveLeavesNoTemporaryFilesBehind) {
+    writeFile(EmptySiteSection());
+    ASSERT_TRUE(SaveSettingsFile(path(), SettingsToSave{}));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+struct BadFileCase {
+    const char* name;
+    QByteArray file;
+    QByteArray siteUri1;                // expected value of siteuri1
+    std::vector<QByteArray> rules;      // expected rules
+    QByteArray mustSurvive;             // bytes that a save must keep
+};
+
+// Damaged or odd files load without a crash, give the values the Windows reader gives,
+// and keep what the program does not know on a save.
+TEST_F(SettingsFileTest, OddFilesLoadAndKeepUnknownContent) {
+    const QByteArray site = kSiteHeader;
+    const QByteArray sign = kSignInHeader;
+    const QByteArray megabyte(1 << 20, 'm');
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) {
+        garbage.append(char((i * 7919 + 13) % 256));
+    }
+    QByteArray crOnly = site + "siteuri1=cr\r\n" + sign + "1=a\r\n[keep]\r\nk=v\r\n";
+    crOnly.replace("\r\n", "\r");
+    const BadFileCase cases[] = {
+        {"invalid GBK sequences", site + Bytes("siteuri1=\x81\x7F\xFF\r\n\x80\x80=x\r\n"),
+         Bytes("\x81\x7F\xFF"), {}, Bytes("\x80\x80=x\r\n")},
+        {"nul and 0x1A bytes", site + Bytes("siteuri1=a\0b\r\n\x1A\0\r\n") + sign + "1=r\r\n",
+         Bytes("a\0b"), {"r"}, Bytes("\x1A\0\r\n")},
+        {"CR-only lines", crOnly, "cr", {"a"}, "[keep]\rk=v\r"},
+        {"lines of a megabyte", site + "siteuri1=" + megabyte + "\r\n; " + megabyte + "\r\n" +
+         sign + "1=" + megabyte + "\r\n",
+         megabyte, {megabyte}, "; " + megabyte + "\r\n"},
+        {"duplicate sections and keys",
+         site + "siteuri1=first\r\nsiteuri1=second\r\n" + site + "siteuri1=third\r\n",
+         "first", {}, site + "siteuri1=third\r\n"},
+        {"keys before any section", "siteuri1=orphan\r\n1=orphan\r\n" + site, "", {},
+         "siteuri1=orphan\r\n1=orphan\r\n"},
+        {"binary garbage", garbage, "", {}, garbage},
+        {"garbage then settings", garbage + "\r\n" + site + "siteuri1=ok\r\n", "ok", {}, garbage},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.file);
+        const LoadedSettings loaded = LoadSettingsFile(path());
+        EXPECT_EQ(loaded.siteUris[0].bytes, c.siteUri1) << c.name;
+        EXPECT_EQ(RuleBytes(loaded), c.rules) << c.name;
+
+        ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded))) << c.name;
+        EXPECT_TRUE(readFile().contains(c.mustSurvive)) << c.name;
+        const LoadedSettings again = LoadSettingsFile(path());
+        EXPECT_EQ(again.siteUris[0].bytes, c.siteUri1) << c.name;
+        EXPECT_EQ(RuleBytes(again), c.rules) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace lumtrell

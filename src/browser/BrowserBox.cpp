@@ -1,0 +1,122 @@
+#include "browser/BrowserBox.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include "browser/BrowserPage.h"
+#include "browser/BrowserProfile.h"
+#include "browser/BrowserRequest.h"
+
+namespace lumtrell {
+
+BrowserBox::BrowserBox(QWidget* parent) : QWidget(parent) {}
+
+BrowserBox::BrowserBox(BrowserProfile* profile, QWidget* parent) : QWidget(parent) {
+    setProfile(profile);
+}
+
+BrowserBox::~BrowserBox() {
+    lifeToken_.reset();
+    releaseView();
+}
+
+void BrowserBox::setProfile(BrowserProfile* profile) {
+    if (profile == profile_) return;
+    // A page belongs to the profile it was made with.
+    releaseView();
+    if (profile_) disconnect(profile_, nullptr, this, nullptr);
+    profile_ = profile;
+    if (profile_) connect(profile_, &BrowserProfile::closing, this, &BrowserBox::releaseView);
+}
+
+void BrowserBox::navigate(const QString& address) {
+    const QUrl url = AddressToUrl(address);
+    if (url.isEmpty()) return;
+    load(QWebEngineHttpRequest(url));
+}
+
+void BrowserBox::navigatePost(const QString& address, const QByteArray& body,
+                              const QByteArray& header) {
+    const QUrl url = AddressToUrl(address);
+    if (url.isEmpty()) return;
+    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
+    request.setPostData(body);
+    for (const auto& [name, value] : ParseHeaderText(header)) request.setHeader(name, value);
+    load(request);
+}
+
+void BrowserBox::setSilent(bool silent) {
+    silent_ = silent;
+    if (page_ != nullptr) page_->setSilent(silent);
+}
+
+QUrl BrowserBox::currentUrl() const { return page_ != nullptr ? page_->url() : QUrl(); }
+
+void BrowserBox::runIsolatedScript(const QString& source,
+                                   std::function<void(const QVariant&)> done) {
+    if (!done) done = [](const QVariant&) {};
+    if (page_ == nullptr) {
+        // Answered later all the same, so callers see one order of events whatever the box.
+        QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
+        return;
+    }
+    std::weak_ptr<int> alive = lifeToken_;
+    page_->runJavaScript(source, QWebEngineScript::ApplicationWorld,
+                         [alive, done = std::move(done)](const QVariant& result) {
+                             if (alive.expired()) return;
+                             done(result);
+                         });
+}
+
+bool BrowserBox::ensureView() {
+    if (view_ != nullptr) return true;
+    if (!profile_) return false;
+    QWebEngineProfile* engineProfile = profile_->engineProfile();
+    if (engineProfile == nullptr) return false;
+
+    view_ = new QWebEngineView(this);
+    page_ = new BrowserPage(engineProfile, view_);
+    page_->setSilent(silent_);
+    view_->setPage(page_);
+    connect(page_, &QWebEnginePage::loadStarted, this, &BrowserBox::onLoadStarted);
+    connect(page_, &QWebEnginePage::loadFinished, this, &BrowserBox::onLoadFinished);
+
+    if (layout() == nullptr) {
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    layout()->addWidget(view_);
+    view_->show();
+    return true;
+}
+
+void BrowserBox::releaseView() {
+    if (view_ == nullptr) return;
+    QWebEngineView* view = view_;
+    view_ = nullptr;
+    page_ = nullptr;
+    loadState_ = LoadState::Empty;
+    // The page is the view's child and goes with it.
+    delete view;
+}
+
+void BrowserBox::load(const QWebEngineHttpRequest& request) {
+    if (!ensureView()) return;
+    // From here on the shown page is the old one until the engine reports the new load.
+    loadState_ = LoadState::Loading;
+    page_->load(request);
+}
+
+void BrowserBox::onLoadStarted() { loadState_ = LoadState::Loading; }
+
+void BrowserBox::onLoadFinished(bool ok) {
+    if (page_ == nullptr || page_->isLoading()) return;
+    loadState_ = ok ? LoadState::Loaded : LoadState::Failed;
+    if (ok) hasLoadedPage_ = true;
+    emit loadFinished(ok);
+}
+
+}  // namespace lumtrell

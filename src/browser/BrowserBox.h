@@ -1,0 +1,74 @@
+#pragma once
+// A site's browser box. It starts as a plain empty widget; the engine view and its page
+// are made by the first navigation, so a window full of boxes opens before the browser
+// engine starts.
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "browser/BrowserBoxApi.h"
+
+class QWebEngineHttpRequest;
+class QWebEngineView;
+
+namespace lumtrell {
+
+class BrowserPage;
+class BrowserProfile;
+
+class BrowserBox : public QWidget, public BrowserBoxApi {
+    Q_OBJECT
+public:
+    explicit BrowserBox(QWidget* parent = nullptr);
+    BrowserBox(BrowserProfile* profile, QWidget* parent);
+    ~BrowserBox() override;
+
+    // The profile the box's page is made with. Set it before the first navigation; a box
+    // without one navigates nowhere.
+    void setProfile(BrowserProfile* profile);
+    BrowserProfile* profile() const { return profile_; }
+
+    void navigate(const QString& address) override;
+    void navigatePost(const QString& address, const QByteArray& body,
+                      const QByteArray& header) override;
+
+    void setSilent(bool silent) override;
+    bool isSilent() const override { return silent_; }
+    void setBoxDisabled(bool disabled) override { setEnabled(!disabled); }
+    bool isBoxDisabled() const override { return !isEnabled(); }
+
+    bool hasLoadedPage() const override { return hasLoadedPage_; }
+    QUrl currentUrl() const override;
+    LoadState loadState() const override { return loadState_; }
+
+    void runIsolatedScript(const QString& source,
+                           std::function<void(const QVariant&)> done) override;
+
+    // The engine view, nullptr until the first navigation (and after the profile closed).
+    QWebEngineView* view() const { return view_; }
+    BrowserPage* page() const { return page_; }
+
+signals:
+    // The page of the last navigation finished loading (ok false: an error page).
+    void loadFinished(bool ok);
+
+private:
+    bool ensureView();
+    void releaseView();
+    void load(const QWebEngineHttpRequest& request);
+    void onLoadStarted();
+    void onLoadFinished(bool ok);
+
+    QPointer<BrowserProfile> profile_;
+    QWebEngineView* view_ = nullptr;
+    BrowserPage* page_ = nullptr;
+    bool silent_ = false;
+    bool hasLoadedPage_ = false;
+    LoadState loadState_ = LoadState::Empty;
+    // Expires when the box starts to go away, before its page does: script results that
+    // arrive during the teardown are dropped.
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
+};
+
+}  // namespace lumtrell

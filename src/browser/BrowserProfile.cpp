@@ -1,0 +1,51 @@
+#include "browser/BrowserProfile.h"
+
+#include <QDir>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+
+namespace lumtrell {
+
+namespace {
+// The storage name only tells Qt WebEngine that the profile is kept on disk; where it is
+// kept is set right after.
+constexpr auto kStorageName = "Lumtrell";
+}  // namespace
+
+BrowserProfile::BrowserProfile(const QString& dataDir, QObject* parent)
+    : QObject(parent), storagePath_(StoragePathFor(dataDir)) {}
+
+BrowserProfile::~BrowserProfile() { close(); }
+
+QString BrowserProfile::StoragePathFor(const QString& dataDir) {
+    return QDir(dataDir).filePath(QStringLiteral("browser"));
+}
+
+QWebEngineProfile* BrowserProfile::engineProfile() {
+    if (closed_) return nullptr;
+    if (engineProfile_ != nullptr) return engineProfile_;
+
+    QDir().mkpath(storagePath_);
+    auto* profile = new QWebEngineProfile(QString::fromLatin1(kStorageName), this);
+    profile->setPersistentStoragePath(storagePath_);
+    profile->setCachePath(QDir(storagePath_).filePath(QStringLiteral("cache")));
+    // Cookies the site asks to keep (an expiry date or Max-Age) survive a restart; session
+    // cookies end with the program, as in the user's own browser.
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // The boxes never save files: a download is refused, whoever asks for it.
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest* download) { download->cancel(); });
+    engineProfile_ = profile;
+    return engineProfile_;
+}
+
+void BrowserProfile::close() {
+    if (closed_) return;
+    closed_ = true;
+    // Pages must go before their profile, or the engine cannot write out what they got.
+    emit closing();
+    delete engineProfile_;
+    engineProfile_ = nullptr;
+}
+
+}  // namespace lumtrell

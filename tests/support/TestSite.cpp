@@ -1,0 +1,358 @@
+#include "TestSite.h"
+
+#include <httplib.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <chrono>
+#include <csignal>
+
+namespace lumtrell::test {
+
+namespace {
+
+constexpr auto kHtml = "text/html; charset=utf-8";
+
+QByteArray Bytes(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Std(const QByteArray& bytes) { return bytes.toStdString(); }
+
+QByteArray RandomHex(int bytes) {
+    QByteArray raw(bytes, Qt::Uninitialized);
+    for (auto& b : raw) b = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    return raw.toHex();
+}
+
+// Keeps what is safe to put into a cookie and a page unescaped.
+QByteArray Plain(const QByteArray& text) {
+    QByteArray out;
+    for (char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_')
+            out += c;
+    }
+    return out;
+}
+
+QByteArray Page(const QByteArray& title, const QByteArray& body) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title></head><body>" + body + "</body></html>";
+}
+
+QList<QPair<QByteArray, QByteArray>> ParseCookies(const QByteArray& header) {
+    QList<QPair<QByteArray, QByteArray>> cookies;
+    for (const QByteArray& part : header.split(';')) {
+        const QByteArray item = part.trimmed();
+        if (item.isEmpty()) continue;
+        const qsizetype eq = item.indexOf('=');
+        if (eq < 0) {
+            cookies.append({item, QByteArray()});
+        } else {
+            cookies.append({item.left(eq).trimmed(), item.mid(eq + 1).trimmed()});
+        }
+    }
+    return cookies;
+}
+
+QByteArray DialogScript(const QByteArray& kind) {
+    return "<script>\n"
+           "var kind = '" +
+           kind +
+           "';\n"
+           "var answer;\n"
+           "if (kind === 'alert') { alert('hello from the page'); answer = 'shown'; }\n"
+           "else if (kind === 'confirm') { answer = String(confirm('go on?')); }\n"
+           "else { answer = String(prompt('your name?', 'default')); }\n"
+           "new Image().src = '/dialog-done?kind=' + kind + '&answer=' + "
+           "encodeURIComponent(answer);\n"
+           "</script>";
+}
+
+}  // namespace
+
+QByteArray RecordedRequest::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    }
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const { return headerCount(name) > 0; }
+
+int RecordedRequest::headerCount(const QByteArray& name) const {
+    int count = 0;
+    for (const auto& header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) ++count;
+    }
+    return count;
+}
+
+QByteArray RecordedRequest::cookie(const QByteArray& name) const {
+    for (const auto& [key, value] : cookies) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
+bool RecordedRequest::hasCookie(const QByteArray& name) const {
+    for (const auto& cookie : cookies) {
+        if (cookie.first == name) return true;
+    }
+    return false;
+}
+
+QByteArray RecordedRequest::queryValue(const QByteArray& name) const {
+    for (const QByteArray& pair : query.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        if (QByteArray::fromPercentEncoding(QByteArray(key).replace('+', ' ')) != name) continue;
+        if (eq < 0) return {};
+        return QByteArray::fromPercentEncoding(pair.mid(eq + 1).replace('+', ' '));
+    }
+    return {};
+}
+
+TestSite::TestSite() : stopping_(std::make_shared<std::atomic<bool>>(false)) {}
+
+TestSite::~TestSite() { stop(); }
+
+bool TestSite::start(int port) {
+    if (server_) return true;
+    // A browser that goes away mid-answer must not end the test process.
+    std::signal(SIGPIPE, SIG_IGN);
+    stopping_->store(false);
+    auto server = std::make_unique<httplib::Server>();
+    // Pages that never finish hold a thread each; leave room for the rest.
+    server->new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server->set_keep_alive_timeout(1);
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response);
+    };
+    server->Get(".*", handler);
+    server->Post(".*", handler);
+    server->Put(".*", handler);
+    server->Delete(".*", handler);
+    server->Options(".*", handler);
+
+    const int bound = port == 0 ? server->bind_to_any_port("127.0.0.1")
+                                : (server->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) return false;
+    port_ = bound;
+    server_ = std::move(server);
+    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    return true;
+}
+
+void TestSite::stop() {
+    if (!server_) return;
+    stopping_->store(true);
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+QUrl TestSite::url(const QString& path) const { return QUrl(address(path)); }
+
+QString TestSite::address(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+}
+
+std::vector<RecordedRequest> TestSite::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<RecordedRequest> TestSite::requestsTo(const QByteArray& path) const {
+    std::vector<RecordedRequest> matching;
+    for (const RecordedRequest& request : requests()) {
+        if (request.path == path) matching.push_back(request);
+    }
+    return matching;
+}
+
+void TestSite::clear() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+std::optional<RecordedRequest> TestSite::waitForRequest(
+    const std::function<bool(const RecordedRequest&)>& pred, int timeoutMs) const {
+    const auto find = [&]() -> std::optional<RecordedRequest> {
+        std::lock_guard lock(mutex_);
+        for (const RecordedRequest& request : requests_) {
+            if (pred(request)) return request;
+        }
+        return std::nullopt;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (auto found = find()) return found;
+        if (clock.elapsed() >= timeoutMs) return std::nullopt;
+        // The requests come in on the server's thread; look again every few milliseconds
+        // while the event loop keeps the browser going.
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+std::optional<RecordedRequest> TestSite::waitForPath(const QByteArray& path, int timeoutMs) const {
+    return waitForRequest([&](const RecordedRequest& r) { return r.path == path; }, timeoutMs);
+}
+
+QByteArray TestSite::formhashOf(const QByteArray& sid) const {
+    std::lock_guard lock(mutex_);
+    const auto found = formhashes_.find(sid);
+    return found == formhashes_.end() ? QByteArray() : found->second;
+}
+
+void TestSite::setRequestLogger(std::function<void(const RecordedRequest&)> logger) {
+    std::lock_guard lock(mutex_);
+    logger_ = std::move(logger);
+}
+
+QByteArray TestSite::sessionFormhash(const QByteArray& sid) {
+    std::lock_guard lock(mutex_);
+    QByteArray& hash = formhashes_[sid];
+    if (hash.isEmpty()) hash = RandomHex(4);
+    return hash;
+}
+
+void TestSite::record(const RecordedRequest& request) {
+    std::function<void(const RecordedRequest&)> logger;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request);
+        logger = logger_;
+    }
+    if (logger) logger(request);
+}
+
+void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
+    RecordedRequest r;
+    r.method = Bytes(in.method);
+    const QByteArray target = Bytes(in.target);
+    const qsizetype question = target.indexOf('?');
+    r.path = question < 0 ? target : target.left(question);
+    r.query = question < 0 ? QByteArray() : target.mid(question + 1);
+    for (const auto& [name, value] : in.headers) {
+        // httplib adds these of its own; they were not sent.
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+            name == "LOCAL_PORT")
+            continue;
+        r.headers.append({Bytes(name), Bytes(value)});
+    }
+    r.body = Bytes(in.body);
+    for (const auto& [name, value] : r.headers) {
+        if (name.compare("Cookie", Qt::CaseInsensitive) == 0) r.cookies += ParseCookies(value);
+    }
+    record(r);
+
+    const auto html = [&out](const QByteArray& page) { out.set_content(Std(page), kHtml); };
+    const QByteArray& path = r.path;
+
+    if (path == "/") {
+        html(Page("index", "<p>Lumtrell test site</p><a href=\"/form\">form</a>"));
+    } else if (path == "/login") {
+        const QByteArray user = Plain(r.queryValue("user"));
+        out.set_header("Set-Cookie", Std("remember=" + user + "; Max-Age=2592000; Path=/"));
+        out.set_header("Set-Cookie", Std("sid=" + RandomHex(8) + "; Path=/"));
+        html(Page("welcome " + user, "<p>logged in as " + user + "</p>"));
+    } else if (path == "/whoami") {
+        const QByteArray user = r.hasCookie("remember") ? Plain(r.cookie("remember")) : "anonymous";
+        html(Page("user " + user, "<p>" + user + "</p>"));
+    } else if (path == "/form") {
+        QByteArray sid = Plain(r.cookie("sid"));
+        if (sid.isEmpty()) {
+            sid = RandomHex(8);
+            out.set_header("Set-Cookie", Std("sid=" + sid + "; Path=/"));
+        }
+        const QByteArray hash = sessionFormhash(sid);
+        html(Page("form", "<form method=\"post\" action=\"/post\">"
+                          "<input type=\"hidden\" name=\"formhash\" value=\"" +
+                              hash +
+                              "\">"
+                              "<input type=\"text\" name=\"username\" value=\"\">"
+                              "<input type=\"submit\" name=\"loginsubmit\" value=\"login\">"
+                              "</form>"));
+    } else if (path == "/post") {
+        html(Page("posted", "<p>" + QByteArray::number(r.body.size()) + " bytes</p>"));
+    } else if (path == "/buttons") {
+        html(Page("buttons",
+                  "<form>"
+                  "<input type=\"text\" name=\"textfield\" value=\"text-value\">"
+                  "<input type=\"hidden\" name=\"hiddenfield\" value=\"hidden-value\">"
+                  "<input type=\"button\" name=\"buttonfield\" value=\"button-value\">"
+                  "<input type=\"submit\" name=\"submitfield\" value=\"submit-value\">"
+                  "<input type=\"reset\" name=\"resetfield\" value=\"reset-value\">"
+                  "<button type=\"button\" name=\"buttonelement\" value=\"button-element-value\">"
+                  "press</button>"
+                  "</form>"));
+    } else if (path == "/frame") {
+        html(Page("frame", "<p>outer</p><iframe name=\"inner\" src=\"/frame-inner\"></iframe>"));
+    } else if (path == "/frame-inner") {
+        html(Page("inner", "<input type=\"text\" name=\"innerfield\" value=\"inside-frame\">"));
+    } else if (path == "/never") {
+        auto stopping = stopping_;
+        auto sentHead = std::make_shared<bool>(false);
+        out.set_chunked_content_provider(
+            kHtml, [stopping, sentHead](size_t, httplib::DataSink& sink) {
+                if (!*sentHead) {
+                    *sentHead = true;
+                    const std::string head =
+                        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                        "<title>never</title></head><body>"
+                        "<input type=\"text\" name=\"neverfield\" value=\"still-loading\">\n";
+                    return sink.write(head.data(), head.size());
+                }
+                // The document stays open: a blank now and then, until the browser hangs
+                // up or the site stops.
+                for (int i = 0; i < 10 && !stopping->load(); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                if (stopping->load()) return false;
+                return sink.write(" ", 1);
+            });
+    } else if (path == "/alert") {
+        html(Page("alert", DialogScript("alert")));
+    } else if (path == "/dialog") {
+        QByteArray kind = r.queryValue("kind");
+        if (kind != "confirm" && kind != "prompt") kind = "alert";
+        html(Page("dialog " + kind, DialogScript(kind)));
+    } else if (path == "/dialog-done") {
+        html(Page("done", ""));
+    } else if (path == "/leave") {
+        html(Page("leave",
+                  "<p>unsaved work</p><script>"
+                  "window.addEventListener('beforeunload', function (e) {"
+                  " e.preventDefault(); e.returnValue = 'stay'; });"
+                  "</script>"));
+    } else if (path == "/basic") {
+        const QByteArray expected =
+            "Basic " + QByteArray(QByteArray(kBasicUser) + ':' + kBasicPassword).toBase64();
+        if (r.header("Authorization") == expected) {
+            html(Page("basic ok", "<p>welcome</p>"));
+        } else {
+            out.status = 401;
+            out.set_header("WWW-Authenticate",
+                           Std("Basic realm=\"" + QByteArray(kBasicRealm) + "\""));
+            html(Page("unauthorized", "<p>who are you?</p>"));
+        }
+    } else if (path == "/download") {
+        out.set_header("Content-Disposition", "attachment; filename=\"file.bin\"");
+        out.set_content("not to be saved", "application/octet-stream");
+    } else if (path == "/echo") {
+        html(Page("echo " + r.method, "<p>" + QByteArray::number(r.body.size()) + "</p>"));
+    } else {
+        out.status = 404;
+        html(Page("not found", ""));
+    }
+}
+
+}  // namespace lumtrell::test

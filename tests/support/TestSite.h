@@ -1,0 +1,122 @@
+#pragma once
+// A small forum-like web site on 127.0.0.1 for tests of the browser boxes. It runs on a
+// thread of its own inside the test process, listens on a port the system picks, and
+// records every request it gets.
+//
+// Pages (GET unless said otherwise; every path also answers POST):
+//   /                    an index page
+//   /login?user=NAME     sets the remembered cookie "remember=NAME" (Max-Age 30 days) and a
+//                        session cookie "sid"; the title is "welcome NAME"
+//   /whoami              title "user NAME" from the remembered cookie, "user anonymous"
+//                        without one
+//   /form                a sign-in form whose hidden input "formhash" holds a value that
+//                        differs from session to session (the "sid" cookie; a visit
+//                        without one starts a session)
+//   /post                takes a form post; the title is "posted"
+//   /buttons             inputs of the kinds button, submit, reset, text and hidden, and a
+//                        <button>, each with a name and a value (see the page)
+//   /frame               a page holding a same-origin frame (/frame-inner) with the input
+//                        "innerfield" of value "inside-frame"
+//   /never               a page whose document never finishes loading
+//   /alert               alert() on load; then requests /dialog-done?kind=alert&answer=...
+//   /dialog?kind=K       K = alert, confirm or prompt; then /dialog-done?kind=K&answer=...
+//                        with the dialog's answer ("shown" for an alert)
+//   /leave               a page that asks to be kept when it is left
+//   /basic               needs HTTP basic authentication (kBasicUser / kBasicPassword)
+//   /download            a file sent as an attachment
+//   /echo                a page that shows the method and the body length
+// Anything else answers 404 (and is recorded all the same).
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace lumtrell::test {
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;   // as sent, percent-encoding kept
+    QByteArray query;  // the raw text after '?', empty when there is none
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;  // the bytes as received
+    QList<QPair<QByteArray, QByteArray>> cookies;
+
+    // The first header of that name (any case); empty when there is none.
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+    int headerCount(const QByteArray& name) const;
+    QByteArray cookie(const QByteArray& name) const;
+    bool hasCookie(const QByteArray& name) const;
+    // A query parameter, percent-decoded.
+    QByteArray queryValue(const QByteArray& name) const;
+};
+
+class TestSite {
+public:
+    static constexpr const char* kBasicUser = "forum";
+    static constexpr const char* kBasicPassword = "secret";
+    static constexpr const char* kBasicRealm = "lumtrell test";
+
+    TestSite();
+    ~TestSite();
+    TestSite(const TestSite&) = delete;
+    TestSite& operator=(const TestSite&) = delete;
+
+    // Starts listening on 127.0.0.1 (port 0: a free port the system picks). False when the
+    // port cannot be had.
+    bool start(int port = 0);
+    void stop();
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" + path (path may carry a query).
+    QUrl url(const QString& path) const;
+    QString address(const QString& path) const;
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requestsTo(const QByteArray& path) const;
+    void clear();
+
+    // Waits until a recorded request (also one recorded before the call) satisfies pred,
+    // keeping the Qt event loop running; the first such request, or nothing on time-out.
+    std::optional<RecordedRequest> waitForRequest(
+        const std::function<bool(const RecordedRequest&)>& pred, int timeoutMs = 15000) const;
+    std::optional<RecordedRequest> waitForPath(const QByteArray& path,
+                                               int timeoutMs = 15000) const;
+
+    // The formhash that /form shows to the session with this sid.
+    QByteArray formhashOf(const QByteArray& sid) const;
+
+    // Called on the server's thread for every request as it is recorded.
+    void setRequestLogger(std::function<void(const RecordedRequest&)> logger);
+
+private:
+    void handle(const httplib::Request& request, httplib::Response& response);
+    void record(const RecordedRequest& request);
+    QByteArray sessionFormhash(const QByteArray& sid);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::vector<RecordedRequest> requests_;
+    std::map<QByteArray, QByteArray> formhashes_;
+    std::function<void(const RecordedRequest&)> logger_;
+    std::shared_ptr<std::atomic<bool>> stopping_;
+};
+
+}  // namespace lumtrell::test

@@ -1,0 +1,153 @@
+#include "signin/PageLookup.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QStringView>
+
+namespace lumtrell {
+
+namespace {
+
+// The element kinds that the search accepts among inputs and buttons. An element
+// qualifies when its type occurs within this text (a case-sensitive substring test).
+constexpr QStringView kButtonKinds = u"button|submit|reset";
+
+constexpr QChar kIdeographicSpace(0x3000);
+
+bool IsBlank(QChar c) { return c == u' ' || c == kIdeographicSpace; }
+
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsBlank(text[end - 1])) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+void CollectDocuments(const DocumentSnapshot& document, std::vector<const DocumentSnapshot*>& out) {
+    out.push_back(&document);
+    for (const DocumentSnapshot& frame : document.frames) {
+        CollectDocuments(frame, out);
+    }
+}
+
+// What the page's by-name collection yields for the name: with several elements the
+// first whose name is exactly the name; failing that, or with fewer, what the
+// collection's named-item lookup gives, the first element whose id or name is the name.
+const ElementSnapshot* ByNameCandidate(const DocumentSnapshot& document, const QString& name) {
+    if (document.byName.size() >= 2) {
+        for (const ElementSnapshot& element : document.byName) {
+            if (element.name == name) {
+                return &element;
+            }
+        }
+    }
+    for (const ElementSnapshot& element : document.byName) {
+        if (element.id == name || element.name == name) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
+// An element without a type is of no known kind, so it never qualifies (an empty text
+// would otherwise occur within any kinds text).
+const ElementSnapshot* FirstQualifying(const QList<ElementSnapshot>& elements,
+                                       const QString& name) {
+    for (const ElementSnapshot& element : elements) {
+        if (!element.type.isEmpty() && kButtonKinds.contains(element.type) &&
+            TrimBlanks(element.name) == name) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
+QString TextMember(const QJsonObject& object, QLatin1StringView key) {
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+ElementSnapshot ElementFromJson(const QJsonObject& object) {
+    ElementSnapshot element;
+    element.name = TextMember(object, QLatin1StringView("name"));
+    element.id = TextMember(object, QLatin1StringView("id"));
+    element.type = TextMember(object, QLatin1StringView("type"));
+    element.value = TextMember(object, QLatin1StringView("value"));
+    element.valueAttribute = TextMember(object, QLatin1StringView("valueAttribute"));
+    return element;
+}
+
+QList<ElementSnapshot> ElementsFromJson(const QJsonObject& document, QLatin1StringView key) {
+    QList<ElementSnapshot> elements;
+    const QJsonValue list = document.value(key);
+    if (!list.isArray()) {
+        return elements;
+    }
+    for (const QJsonValue& entry : list.toArray()) {
+        if (entry.isObject()) {
+            elements.append(ElementFromJson(entry.toObject()));
+        }
+    }
+    return elements;
+}
+
+}  // namespace
+
+QString LookupName(const QString& variable) { return TrimBlanks(variable); }
+
+const ElementSnapshot* FindNamedElement(const PageSnapshot& page, const QString& variable) {
+    const QString name = LookupName(variable);
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    std::vector<const DocumentSnapshot*> documents;
+    CollectDocuments(page, documents);
+    for (const DocumentSnapshot* document : documents) {
+        if (const ElementSnapshot* found = ByNameCandidate(*document, name)) {
+            return found;
+        }
+        if (const ElementSnapshot* found = FirstQualifying(document->inputs, name)) {
+            return found;
+        }
+    }
+    for (const DocumentSnapshot* document : documents) {
+        if (const ElementSnapshot* found = FirstQualifying(document->buttons, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QString ReadElementValue(const ElementSnapshot* element) {
+    if (element == nullptr) {
+        return {};
+    }
+    return element->value.isEmpty() ? element->valueAttribute : element->value;
+}
+
+QString FindFieldValue(const PageSnapshot& page, const QString& variable) {
+    return ReadElementValue(FindNamedElement(page, variable));
+}
+
+PageSnapshot PageSnapshotFromJson(const QJsonObject& object) {
+    DocumentSnapshot document;
+    document.byName = ElementsFromJson(object, QLatin1StringView("byName"));
+    document.inputs = ElementsFromJson(object, QLatin1StringView("inputs"));
+    document.buttons = ElementsFromJson(object, QLatin1StringView("buttons"));
+    const QJsonValue frames = object.value(QLatin1StringView("frames"));
+    if (frames.isArray()) {
+        for (const QJsonValue& frame : frames.toArray()) {
+            if (frame.isObject()) {
+                document.frames.push_back(PageSnapshotFromJson(frame.toObject()));
+            }
+        }
+    }
+    return document;
+}
+
+}  // namespace lumtrell

@@ -63,17 +63,21 @@ WaitResult PumpedWait(std::optional<int> delay, std::optional<int> unit) {
     QTimer countdown;
     countdown.setSingleShot(true);
     countdown.setTimerType(Qt::PreciseTimer);
-    auto armOrFinish = [&] {
+    auto startCountdown = [&](qint64 ms) {
+        countdown.start(int(std::min(ms, kLongestCountdownMs)));
+    };
+    QObject::connect(&countdown, &QTimer::timeout, &loop, [&] {
         const qint64 left = deadline.remainingTime();
         if (left == 0) {
             due = true;
             loop.quit();
         } else {
-            countdown.start(int(std::min(left, kLongestCountdownMs)));
+            startCountdown(left);
         }
-    };
-    QObject::connect(&countdown, &QTimer::timeout, &loop, armOrFinish);
-    if (length) armOrFinish();
+    });
+    // The first countdown starts after the deadline was fixed, so it never ends early, and
+    // the loop is only told to quit once it runs (a quit before exec() would be lost).
+    if (length) startCountdown(*length);
 
     loop.exec();
 

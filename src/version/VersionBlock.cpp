@@ -81,14 +81,14 @@ QByteArray Serialize(const OutNode& node) {
 quint32 High(const std::array<quint16, 4>& v) { return (quint32(v[0]) << 16) | v[1]; }
 quint32 Low(const std::array<quint16, 4>& v) { return (quint32(v[2]) << 16) | v[3]; }
 
-QByteArray FixedFileInfo(const VersionBlockSpec& spec) {
+QByteArray FixedFileInfo(const VersionBlockLayout& layout) {
     QByteArray out;
     Put32(out, kFixedInfoSignature);
     Put32(out, 0x00010000);  // dwStrucVersion 1.0
-    Put32(out, High(spec.fileVersion));
-    Put32(out, Low(spec.fileVersion));
-    Put32(out, High(spec.productVersion));
-    Put32(out, Low(spec.productVersion));
+    Put32(out, High(layout.fileVersion));
+    Put32(out, Low(layout.fileVersion));
+    Put32(out, High(layout.productVersion));
+    Put32(out, Low(layout.productVersion));
     Put32(out, 0x3F);     // dwFileFlagsMask: VS_FFI_FILEFLAGSMASK
     Put32(out, 0);        // dwFileFlags: a release build
     Put32(out, 0x40004);  // dwFileOS: VOS_NT_WINDOWS32
@@ -214,12 +214,12 @@ QByteArray TranslationEntry(quint16 language, quint16 codePage) {
     return out;
 }
 
-VersionBlockSpec ProgramVersionBlockSpec(const std::array<quint16, 4>& version) {
-    VersionBlockSpec spec;
-    spec.fileVersion = version;
-    spec.productVersion = version;
+VersionBlockLayout ProgramVersionBlockLayout(const std::array<quint16, 4>& version) {
+    VersionBlockLayout layout;
+    layout.fileVersion = version;
+    layout.productVersion = version;
     const QString dotted = DottedVersion(version);
-    spec.stringTables = {
+    layout.stringTables = {
         {QStringLiteral("080404B0"),
          {{QStringLiteral("CompanyName"), QStringLiteral("Lumtrell 开发组")},
           {QStringLiteral("FileDescription"), QStringLiteral("Lumtrell 论坛挂机签到工具")},
@@ -227,20 +227,20 @@ VersionBlockSpec ProgramVersionBlockSpec(const std::array<quint16, 4>& version) 
           {QStringLiteral("InternalName"), QStringLiteral("lumtrell")},
           {QStringLiteral("ProductName"), QStringLiteral("Lumtrell")},
           {QStringLiteral("ProductVersion"), dotted}}}};
-    spec.translation = TranslationEntry(0x0804, 0x04B0);
-    return spec;
+    layout.translation = TranslationEntry(0x0804, 0x04B0);
+    return layout;
 }
 
-QByteArray BuildVersionBlock(const VersionBlockSpec& spec) {
+QByteArray BuildVersionBlock(const VersionBlockLayout& layout) {
     OutNode root;
     root.key = kRootKey;
     root.type = kBinary;
-    root.value = FixedFileInfo(spec);
+    root.value = FixedFileInfo(layout);
     root.valueLength = quint16(root.value.size());
 
-    if (!spec.stringTables.isEmpty()) {
+    if (!layout.stringTables.isEmpty()) {
         OutNode stringFileInfo{QStringLiteral("StringFileInfo"), kText, 0, {}, {}};
-        for (const VersionStringTable& table : spec.stringTables) {
+        for (const VersionStringTable& table : layout.stringTables) {
             OutNode tableNode{table.key, kText, 0, {}, {}};
             for (const auto& [name, value] : table.strings) {
                 const QByteArray text = Utf16z(value);
@@ -251,12 +251,12 @@ QByteArray BuildVersionBlock(const VersionBlockSpec& spec) {
         root.children.append(stringFileInfo);
     }
 
-    if (spec.translation) {
+    if (layout.translation) {
         OutNode varFileInfo{QStringLiteral("VarFileInfo"), kText, 0, {}, {}};
         varFileInfo.children.append({QStringLiteral("Translation"),
                                      kBinary,
-                                     quint16(spec.translation->size()),
-                                     *spec.translation,
+                                     quint16(layout.translation->size()),
+                                     *layout.translation,
                                      {}});
         root.children.append(varFileInfo);
     }

@@ -22,8 +22,8 @@ struct VersionStringTable {
 };
 
 // What BuildVersionBlock lays out. The defaults describe no program; use
-// ProgramVersionBlockSpec for the real one.
-struct VersionBlockSpec {
+// ProgramVersionBlockLayout for the real one.
+struct VersionBlockLayout {
     std::array<quint16, 4> fileVersion{0, 0, 0, 0};     // VS_FIXEDFILEINFO file version
     std::array<quint16, 4> productVersion{0, 0, 0, 0};  // VS_FIXEDFILEINFO product version
     QList<VersionStringTable> stringTables;             // no tables: no StringFileInfo block
@@ -37,11 +37,11 @@ QByteArray TranslationEntry(quint16 language, quint16 codePage);
 
 // The block the program carries: the given 4-part version, Simplified Chinese (0x0804)
 // with code page 1200 (0x04B0), FileVersion and ProductVersion "a.b.c.d".
-VersionBlockSpec ProgramVersionBlockSpec(const std::array<quint16, 4>& version);
+VersionBlockLayout ProgramVersionBlockLayout(const std::array<quint16, 4>& version);
 
 // Lays out a VS_VERSIONINFO block in the Windows layout (VS_FIXEDFILEINFO, StringFileInfo
 // with its StringTables, VarFileInfo with Translation), little-endian, 32-bit aligned.
-QByteArray BuildVersionBlock(const VersionBlockSpec& spec);
+QByteArray BuildVersionBlock(const VersionBlockLayout& layout);
 
 // The FileVersion string of the first version block found in `fileBytes`, looked up
 // through the first translation entry. Empty when there is no block, no translation

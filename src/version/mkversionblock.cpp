@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QByteArray block =
-        lumtrell::BuildVersionBlock(lumtrell::ProgramVersionBlockSpec(numbers));
+        lumtrell::BuildVersionBlock(lumtrell::ProgramVersionBlockLayout(numbers));
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly) || file.write(Source(block, version)) < 0 ||

@@ -58,17 +58,17 @@ TEST_F(AboutWindowTest, VersionLineFollowsTheVersionBlock) {
     QTemporaryDir dir;
     const struct {
         const char* name;
-        VersionBlockSpec spec;
+        VersionBlockLayout layout;
         QString expected;
     } cases[] = {
-        {"1.3.0.0", ProgramVersionBlockSpec({1, 3, 0, 0}), QStringLiteral("当前版本 v1.3")},
-        {"10.20.30.40", ProgramVersionBlockSpec({10, 20, 30, 40}),
+        {"1.3.0.0", ProgramVersionBlockLayout({1, 3, 0, 0}), QStringLiteral("当前版本 v1.3")},
+        {"10.20.30.40", ProgramVersionBlockLayout({10, 20, 30, 40}),
          QStringLiteral("当前版本 v10.20")},
         {"no translation",
          [] {
-             VersionBlockSpec spec = ProgramVersionBlockSpec({1, 3, 0, 0});
-             spec.translation.reset();
-             return spec;
+             VersionBlockLayout layout = ProgramVersionBlockLayout({1, 3, 0, 0});
+             layout.translation.reset();
+             return layout;
          }(),
          QStringLiteral("当前版本 v")},
     };
@@ -77,7 +77,7 @@ TEST_F(AboutWindowTest, VersionLineFollowsTheVersionBlock) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(100, '\0') + BuildVersionBlock(c.spec));
+        file.write(QByteArray(100, '\0') + BuildVersionBlock(c.layout));
         file.close();
         AboutWindow window([&] { return ShortenVersion(ReadFileVersionString(path)); });
         EXPECT_EQ(VersionLine(window), c.expected);

@@ -37,12 +37,12 @@ VersionStringTable Table(const QString& key, const QString& fileVersion) {
              {QStringLiteral("ProductName"), QStringLiteral("Example")}}};
 }
 
-VersionBlockSpec Spec(QList<VersionStringTable> tables, std::optional<QByteArray> translation) {
-    VersionBlockSpec spec;
-    spec.fileVersion = {9, 9, 9, 9};
-    spec.stringTables = std::move(tables);
-    spec.translation = std::move(translation);
-    return spec;
+VersionBlockLayout Layout(QList<VersionStringTable> tables, std::optional<QByteArray> translation) {
+    VersionBlockLayout layout;
+    layout.fileVersion = {9, 9, 9, 9};
+    layout.stringTables = std::move(tables);
+    layout.translation = std::move(translation);
+    return layout;
 }
 
 class FileFixture : public ::testing::Test {
@@ -60,13 +60,13 @@ protected:
 // ---- the writer, checked against the Windows layout on its own ----
 
 TEST(BuildVersionBlock, LaysOutNodesInTheWindowsLayout) {
-    VersionBlockSpec spec;
-    spec.fileVersion = {1, 3, 0, 0};
-    spec.productVersion = {1, 3, 0, 0};
-    spec.stringTables = {
+    VersionBlockLayout layout;
+    layout.fileVersion = {1, 3, 0, 0};
+    layout.productVersion = {1, 3, 0, 0};
+    layout.stringTables = {
         {QStringLiteral("080404B0"), {{QStringLiteral("FileVersion"), QStringLiteral("1.3.0.0")}}}};
-    spec.translation = TranslationEntry(0x0804, 0x04B0);
-    const QByteArray block = BuildVersionBlock(spec);
+    layout.translation = TranslationEntry(0x0804, 0x04B0);
+    const QByteArray block = BuildVersionBlock(layout);
 
     // offset, wLength, wValueLength, wType, key: every node on a 32-bit boundary, its
     // value after the key padded to 32 bits.
@@ -102,7 +102,7 @@ TEST(BuildVersionBlock, LaysOutNodesInTheWindowsLayout) {
 
 struct LookupCase {
     const char* name;
-    VersionBlockSpec spec;
+    VersionBlockLayout layout;
     QString expected;
 };
 
@@ -111,7 +111,7 @@ void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 class FileVersionLookup : public FileFixture, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(FileVersionLookup, ReadsTheStringOfTheFirstTranslation) {
-    const QString path = Write(QStringLiteral("block.bin"), BuildVersionBlock(GetParam().spec));
+    const QString path = Write(QStringLiteral("block.bin"), BuildVersionBlock(GetParam().layout));
     EXPECT_EQ(ReadFileVersionString(path), GetParam().expected);
 }
 
@@ -120,44 +120,44 @@ const QByteArray kChineseUnicode = TranslationEntry(0x0804, 0x04B0);
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileVersionLookup,
     ::testing::Values(
-        LookupCase{"ShippedBlock", ProgramVersionBlockSpec({1, 3, 0, 0}), "1.3.0.0"},
-        LookupCase{"NoTranslation", Spec({Table("080404B0", "1.3.0.0")}, std::nullopt), ""},
+        LookupCase{"ShippedBlock", ProgramVersionBlockLayout({1, 3, 0, 0}), "1.3.0.0"},
+        LookupCase{"NoTranslation", Layout({Table("080404B0", "1.3.0.0")}, std::nullopt), ""},
         // Missing bytes of a short value count as 0: 04 08 -> language 0x0804, code page 0.
         LookupCase{"TwoByteTranslation",
-                   Spec({Table("080404B0", "1.0.0.0"), Table("08040000", "2.0.0.0")},
+                   Layout({Table("080404B0", "1.0.0.0"), Table("08040000", "2.0.0.0")},
                         QByteArray::fromHex("0408")),
                    "2.0.0.0"},
         LookupCase{"ThreeByteTranslation",
-                   Spec({Table("080404B0", "1.0.0.0"), Table("080400B0", "3.0.0.0")},
+                   Layout({Table("080404B0", "1.0.0.0"), Table("080400B0", "3.0.0.0")},
                         QByteArray::fromHex("0408B0")),
                    "3.0.0.0"},
         LookupCase{"EmptyTranslation",
-                   Spec({Table("080404B0", "1.0.0.0"), Table("00000000", "4.0.0.0")}, QByteArray()),
+                   Layout({Table("080404B0", "1.0.0.0"), Table("00000000", "4.0.0.0")}, QByteArray()),
                    "4.0.0.0"},
         LookupCase{"NoFileVersionString",
-                   Spec({{QStringLiteral("080404B0"),
+                   Layout({{QStringLiteral("080404B0"),
                           {{QStringLiteral("ProductVersion"), QStringLiteral("1.3.0.0")}}}},
                         kChineseUnicode),
                    ""},
         LookupCase{"NoTableForTheTranslation",
-                   Spec({Table("040904B0", "1.3.0.0")}, kChineseUnicode), ""},
-        LookupCase{"NoStringFileInfo", Spec({}, kChineseUnicode), ""},
+                   Layout({Table("040904B0", "1.3.0.0")}, kChineseUnicode), ""},
+        LookupCase{"NoStringFileInfo", Layout({}, kChineseUnicode), ""},
         LookupCase{"EnglishWestern",
-                   Spec({Table("080404B0", "1.0.0.0"), Table("040904E4", "5.6.7.8")},
+                   Layout({Table("080404B0", "1.0.0.0"), Table("040904E4", "5.6.7.8")},
                         TranslationEntry(0x0409, 0x04E4)),
                    "5.6.7.8"},
         // Table keys written in lower case by some resource compilers name the same table.
         LookupCase{"LowerCaseTableKey",
-                   Spec({Table("040904e4", "5.6.7.8")}, TranslationEntry(0x0409, 0x04E4)),
+                   Layout({Table("040904e4", "5.6.7.8")}, TranslationEntry(0x0409, 0x04E4)),
                    "5.6.7.8"},
         LookupCase{"OnlyTheFirstEntryCounts",
-                   Spec({Table("080404B0", "1.0.0.0"), Table("041104B0", "6.0.0.0")},
+                   Layout({Table("080404B0", "1.0.0.0"), Table("041104B0", "6.0.0.0")},
                         TranslationEntry(0x0411, 0x04B0) + kChineseUnicode),
                    "6.0.0.0"},
         LookupCase{"TextVersionKeptAsWritten",
-                   Spec({Table("080404B0", "1, 3, 0, 0 beta")}, kChineseUnicode),
+                   Layout({Table("080404B0", "1, 3, 0, 0 beta")}, kChineseUnicode),
                    "1, 3, 0, 0 beta"},
-        LookupCase{"EmptyFileVersion", Spec({Table("080404B0", "")}, kChineseUnicode), ""}),
+        LookupCase{"EmptyFileVersion", Layout({Table("080404B0", "")}, kChineseUnicode), ""}),
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 // ---- finding the block inside a file ----
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 using FindBlock = FileFixture;
 
 TEST_F(FindBlock, SkipsSignaturesWithoutTheirHeader) {
-    const QByteArray block = BuildVersionBlock(ProgramVersionBlockSpec({1, 3, 0, 0}));
+    const QByteArray block = BuildVersionBlock(ProgramVersionBlockLayout({1, 3, 0, 0}));
     QByteArray file(101, '\x90');
     // The reader's own machine code holds the signature as an immediate ...
     file += QByteArray::fromHex("B8BD04EFFE") + QByteArray(57, '\xCC');
@@ -199,7 +199,7 @@ TEST_F(FindBlock, MissingOrUnreadableFilesGiveEmptyText) {
 TEST_F(FindBlock, CorruptBlocksNeverReadOutside) {
     // Every byte of the block set to each of a few values in turn: the reader must stay
     // inside the data and end (zero lengths, lengths past their parent, keys without end).
-    const QByteArray block = BuildVersionBlock(ProgramVersionBlockSpec({1, 3, 0, 0}));
+    const QByteArray block = BuildVersionBlock(ProgramVersionBlockLayout({1, 3, 0, 0}));
     for (qsizetype i = 0; i < block.size(); ++i) {
         for (const char value : {'\x00', '\x01', '\xFF'}) {
             QByteArray corrupt = block;

@@ -1,8 +1,8 @@
 #include "config/IniDocument.h"
 
-#include "text/Gb18030.h"
-
 #include <algorithm>
+
+#include "text/Gb18030.h"
 
 namespace lumtrell {
 
@@ -51,16 +51,20 @@ QByteArray TrimSpaces(const QByteArray& name) {
     return name.mid(begin, end - begin);
 }
 
-QByteArray WithoutLineBreaks(QByteArray text) {
-    text.removeIf([](char c) { return c == '\r' || c == '\n'; });
-    return text;
+QByteArray WithoutLineBreaks(const QByteArray& text) {
+    if (!text.contains('\r') && !text.contains('\n')) {
+        return text;
+    }
+    QByteArray kept = text;
+    kept.removeIf([](char c) { return c == '\r' || c == '\n'; });
+    return kept;
 }
 
 enum class LineKind { Other, Header, Comment, Key };
 
 struct LineParts {
     LineKind kind = LineKind::Other;
-    QByteArray name;            // header: section name; key line: key name
+    QByteArray name;           // header: section name; key line: key name
     qsizetype valueBegin = 0;  // key line: the text after the first "="
 };
 
@@ -178,7 +182,6 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
             current->body.push_back(std::move(line));
             if (parts.kind == LineKind::Key) {
                 current->lastKeyLine = qsizetype(current->body.size()) - 1;
-                current->firstKey.insert(doc.fold(parts.name), current->lastKeyLine);
             }
         }
     }
@@ -186,9 +189,8 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
 }
 
 void IniDocument::addSection(std::unique_ptr<Section> section) {
-    if (!firstSection_.contains(section->foldedName)) {
-        firstSection_.insert(section->foldedName, section.get());
-    }
+    // The first section of a name wins, as with the Windows reader.
+    firstSection_.try_emplace(section->foldedName, section.get());
     sections_.push_back(std::move(section));
 }
 
@@ -239,7 +241,8 @@ QByteArray IniDocument::fold(const QByteArray& name) const {
 }
 
 IniDocument::Section* IniDocument::findSection(const QByteArray& section) const {
-    return firstSection_.value(fold(TrimSpaces(section)), nullptr);
+    const auto found = firstSection_.find(fold(TrimSpaces(section)));
+    return found == firstSection_.end() ? nullptr : found->second;
 }
 
 bool IniDocument::hasSection(const QByteArray& section) const {
@@ -251,11 +254,12 @@ QByteArray IniDocument::value(const QByteArray& section, const QByteArray& key) 
     if (found == nullptr) {
         return {};
     }
-    const auto index = found->firstKey.constFind(fold(TrimSpaces(key)));
-    if (index == found->firstKey.constEnd()) {
+    const IniDocument::NameIndex<qsizetype>& keys = keyIndex(*found);
+    const auto index = keys.find(fold(TrimSpaces(key)));
+    if (index == keys.end()) {
         return {};
     }
-    const QByteArray& text = found->body[*index].text;
+    const QByteArray& text = found->body[index->second].text;
     return ValueOfKeyLine(text, Classify(text, isUtf8()).valueBegin);
 }
 
@@ -274,6 +278,20 @@ QList<IniDocument::Entry> IniDocument::entries(const QByteArray& section) const 
         }
     }
     return result;
+}
+
+const IniDocument::NameIndex<qsizetype>& IniDocument::keyIndex(const Section& section) const {
+    if (!section.indexed) {
+        const bool utf8 = isUtf8();
+        for (qsizetype i = 0; i <= section.lastKeyLine; ++i) {
+            const LineParts parts = Classify(section.body[i].text, utf8);
+            if (parts.kind == LineKind::Key) {
+                section.firstKey.try_emplace(fold(parts.name), i);  // first key wins
+            }
+        }
+        section.indexed = true;
+    }
+    return section.firstKey;
 }
 
 IniDocument::Line* IniDocument::lastLine() {
@@ -300,15 +318,16 @@ void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
         added->foldedName = fold(sectionName);
         added->body.push_back(Line{keyName + '=' + cleanValue, Eol::CrLf});
         added->lastKeyLine = 0;
-        added->firstKey.insert(fold(keyName), 0);
+        added->firstKey.emplace(fold(keyName), 0);
+        added->indexed = true;
         addSection(std::move(added));
         return;
     }
 
     const QByteArray foldedKey = fold(keyName);
-    if (const auto index = found->firstKey.constFind(foldedKey);
-        index != found->firstKey.constEnd()) {
-        Line& line = found->body[*index];
+    const IniDocument::NameIndex<qsizetype>& keys = keyIndex(*found);
+    if (const auto index = keys.find(foldedKey); index != keys.end()) {
+        Line& line = found->body[index->second];
         const QByteArray spelling = Classify(line.text, isUtf8()).name;
         line.text = spelling + '=' + cleanValue;
         if (line.eol == Eol::None) {
@@ -326,7 +345,7 @@ void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
     }
     found->body.insert(found->body.begin() + at, Line{keyName + '=' + cleanValue, Eol::CrLf});
     found->lastKeyLine = at;
-    found->firstKey.insert(foldedKey, at);
+    found->firstKey.emplace(foldedKey, at);
 }
 
 bool IniDocument::removeSection(const QByteArray& section) {
@@ -349,10 +368,10 @@ bool IniDocument::removeSection(const QByteArray& section) {
     const QByteArray foldedName = found->foldedName;
     sections_.erase(position);
 
-    firstSection_.remove(foldedName);
+    firstSection_.erase(foldedName);
     for (const auto& s : sections_) {
         if (s->foldedName == foldedName) {
-            firstSection_.insert(foldedName, s.get());
+            firstSection_.emplace(foldedName, s.get());
             break;
         }
     }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
-
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lumtrell {
@@ -70,6 +70,15 @@ public:
     bool removeSection(const QByteArray& section);
 
 private:
+    struct NameHash {
+        size_t operator()(const QByteArray& name) const noexcept {
+            return std::hash<std::string_view>{}(
+                std::string_view(name.constData(), size_t(name.size())));
+        }
+    };
+    template <typename Value>
+    using NameIndex = std::unordered_map<QByteArray, Value, NameHash>;
+
     enum class Eol : quint8 { None, CrLf, Lf, Cr };
     struct Line {
         QByteArray text;
@@ -79,8 +88,11 @@ private:
         Line header;
         QByteArray foldedName;
         std::vector<Line> body;
-        QHash<QByteArray, qsizetype> firstKey;  // folded key name -> index in body
         qsizetype lastKeyLine = -1;
+        // Folded key name -> index in body of its first key line. Built at the first
+        // lookup, so sections that are only listed or removed never pay for it.
+        mutable NameIndex<qsizetype> firstKey;
+        mutable bool indexed = false;
     };
 
     static qsizetype EolSize(Eol eol);
@@ -89,14 +101,14 @@ private:
     bool isUtf8() const { return encoding_ == Encoding::Utf8WithBom; }
     QByteArray fold(const QByteArray& name) const;
     Section* findSection(const QByteArray& section) const;
-    void indexKeyLine(Section& section, qsizetype index);
+    const NameIndex<qsizetype>& keyIndex(const Section& section) const;
     Line* lastLine();
     void addSection(std::unique_ptr<Section> section);
 
     Encoding encoding_ = Encoding::Gb18030;
     std::vector<Line> preamble_;  // lines before the first header
     std::vector<std::unique_ptr<Section>> sections_;
-    QHash<QByteArray, Section*> firstSection_;  // folded name -> first section of it
+    NameIndex<Section*> firstSection_;  // folded name -> first section of it
 };
 
 }  // namespace lumtrell

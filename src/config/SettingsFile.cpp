@@ -1,14 +1,13 @@
 #include "config/SettingsFile.h"
 
-#include "config/IniDocument.h"
-#include "text/Gb18030.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <limits>
 #include <map>
+
+#include "config/IniDocument.h"
+#include "text/Gb18030.h"
 
 namespace lumtrell {
 

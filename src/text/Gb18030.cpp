@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
-
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -111,8 +111,10 @@ int CharLengthAt(const QByteArray& bytes, qsizetype pos) {
 }
 
 QByteArray ToGb18030(const QString& text) {
-    if (text.isEmpty()) {
-        return {};
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        return text.toLatin1();
     }
     return Encoder().encode(text);
 }
@@ -218,8 +220,7 @@ qint32 NumberFromText(const QByteArray& gbBytes) {
         if (order <= 0) {
             return 0;
         }
-        return negative ? std::numeric_limits<qint32>::min()
-                        : std::numeric_limits<qint32>::max();
+        return negative ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max();
     }
     if (error != std::errc() || end != last) {
         return 0;

@@ -1,8 +1,8 @@
-#include "config/IniDocument.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "config/IniDocument.h"
 
 namespace lumtrell {
 namespace {
@@ -64,15 +64,24 @@ TEST(IniDocumentRead, FollowsTheWindowsProfileReader) {
         {"no final line end", "[S]\r\nk=v", "S", "k", "v"},
         {"CR CR LF", "[S]\r\r\nk=v\r\r\n", "S", "k", "v"},
         // 0x81 0x5D is one character whose trail byte is "]"; the name runs past it.
-        {"trail byte ']' inside a section name", Bytes("[a\x81\x5D" "b]\r\nk=v\r\n"),
-         Bytes("a\x81\x5D" "b"), "k", "v"},
+        {"trail byte ']' inside a section name",
+         Bytes("[a\x81\x5D"
+               "b]\r\nk=v\r\n"),
+         Bytes("a\x81\x5D"
+               "b"),
+         "k", "v"},
         // Only letters at character starts fold: 0x81 0x41 and 0x81 0x61 differ.
         {"trail byte letters keep their case", Bytes("[S]\r\n\x81\x41=v\r\n"), "S",
          Bytes("\x81\x61"), ""},
-        {"ascii letters after a double-byte character fold", Bytes("[S]\r\n\x81\x41K=v\r\n"),
-         "s", Bytes("\x81\x41k"), "v"},
+        {"ascii letters after a double-byte character fold", Bytes("[S]\r\n\x81\x41K=v\r\n"), "s",
+         Bytes("\x81\x41k"), "v"},
         {"nul inside a value kept", Bytes("[S]\r\nk=a\0b\r\n"), "S", "k", Bytes("a\0b")},
-        {"0x1A inside a value kept", Bytes("[S]\r\nk=a\x1A" "b\r\n"), "S", "k", Bytes("a\x1A" "b")},
+        {"0x1A inside a value kept",
+         Bytes("[S]\r\nk=a\x1A"
+               "b\r\n"),
+         "S", "k",
+         Bytes("a\x1A"
+               "b")},
     };
     for (const auto& c : cases) {
         const IniDocument doc = IniDocument::fromBytes(c.file);
@@ -87,8 +96,8 @@ TEST(IniDocumentRead, NeverCutsALongValue) {
 }
 
 TEST(IniDocumentRead, Utf8WithByteOrderMark) {
-    const QByteArray file = "\xEF\xBB\xBF[" + QStringLiteral("自动签到").toUtf8() + "]\r\n1=" +
-                            QStringLiteral("中文").toUtf8() + "\r\n";
+    const QByteArray file = "\xEF\xBB\xBF[" + QStringLiteral("自动签到").toUtf8() +
+                            "]\r\n1=" + QStringLiteral("中文").toUtf8() + "\r\n";
     const IniDocument doc = IniDocument::fromBytes(file);
     EXPECT_EQ(doc.encoding(), IniDocument::Encoding::Utf8WithBom);
     EXPECT_EQ(doc.encode(QStringLiteral("自动签到")), QStringLiteral("自动签到").toUtf8());
@@ -179,9 +188,13 @@ TEST(IniDocumentWrite, FollowsTheWindowsProfileWriter) {
          "[S]\r\nk = v \r\n; note\r\nother=1\r\n",
          {Set("S", "other", "2")},
          "[S]\r\nk = v \r\n; note\r\nother=2\r\n"},
-        {"replaced key loses its blanks", "[S]\r\n  Key  =  old  \r\n", {Set("s", "KEY", "new")},
+        {"replaced key loses its blanks",
+         "[S]\r\n  Key  =  old  \r\n",
+         {Set("s", "KEY", "new")},
          "[S]\r\nKey=new\r\n"},
-        {"first duplicate key replaced", "[S]\r\nk=1\r\nk=2\r\n", {Set("S", "k", "3")},
+        {"first duplicate key replaced",
+         "[S]\r\nk=1\r\nk=2\r\n",
+         {Set("S", "k", "3")},
          "[S]\r\nk=3\r\nk=2\r\n"},
         {"new key goes before trailing comments and blank lines",
          "[S]\r\na=1\r\n;note\r\n\r\n[T]\r\n",
@@ -192,25 +205,45 @@ TEST(IniDocumentWrite, FollowsTheWindowsProfileWriter) {
          {Set("S", "k", "v")},
          "[S]\r\nk=v\r\n;note\r\n[T]\r\n"},
         {"header as last line without line end", "[S]", {Set("S", "k", "v")}, "[S]\r\nk=v\r\n"},
-        {"new section after a file without final line end", "[S]\r\nk=v", {Set("T", "a", "b")},
+        {"new section after a file without final line end",
+         "[S]\r\nk=v",
+         {Set("T", "a", "b")},
          "[S]\r\nk=v\r\n[T]\r\na=b\r\n"},
-        {"new section without blank line", "[S]\r\nk=v\r\n", {Set("T", "a", "b")},
+        {"new section without blank line",
+         "[S]\r\nk=v\r\n",
+         {Set("T", "a", "b")},
          "[S]\r\nk=v\r\n[T]\r\na=b\r\n"},
-        {"LF-only lines keep their line ends", "[S]\nk=v\nx=1\n", {Set("S", "x", "2")},
+        {"LF-only lines keep their line ends",
+         "[S]\nk=v\nx=1\n",
+         {Set("S", "x", "2")},
          "[S]\nk=v\nx=2\n"},
-        {"key written to the first of duplicate sections", "[S]\r\n[S]\r\nk=v\r\n",
-         {Set("S", "k", "w")}, "[S]\r\nk=w\r\n[S]\r\nk=v\r\n"},
-        {"delete removes only the first duplicate section", "[S]\r\na=1\r\n[S]\r\nb=2\r\n",
-         {Remove("s")}, "[S]\r\nb=2\r\n"},
-        {"delete keeps blank and other lines", "[A]\r\nx=1\r\n[S]\r\na=1\r\n\r\nplain\r\n",
-         {Remove("S")}, "[A]\r\nx=1\r\n\r\nplain\r\n"},
-        {"delete then write adds the section at the end", "[S]\r\na=1\r\n[T]\r\nt=1\r\n",
-         {Remove("S"), Set("S", "1", "x")}, "[T]\r\nt=1\r\n[S]\r\n1=x\r\n"},
-        {"delete a missing section changes nothing", "[S]\r\na=1\r\n", {Remove("X")},
+        {"key written to the first of duplicate sections",
+         "[S]\r\n[S]\r\nk=v\r\n",
+         {Set("S", "k", "w")},
+         "[S]\r\nk=w\r\n[S]\r\nk=v\r\n"},
+        {"delete removes only the first duplicate section",
+         "[S]\r\na=1\r\n[S]\r\nb=2\r\n",
+         {Remove("s")},
+         "[S]\r\nb=2\r\n"},
+        {"delete keeps blank and other lines",
+         "[A]\r\nx=1\r\n[S]\r\na=1\r\n\r\nplain\r\n",
+         {Remove("S")},
+         "[A]\r\nx=1\r\n\r\nplain\r\n"},
+        {"delete then write adds the section at the end",
+         "[S]\r\na=1\r\n[T]\r\nt=1\r\n",
+         {Remove("S"), Set("S", "1", "x")},
+         "[T]\r\nt=1\r\n[S]\r\n1=x\r\n"},
+        {"delete a missing section changes nothing",
+         "[S]\r\na=1\r\n",
+         {Remove("X")},
          "[S]\r\na=1\r\n"},
-        {"line breaks dropped from values", "", {Set("S", "k", "a\r\nb\rc\nd")},
+        {"line breaks dropped from values",
+         "",
+         {Set("S", "k", "a\r\nb\rc\nd")},
          "[S]\r\nk=abcd\r\n"},
-        {"keys before the first section stay put", "k=v\r\n", {Set("S", "k", "w")},
+        {"keys before the first section stay put",
+         "k=v\r\n",
+         {Set("S", "k", "w")},
          "k=v\r\n[S]\r\nk=w\r\n"},
     };
     for (const auto& c : cases) {

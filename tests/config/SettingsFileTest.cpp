@@ -1,16 +1,14 @@
-#include "config/SettingsFile.h"
-
-#include "text/Gb18030.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "config/SettingsFile.h"
+#include "text/Gb18030.h"
 
 namespace lumtrell {
 namespace {
@@ -138,7 +136,8 @@ TEST_F(SettingsFileTest, SaveThenLoadRoundTrips) {
               QStringLiteral("P@2#http://b.example/post.php<formhash={formhash}>"));
     EXPECT_TRUE(loaded.rules[2].text.isEmpty());
     EXPECT_EQ(CountSectionKeys(path(), kSignIn), 3);
-    EXPECT_TRUE(readFile().endsWith(kSignInHeader + "1=G@1#http://a.example/get.php\r\n"
+    EXPECT_TRUE(readFile().endsWith(kSignInHeader +
+                                    "1=G@1#http://a.example/get.php\r\n"
                                     "2=P@2#http://b.example/post.php<formhash={formhash}>\r\n"
                                     "3=\r\n"));
 }
@@ -213,7 +212,8 @@ TEST_F(SettingsFileTest, LoadsEveryRuleOfTheRealSection) {
         {"rule with ';'", h + "1=P@1#u<a=1;b=2>\r\n2=b\r\n", {"P@1#u<a=1;b=2>", "b"}},
         {"rule with both brackets", h + "1=G@1#u?a[]=1\r\n2=b\r\n", {"G@1#u?a[]=1", "b"}},
         {"LF-only lines", lfOnly, {"a", "b"}},
-        {"comment before the header holds the header text", ";old " + h + h + "1=a\r\n2=b\r\n",
+        {"comment before the header holds the header text",
+         ";old " + h + h + "1=a\r\n2=b\r\n",
          {"a", "b"}},
         {"numeric order, gaps give no item", h + "10=j\r\n2=b\r\n5=e\r\n", {"b", "e", "j"}},
         {"first duplicate key counts", h + "1=a\r\n1=x\r\n2=b\r\n", {"a", "b"}},
@@ -305,10 +305,10 @@ TEST_F(SettingsFileTest, ValuesTheReaderWouldTrimReadBackUnchanged) {
 }
 
 TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
-    writeFile("\xEF\xBB\xBF[" + QStringLiteral("站点配置").toUtf8() + "]\r\nsiteuri1=" +
-              QStringLiteral("http://论坛.example/").toUtf8() + "\r\n[" +
-              QStringLiteral("自动签到").toUtf8() + "]\r\n1=" +
-              QStringLiteral("G@1#签到").toUtf8() + "\r\n");
+    writeFile("\xEF\xBB\xBF[" + QStringLiteral("站点配置").toUtf8() +
+              "]\r\nsiteuri1=" + QStringLiteral("http://论坛.example/").toUtf8() + "\r\n[" +
+              QStringLiteral("自动签到").toUtf8() +
+              "]\r\n1=" + QStringLiteral("G@1#签到").toUtf8() + "\r\n");
     LoadedSettings loaded = LoadSettingsFile(path());
     EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://论坛.example/"));
     ASSERT_EQ(loaded.rules.size(), 1u);
@@ -320,9 +320,9 @@ TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
     ASSERT_TRUE(SaveSettingsFile(path(), save));
     const QByteArray saved = readFile();
     EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF[" + QStringLiteral("站点配置").toUtf8() + "]\r\n"));
-    EXPECT_TRUE(saved.endsWith("[" + QStringLiteral("自动签到").toUtf8() + "]\r\n1=" +
-                               QStringLiteral("G@1#签到").toUtf8() + "\r\n2=" +
-                               QStringLiteral("G@2#中文").toUtf8() + "\r\n"));
+    EXPECT_TRUE(saved.endsWith("[" + QStringLiteral("自动签到").toUtf8() +
+                               "]\r\n1=" + QStringLiteral("G@1#签到").toUtf8() +
+                               "\r\n2=" + QStringLiteral("G@2#中文").toUtf8() + "\r\n"));
     EXPECT_FALSE(saved.contains(Gb(QStringLiteral("站点配置"))));
 }
 
@@ -349,9 +349,9 @@ TEST_F(SettingsFileTest, SaveLeavesNoTemporaryFilesBehind) {
 struct BadFileCase {
     const char* name;
     QByteArray file;
-    QByteArray siteUri1;                // expected value of siteuri1
-    std::vector<QByteArray> rules;      // expected rules
-    QByteArray mustSurvive;             // bytes that a save must keep
+    QByteArray siteUri1;            // expected value of siteuri1
+    std::vector<QByteArray> rules;  // expected rules
+    QByteArray mustSurvive;         // bytes that a save must keep
 };
 
 // Damaged or odd files load without a crash, give the values the Windows reader gives,
@@ -367,18 +367,32 @@ TEST_F(SettingsFileTest, OddFilesLoadAndKeepUnknownContent) {
     QByteArray crOnly = site + "siteuri1=cr\r\n" + sign + "1=a\r\n[keep]\r\nk=v\r\n";
     crOnly.replace("\r\n", "\r");
     const BadFileCase cases[] = {
-        {"invalid GBK sequences", site + Bytes("siteuri1=\x81\x7F\xFF\r\n\x80\x80=x\r\n"),
-         Bytes("\x81\x7F\xFF"), {}, Bytes("\x80\x80=x\r\n")},
-        {"nul and 0x1A bytes", site + Bytes("siteuri1=a\0b\r\n\x1A\0\r\n") + sign + "1=r\r\n",
-         Bytes("a\0b"), {"r"}, Bytes("\x1A\0\r\n")},
+        {"invalid GBK sequences",
+         site + Bytes("siteuri1=\x81\x7F\xFF\r\n\x80\x80=x\r\n"),
+         Bytes("\x81\x7F\xFF"),
+         {},
+         Bytes("\x80\x80=x\r\n")},
+        {"nul and 0x1A bytes",
+         site + Bytes("siteuri1=a\0b\r\n\x1A\0\r\n") + sign + "1=r\r\n",
+         Bytes("a\0b"),
+         {"r"},
+         Bytes("\x1A\0\r\n")},
         {"CR-only lines", crOnly, "cr", {"a"}, "[keep]\rk=v\r"},
-        {"lines of a megabyte", site + "siteuri1=" + megabyte + "\r\n; " + megabyte + "\r\n" +
-         sign + "1=" + megabyte + "\r\n",
-         megabyte, {megabyte}, "; " + megabyte + "\r\n"},
+        {"lines of a megabyte",
+         site + "siteuri1=" + megabyte + "\r\n; " + megabyte + "\r\n" + sign + "1=" + megabyte +
+             "\r\n",
+         megabyte,
+         {megabyte},
+         "; " + megabyte + "\r\n"},
         {"duplicate sections and keys",
          site + "siteuri1=first\r\nsiteuri1=second\r\n" + site + "siteuri1=third\r\n",
-         "first", {}, site + "siteuri1=third\r\n"},
-        {"keys before any section", "siteuri1=orphan\r\n1=orphan\r\n" + site, "", {},
+         "first",
+         {},
+         site + "siteuri1=third\r\n"},
+        {"keys before any section",
+         "siteuri1=orphan\r\n1=orphan\r\n" + site,
+         "",
+         {},
          "siteuri1=orphan\r\n1=orphan\r\n"},
         {"binary garbage", garbage, "", {}, garbage},
         {"garbage then settings", garbage + "\r\n" + site + "siteuri1=ok\r\n", "ok", {}, garbage},

@@ -1,9 +1,9 @@
-#include "text/Gb18030.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
+
+#include "text/Gb18030.h"
 
 namespace lumtrell {
 namespace {
@@ -152,7 +152,10 @@ TEST(NumberFromText, CountsFullWidthFormsAsAscii) {
         {"ideographic space and full-width minus", Bytes("\xA1\xA1\xA3\xAD\xA3\xB3"), -3},
         {"full-width point", Bytes("\xA3\xB7\xA3\xAE\xA3\xB9"), 7},
         {"full-width exponent", Bytes("2\xA3\xE5\xA3\xB2"), 200},
-        {"a Chinese character stops the number", Bytes("1\xD6\xD0" "2"), 1},
+        {"a Chinese character stops the number",
+         Bytes("1\xD6\xD0"
+               "2"),
+         1},
         // B0A3 is one character: its trail byte must not start a full-width digit.
         {"trail byte A3 is not a full-width lead", Bytes("\xB0\xA3\xB1"), 0},
         {"lone lead A3 at the end", Bytes("9\xA3"), 9},

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "browser/BrowserBoxApi.h"
+#include "browser/BrowserProfile.h"
 
 class QWebEngineHttpRequest;
 class QWebEngineView;

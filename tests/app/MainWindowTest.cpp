@@ -16,7 +16,7 @@
 
 #include "app/MainWindow.h"
 #include "ui_MainWindow.h"
-#include "version/VersionText.h"
+#include "version/VersionBlock.h"
 
 namespace lumtrell {
 namespace {
@@ -113,8 +113,11 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
             EXPECT_EQ(QRect(widget->mapTo(tabs, QPoint(0, 0)), widget->size()), c.place);
         }
         if (!c.caption.isNull()) {
-            if (auto* button = qobject_cast<QPushButton*>(widget)) EXPECT_EQ(button->text(), c.caption);
-            if (auto* label = qobject_cast<QLabel*>(widget)) EXPECT_EQ(label->text(), c.caption);
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                EXPECT_EQ(button->text(), c.caption);
+            } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+                EXPECT_EQ(label->text(), c.caption);
+            }
         }
     }
 

@@ -1,0 +1,40 @@
+// Lumtrell: keeps forum sessions alive and signs in, from one small window or the tray.
+#include <QApplication>
+#include <cstdio>
+
+#include "app/MainWindow.h"
+#include "app/StartOptions.h"
+#include "browser/BrowserEngine.h"
+#include "browser/BrowserProfile.h"
+#include "controls/WindowState.h"
+
+int main(int argc, char** argv) {
+    lumtrell::PreferX11(argc, argv);
+    lumtrell::PrepareBrowserEngine();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumtrell"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMTRELL_VERSION));
+    // The About window may be the last visible one while the main window sits in the
+    // tray; closing it must not end the program. The main window ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const lumtrell::StartOptions options = lumtrell::ParseStartOptions(app.arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
+    }
+
+    // The profile outlives the window and its pages, and closes last so that every cookie
+    // the pages received is written out.
+    lumtrell::BrowserProfile profile(options.dataDir);
+    {
+        lumtrell::MainWindow window(options.dataDir, &profile);
+        QObject::connect(&window, &lumtrell::MainWindow::closed, &app, &QApplication::quit);
+        window.show();
+        lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
+        app.exec();
+    }
+    profile.close();
+    return 0;
+}

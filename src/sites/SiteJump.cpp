@@ -1,0 +1,19 @@
+#include "sites/SiteJump.h"
+
+#include <QLineEdit>
+
+#include "browser/BrowserBoxApi.h"
+#include "sites/TimedReminder.h"
+
+namespace lumtrell {
+
+void JumpToSite(const QLineEdit& address, BrowserBoxApi& box) {
+    if (address.text().isEmpty()) {
+        ShowTimedReminder(QStringLiteral("网址未填写"));
+        return;
+    }
+    // A text of blanks is an address too: the box decides what it names.
+    box.navigate(address.text());
+}
+
+}  // namespace lumtrell

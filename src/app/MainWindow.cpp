@@ -114,11 +114,26 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, QWidget*
     });
     connect(ui_->保存按钮, &QPushButton::clicked, this, &MainWindow::SaveSettings);
     connect(ui_->关于按钮, &QPushButton::clicked, this, [] { OpenAboutWindow(); });
+
+    RunControls run;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         浏览(slot)->setProfile(profile);
         connect(跳转(slot), &QPushButton::clicked, this,
                 [this, slot] { JumpToSite(*网址(slot), *浏览(slot)); });
+        run.addresses[slot - 1] = 网址(slot);
+        run.jumps[slot - 1] = 跳转(slot);
+        run.boxes[slot - 1] = 浏览(slot);
     }
+    run.refreshInterval = 间隔时间滑动_;
+    run.siteInterval = 站点间隔滑动_;
+    run.saveButton = ui_->保存按钮;
+    run.addRuleButton = ui_->添加签到;
+    run.deleteRuleButton = ui_->删除签到;
+    run.testButton = ui_->挂机测试;
+    run.trayButton = ui_->托盘挂机;
+    run.timer = 时钟_;
+    run.status = 状态行_;
+    runControl_ = new RunControl(run, counters_, this);
 
     WindowCreated();
 }

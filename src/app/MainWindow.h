@@ -10,6 +10,7 @@
 #include "controls/ListBox.h"
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
+#include "cycle/RunControl.h"
 #include "cycle/RunCounters.h"
 
 class QLineEdit;
@@ -61,6 +62,7 @@ public:
     RunTimer& 时钟() { return *时钟_; }
     QMenu& 托盘菜单() { return *托盘菜单_; }
     RunCounters& counters() { return counters_; }
+    RunControl& runControl() { return *runControl_; }
 
 signals:
     // The user closed the window: the program ends.
@@ -84,6 +86,7 @@ private:
     QMenu* 托盘菜单_;
     WindowDragger* dragger_;
     RunCounters counters_;
+    RunControl* runControl_;
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;

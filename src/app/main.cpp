@@ -7,6 +7,7 @@
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
 #include "controls/WindowState.h"
+#include "cycle/Quitting.h"
 
 int main(int argc, char** argv) {
     lumtrell::PreferX11(argc, argv);
@@ -30,7 +31,12 @@ int main(int argc, char** argv) {
     lumtrell::BrowserProfile profile(options.dataDir);
     {
         lumtrell::MainWindow window(options.dataDir, &profile);
-        QObject::connect(&window, &lumtrell::MainWindow::closed, &app, &QApplication::quit);
+        // Closing the window ends the program at once, even in the middle of a pass: every
+        // pending wait returns and the pass makes no further request.
+        QObject::connect(&window, &lumtrell::MainWindow::closed, &app, [] {
+            lumtrell::BeginQuitting();
+            QCoreApplication::exit(0);
+        });
         window.show();
         lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
         app.exec();

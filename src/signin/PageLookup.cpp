@@ -136,6 +136,8 @@ QString FindFieldValue(const PageSnapshot& page, const QString& variable) {
 
 PageSnapshot PageSnapshotFromJson(const QJsonObject& object) {
     DocumentSnapshot document;
+    document.readyState = TextMember(object, QLatin1StringView("readyState"));
+    document.hasText = object.value(QLatin1StringView("hasText")).toBool(false);
     document.byName = ElementsFromJson(object, QLatin1StringView("byName"));
     document.inputs = ElementsFromJson(object, QLatin1StringView("inputs"));
     document.buttons = ElementsFromJson(object, QLatin1StringView("buttons"));

@@ -8,6 +8,8 @@
 //
 //   Document:
 //   {
+//     "readyState": string,        document.readyState ("loading", "interactive", "complete")
+//     "hasText": boolean,          whether document.body shows any text (innerText)
 //     "byName":  [Element, ...],   document.getElementsByName(lookup name), in the
 //                                  collection's order
 //     "inputs":  [Element, ...],   the <input> elements in document.body, document order
@@ -46,6 +48,8 @@ struct ElementSnapshot {
 };
 
 struct DocumentSnapshot {
+    QString readyState;
+    bool hasText = false;
     QList<ElementSnapshot> byName;
     QList<ElementSnapshot> inputs;
     QList<ElementSnapshot> buttons;

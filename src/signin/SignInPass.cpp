@@ -1,0 +1,81 @@
+#include "signin/SignInPass.h"
+
+#include <QByteArray>
+#include <cmath>
+
+#include "cycle/Quitting.h"
+#include "signin/PageField.h"
+#include "signin/SignInRule.h"
+#include "signin/TextRoutines.h"
+#include "text/Gb18030.h"
+
+namespace lumtrell {
+
+namespace {
+
+enum class RuleEnd { Done, Quitting };
+
+// The rule's text with the variable's value in place of every placeholder, or nothing
+// when the page was not ready; quitting ends the pass.
+struct Filled {
+    Outcome outcome;
+    QByteArray text;
+};
+
+Filled FillIn(BrowserBoxApi& box, const SignInRule& rule, const QByteArray& text) {
+    const PageField field = LookupPageField(box, FromGb18030(rule.variable));
+    if (field.outcome != Outcome::Done) return {field.outcome, text};
+    return {Outcome::Done, ReplaceAllIgnoreCase(text, PlaceholderOf(rule), ToGb18030(field.value))};
+}
+
+RuleEnd CarryOut(BrowserBoxApi* box, const SignInRule& rule) {
+    if (box == nullptr) return RuleEnd::Done;
+    if (rule.method == "G") {
+        QByteArray target = rule.target;
+        if (rule.hasVariable) {
+            const Filled filled = FillIn(*box, rule, target);
+            if (filled.outcome == Outcome::Quitting) return RuleEnd::Quitting;
+            if (filled.outcome != Outcome::Done) return RuleEnd::Done;
+            target = filled.text;
+        }
+        box->navigate(FromGb18030(target));
+    } else if (rule.method == "P") {
+        QByteArray body = rule.postData;
+        if (rule.hasVariable) {
+            const Filled filled = FillIn(*box, rule, body);
+            if (filled.outcome == Outcome::Quitting) return RuleEnd::Quitting;
+            // A page that was not ready leaves the placeholder in the data.
+            body = filled.text;
+        }
+        box->navigatePost(FromGb18030(rule.address), body, QByteArray(kSignInPostHeader));
+    }
+    return RuleEnd::Done;
+}
+
+int PauseMs(const KeptSlider& siteInterval) {
+    return static_cast<int>(std::trunc(double(siteInterval.position()) * 1000.0));
+}
+
+}  // namespace
+
+WaitResult SignInPass(const ListBox& rules, const std::array<BrowserBoxApi*, 8>& boxes,
+                      const KeptSlider& siteInterval, RunCounters& counters) {
+    if (counters.signInDone) return WaitResult::Elapsed;
+    const int count = rules.count();
+    for (int i = 0; i < count; ++i) {
+        if (IsQuitting()) return WaitResult::Quitting;
+        // An item changed or deleted during an earlier pause is read as it is now.
+        const SignInRule rule = ParseSignInRule(ToGb18030(rules.textAt(i)));
+        if (rule.site < 1 || rule.site > static_cast<int>(boxes.size())) continue;
+        if (CarryOut(boxes[rule.site - 1], rule) == RuleEnd::Quitting) {
+            return WaitResult::Quitting;
+        }
+        if (PumpedWait(PauseMs(siteInterval)) == WaitResult::Quitting) {
+            return WaitResult::Quitting;
+        }
+    }
+    counters.signInDone = true;
+    return WaitResult::Elapsed;
+}
+
+}  // namespace lumtrell

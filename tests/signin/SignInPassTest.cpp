@@ -1,0 +1,292 @@
+// The sign-in pass against fake browser boxes.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QSlider>
+#include <QStringEncoder>
+#include <QTimer>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "FakePages.h"
+#include "cycle/Quitting.h"
+#include "signin/PageField.h"
+#include "signin/SignInPass.h"
+
+namespace lumtrell::test {
+namespace {
+
+QByteArray Gb(const QString& text) { return QStringEncoder("GB18030").encode(text); }
+
+// One request as a box saw it: the site number, "GET <address>" or "POST <address>", and
+// for posts the body and the header.
+struct Request {
+    int site;
+    QString call;
+    QByteArray body;
+    QByteArray header;
+    bool operator==(const Request&) const = default;
+};
+
+void PrintTo(const Request& r, std::ostream* os) {
+    *os << r.site << ' ' << r.call.toStdString() << " [" << r.body.toStdString() << "] ["
+        << r.header.toStdString() << ']';
+}
+
+Request Get(int site, const QString& address) { return {site, "GET " + address, {}, {}}; }
+Request Post(int site, const QString& address, const QByteArray& body) {
+    return {site, "POST " + address, body, kSignInPostHeader};
+}
+
+// The main window's pieces that the pass reads: the list, the site-interval slider, the
+// eight boxes and the run counters.
+class SignInPassTest : public ::testing::Test {
+protected:
+    SignInPassTest() : list(&listWidget), siteInterval(&slider) {
+        slider.setRange(1, 10);
+        // Kept 0 (the thumb shows 1): the pauses take no time unless a test sets them.
+        siteInterval.setPosition(0);
+        for (std::size_t i = 0; i < fakes.size(); ++i) boxes[i] = &fakes[i];
+    }
+
+    void setRules(const QStringList& rules) {
+        listWidget.clear();
+        for (const QString& rule : rules) list.append(rule);
+    }
+
+    WaitResult runPass() { return SignInPass(list, boxes, siteInterval, counters); }
+
+    // Every request of every box, box 1 first, each box's in order.
+    std::vector<Request> requests() const {
+        std::vector<Request> all;
+        for (std::size_t i = 0; i < fakes.size(); ++i) {
+            const FakeBrowserBox& box = fakes[i];
+            std::size_t post = 0;
+            for (const QString& call : box.calls) {
+                if (call.startsWith("POST ")) {
+                    const auto& p = box.posts[post++];
+                    all.push_back({int(i) + 1, call, p.body, p.header});
+                } else {
+                    all.push_back({int(i) + 1, call, {}, {}});
+                }
+            }
+        }
+        return all;
+    }
+
+    std::size_t scriptCount() const {
+        std::size_t n = 0;
+        for (const FakeBrowserBox& box : fakes) n += box.scripts.size();
+        return n;
+    }
+
+    QListWidget listWidget;
+    ListBox list;
+    QSlider slider;
+    KeptSlider siteInterval;
+    std::array<FakeBrowserBox, 8> fakes;
+    std::array<BrowserBoxApi*, 8> boxes{};
+    RunCounters counters;
+};
+
+TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
+    const QString value = QStringLiteral("中文 值&x=1%");
+    struct Case {
+        QString rule;
+        std::vector<Request> expected;
+    };
+    const std::vector<Case> cases = {
+        {"G@1#http://forum.test/a.php?x=1", {Get(1, "http://forum.test/a.php?x=1")}},
+        // Without a variable the box's page does not matter.
+        {"G@3#http://forum.test/plain", {Get(3, "http://forum.test/plain")}},
+        {"G@4#http://forum.test/中文?q=名", {Get(4, "http://forum.test/中文?q=名")}},
+        {"G@1#http://forum.test/s?h={formhash}&H={FORMHASH}&o={other}",
+         {Get(1, "http://forum.test/s?h=ab12&H=ab12&o={other}")}},
+        // The value goes in as read: no escaping, no percent-encoding.
+        {"G@2#http://forum.test/s?v={formhash}", {Get(2, "http://forum.test/s?v=" + value)}},
+        {"G@1#http://forum.test/s?h={missing}", {Get(1, "http://forum.test/s?h=")}},
+        {"P@1#http://forum.test/post<formhash={formhash}&a=1>",
+         {Post(1, "http://forum.test/post", "formhash=ab12&a=1")}},
+        {"P@2#http://forum.test/post<v={formhash}&w={FORMHASH}&n=名>",
+         {Post(2, "http://forum.test/post", Gb("v=" + value + "&w=" + value + "&n=名"))}},
+        {"P@1#http://forum.test/post<>", {Post(1, "http://forum.test/post", "")}},
+        {"P@1#http://forum.test/post", {}},  // no "<": no address to post to
+        {"P@1#http://forum.test/p<a=1#2&h={formhash}>",
+         {Post(1, "http://forum.test/p", "a=1#2&h=ab12")}},
+        {"P@1#http://forum.test/p?x={formhash}<a=1>",
+         {Post(1, "http://forum.test/p?x={formhash}", "a=1")}},
+        {"  G@5#http://forum.test/trimmed  ", {Get(5, "http://forum.test/trimmed")}},
+        {"G@8#http://forum.test/last", {Get(8, "http://forum.test/last")}},
+        {"g@1#http://forum.test/lower", {}},
+        {"GET@1#http://forum.test/word", {}},
+        {"X@1#http://forum.test/other", {}},
+        {"G@0#http://forum.test/zero", {}},
+        {"G@9#http://forum.test/nine", {}},
+        {"G@-1#http://forum.test/minus", {}},
+        {"", {}},
+        {"nothing like a rule", {}},
+    };
+    for (const Case& c : cases) {
+        for (FakeBrowserBox& box : fakes) box = FakeBrowserBox();
+        ShowPage(fakes[0], HiddenField("formhash", "ab12"));
+        ShowPage(fakes[1], HiddenField("formhash", value));
+        counters = RunCounters();
+        setRules({c.rule});
+
+        EXPECT_EQ(runPass(), WaitResult::Elapsed) << c.rule.toStdString();
+
+        EXPECT_EQ(requests(), c.expected) << c.rule.toStdString();
+        EXPECT_TRUE(counters.signInDone) << c.rule.toStdString();
+    }
+}
+
+TEST_F(SignInPassTest, RulesRunInListOrderAndALaterOneReadsThePageAnEarlierOneLoaded) {
+    // The box's page is whatever it last loaded; its formhash is the page's path.
+    FakeBrowserBox& box = fakes[0];
+    ShowPage(box, HiddenField("formhash", "start"));
+    box.scriptAnswer = [&box](const QString&) {
+        return Answer(HiddenField("formhash", box.url.path().mid(1)));
+    };
+    setRules({"G@1#http://forum.test/form", "G@1#http://forum.test/sign?h={formhash}",
+              "P@1#http://forum.test/post<h={formhash}>",
+              "G@1#http://forum.test/again?h={formhash}"});
+
+    ASSERT_EQ(runPass(), WaitResult::Elapsed);
+
+    EXPECT_EQ(requests(), (std::vector<Request>{
+                              Get(1, "http://forum.test/form"),
+                              Get(1, "http://forum.test/sign?h=form"),
+                              Post(1, "http://forum.test/post", "h=sign"),
+                              Get(1, "http://forum.test/again?h=post"),
+                          }));
+}
+
+TEST_F(SignInPassTest, RunsOncePerProgramRunAndAnEmptyListCountsAsRun) {
+    setRules({});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_TRUE(counters.signInDone);
+
+    // Once done, a later pass asks nothing of any box, however the list has changed.
+    siteInterval.setPosition(1);
+    setRules({"G@1#http://forum.test/a", "G@2#http://forum.test/b?h={formhash}"});
+    ShowPage(fakes[1], HiddenField("formhash", "ab12"));
+    clock.restart();
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(scriptCount(), 0u);
+
+    counters.signInDone = false;
+    siteInterval.setPosition(0);
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+    EXPECT_EQ(requests().size(), 2u);
+    EXPECT_TRUE(counters.signInDone);
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+    EXPECT_EQ(requests().size(), 2u);
+}
+
+TEST_F(SignInPassTest, EveryRuleWithASiteIsFollowedByThePauseAndNoOtherRuleIs) {
+    siteInterval.setPosition(1);
+    setRules({"G@0#http://forum.test/zero", "G@1#http://forum.test/a", "", "X@2#no method",
+              "G@9#http://forum.test/nine", "garbage"});
+    QElapsedTimer clock;
+    clock.start();
+
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+
+    // Two rules name a site: two pauses of one second.
+    EXPECT_GE(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 2800);
+    EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
+}
+
+TEST_F(SignInPassTest, ItemsDeletedDuringAPauseReadAsEmptyLines) {
+    siteInterval.setPosition(1);
+    setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b", "G@1#http://forum.test/c"});
+    QTimer::singleShot(300, &listWidget, [this] {
+        delete listWidget.takeItem(2);
+        delete listWidget.takeItem(1);
+    });
+    QElapsedTimer clock;
+    clock.start();
+
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+
+    EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
+    EXPECT_LT(clock.elapsed(), 1800);  // the empty lines name no site: no more pauses
+    EXPECT_TRUE(counters.signInDone);
+}
+
+TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder) {
+    // Box 1 never loaded a page; box 2 is stuck loading a new one.
+    fakes[1].loadedOnce = true;
+    fakes[1].url = QUrl("http://forum.test/");
+    fakes[1].state = BrowserBoxApi::LoadState::Loading;
+    setRules({"G@1#http://forum.test/sign?h={formhash}", "P@2#http://forum.test/post<h={formhash}&a=1>"});
+    QElapsedTimer clock;
+    clock.start();
+
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+
+    EXPECT_GT(clock.elapsed(), 2 * kPageBudgetMs);
+    EXPECT_EQ(requests(),
+              std::vector<Request>{Post(2, "http://forum.test/post", "h={formhash}&a=1")});
+    EXPECT_TRUE(counters.signInDone);
+}
+
+// Quitting cannot be undone inside a process, so each of these runs in a fresh one.
+[[noreturn]] void ExitWith(const std::string& failure) {
+    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+    std::fflush(stderr);
+    std::_Exit(failure.empty() ? 0 : 1);
+}
+
+#define EXPECT_SCENARIO(scenario) EXPECT_EXIT(ExitWith(scenario), ::testing::ExitedWithCode(0), "")
+
+class SignInPassQuittingTest : public SignInPassTest {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+    // Quitting begins after quitAfterMs; the pass must end then without another request.
+    std::string quitAfter(int quitAfterMs, std::vector<Request> expected) {
+        QObject context;
+        QTimer::singleShot(quitAfterMs, &context, [] { BeginQuitting(); });
+        QElapsedTimer clock;
+        clock.start();
+        if (runPass() != WaitResult::Quitting) return "the pass did not report quitting";
+        if (clock.elapsed() > quitAfterMs + 300) return "the pass went on after quitting";
+        if (requests() != expected) return "unexpected requests";
+        if (counters.signInDone) return "signInDone was set";
+        return {};
+    }
+
+    std::string quitDuringAPause() {
+        siteInterval.setPosition(5);
+        setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b"});
+        return quitAfter(300, {Get(1, "http://forum.test/a")});
+    }
+
+    std::string quitDuringALookup() {
+        setRules({"P@1#http://forum.test/post<h={formhash}>", "G@2#http://forum.test/b"});
+        return quitAfter(300, {});  // box 1 has no page: the lookup is still waiting
+    }
+};
+
+TEST_F(SignInPassQuittingTest, QuittingDuringAPauseEndsThePass) {
+    EXPECT_SCENARIO(quitDuringAPause());
+}
+
+TEST_F(SignInPassQuittingTest, QuittingDuringALookupEndsThePassWithoutItsRequest) {
+    EXPECT_SCENARIO(quitDuringALookup());
+}
+
+}  // namespace
+}  // namespace lumtrell::test

@@ -1,0 +1,76 @@
+#include "tray/TrayIcon.h"
+
+#include "text/Gb18030.h"
+
+namespace lumtrell {
+
+QString TrayTipText(const QString& text) {
+    // GB18030 gives every code point one sequence of 1, 2 or 4 bytes, so the sequences
+    // that fit tell how many code points of the text to keep. Keeping them from the text
+    // itself, rather than decoding the bytes, leaves every character as it was.
+    const QByteArray bytes = ToGb18030(text);
+    qsizetype end = 0;
+    qsizetype wholeCharacters = 0;
+    while (end < bytes.size()) {
+        const int length = CharLengthAt(bytes, end);
+        if (end + length > kTrayTipMaxBytes) break;
+        end += length;
+        ++wholeCharacters;
+    }
+    if (end == bytes.size()) return text;
+    qsizetype cut = 0;
+    for (qsizetype kept = 0; kept < wholeCharacters && cut < text.size(); ++kept) {
+        const bool pair = text.at(cut).isHighSurrogate() && cut + 1 < text.size() &&
+                          text.at(cut + 1).isLowSurrogate();
+        cut += pair ? 2 : 1;
+    }
+    return text.left(cut);
+}
+
+std::optional<int> TrayEventFor(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger:
+            return kTrayLeftRelease;
+        case QSystemTrayIcon::DoubleClick:
+            return kTrayDoubleClick;
+        case QSystemTrayIcon::Context:
+            return kTrayContextMenu;
+        case QSystemTrayIcon::MiddleClick:
+        case QSystemTrayIcon::Unknown:
+            break;
+    }
+    return std::nullopt;
+}
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
+    connect(&icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (const std::optional<int> code = TrayEventFor(reason)) emit trayEvent(*code);
+            });
+}
+
+TrayIcon::~TrayIcon() { SetTrayIcon(); }
+
+void TrayIcon::SetTrayIcon(const std::optional<QIcon>& icon, const QString& tooltip) {
+    if (!icon) {
+        if (!icon_.isVisible()) return;
+        icon_.hide();
+        icon_.setIcon(QIcon());
+        icon_.setToolTip(QString());
+        return;
+    }
+    // Image and tooltip first, so that an icon being added appears with both.
+    icon_.setIcon(*icon);
+    icon_.setToolTip(TrayTipText(tooltip));
+    if (!icon_.isVisible()) icon_.show();
+}
+
+void TrayIcon::SetTrayTip(const QString& text) {
+    if (icon_.isVisible()) icon_.setToolTip(TrayTipText(text));
+}
+
+bool TrayIcon::isShown() const { return icon_.isVisible(); }
+
+QString TrayIcon::toolTip() const { return icon_.isVisible() ? icon_.toolTip() : QString(); }
+
+}  // namespace lumtrell

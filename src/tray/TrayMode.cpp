@@ -1,0 +1,180 @@
+#include "tray/TrayMode.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QWidget>
+
+#include "about/AboutWindow.h"
+#include "about/Logo.h"
+#include "controls/RunTimer.h"
+#include "controls/StatusLine.h"
+#include "controls/WindowState.h"
+#include "cycle/Quitting.h"
+#include "tray/NotificationSweep.h"
+
+namespace lumtrell {
+
+namespace {
+
+QAction* FindMenuItem(const QMenu& menu, const QString& name) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == name || action->text() == name) return action;
+    }
+    return nullptr;
+}
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+QPoint TrayMenuPosition(QPoint pointer, QSize menuSize) {
+    return QPoint(pointer.x() - menuSize.width() - 5, pointer.y() - 5);
+}
+
+TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, QMenu& menu, QPushButton& testButton,
+                   QPushButton& trayButton, RunTimer& runTimer, TrayRunHooks hooks, QObject* parent)
+    : QObject(parent),
+      window_(mainWindow),
+      status_(status),
+      menu_(menu),
+      testButton_(testButton),
+      trayButton_(trayButton),
+      runTimer_(runTimer),
+      hooks_(std::move(hooks)) {
+    window_->installEventFilter(this);
+    connect(&status_, &StatusLine::written, this,
+            [this](const QString& text) { icon_.SetTrayTip(text); });
+    connect(&icon_, &TrayIcon::trayEvent, this, &TrayMode::TrayEvent);
+    connect(&trayButton_, &QPushButton::clicked, this, &TrayMode::TrayButtonClicked);
+    if (QAction* show = FindMenuItem(menu_, QStringLiteral("显示"))) {
+        connect(show, &QAction::triggered, this, &TrayMode::LeaveTray);
+    }
+    if (QAction* about = FindMenuItem(menu_, QStringLiteral("关于"))) {
+        connect(about, &QAction::triggered, this, [] { OpenAboutWindow(); });
+    }
+    if (QAction* quit = FindMenuItem(menu_, QStringLiteral("退出"))) {
+        connect(quit, &QAction::triggered, this, &TrayMode::Quit);
+    }
+}
+
+TrayMode::~TrayMode() = default;
+
+void TrayMode::EnterTray() {
+    window_->hide();
+    QIcon image = window_->windowIcon();
+    if (image.isNull()) image = LumtrellIcon();
+    icon_.SetTrayIcon(image, status_.text());
+    SweepNotificationArea();
+}
+
+void TrayMode::LeaveTray() {
+    // Restore before showing: a window shown minimised is mapped iconic, and a window
+    // manager that reports that late would send the window straight back into the tray.
+    if (window_->windowState() & Qt::WindowMinimized) {
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    }
+    window_->show();
+    WriteWindowState(window_, WindowState::Centred);
+    icon_.SetTrayIcon();
+    SweepNotificationArea();
+}
+
+void TrayMode::TrayButtonClicked() {
+    if (IsQuitting()) return;
+    // The timer's disabled flag, not the caption, tells whether a run is active.
+    if (runTimer_.isDisabled()) {
+        // The state watch below hides the minimised window into the tray at once. (Not
+        // showMinimized(): it would show the window again after the watch has hidden it.)
+        if (window_->isVisible()) {
+            window_->setWindowState((window_->windowState() & ~Qt::WindowActive) |
+                                    Qt::WindowMinimized);
+        }
+        testButton_.setDisabled(true);
+        trayButton_.setText(QStringLiteral("停止一键挂机"));
+        Call(hooks_.startRun);
+        EnterTray();  // the tooltip takes the new status text
+        Call(hooks_.refreshPass);
+    } else {
+        testButton_.setDisabled(false);
+        trayButton_.setText(QStringLiteral("一键托盘挂机"));
+        Call(hooks_.stopRun);
+    }
+}
+
+void TrayMode::TrayEvent(int code) {
+    switch (code) {
+        case kTrayLeftRelease:
+            LeaveTray();
+            break;
+        case kTrayContextMenu:
+            ShowMenuAtPointer();
+            break;
+        default:
+            // A double click shows the window through the release of its first click.
+            break;
+    }
+}
+
+void TrayMode::ShowMenuAtPointer() {
+    // Shown by the program itself rather than as the icon's context menu, so it opens at
+    // the same place on every tray host that leaves the placing to the program.
+    menu_.ensurePolished();
+    menu_.popup(TrayMenuPosition(QCursor::pos(), menu_.sizeHint()));
+#ifdef Q_OS_WIN
+    // The notification area belongs to another process: a menu of a program that is not in
+    // the foreground would stay open when the user clicks elsewhere.
+    menu_.activateWindow();
+#endif
+}
+
+void TrayMode::Quit() {
+    // Quitting first: every pending wait of a pass stops, and the pass makes no request
+    // after it.
+    BeginQuitting();
+    icon_.SetTrayIcon();
+    SweepNotificationArea();
+    QCoreApplication::exit(0);
+}
+
+void TrayMode::EnterTrayIfMinimised() {
+    if (IsQuitting() || ReadWindowState(window_) != WindowState::Minimised) return;
+    if (isInTray() && !window_->isVisible()) return;  // there already
+    EnterTray();
+}
+
+bool TrayMode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != window_ || IsQuitting()) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // Minimising by any means (the title bar, the taskbar, a program write) hides the
+        // window into the tray; maximise and restore do not.
+        if (event->spontaneous()) {
+            // The window system's report may echo a state that the program has changed
+            // since (a quick minimise and restore): act on the state that holds once the
+            // reports that came with it have been handled.
+            QMetaObject::invokeMethod(this, &TrayMode::EnterTrayIfMinimised, Qt::QueuedConnection);
+        } else {
+            EnterTrayIfMinimised();  // inside the minimise
+        }
+    } else if (event->type() == QEvent::Show && isInTray() &&
+               ReadWindowState(window_) == WindowState::Minimised) {
+        // showMinimized() shows the window after its state change has hidden it: hide it
+        // again once that show is done.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isInTray() && ReadWindowState(window_) == WindowState::Minimised) {
+                    window_->hide();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace lumtrell

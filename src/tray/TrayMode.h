@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <functional>
+
+#include "tray/TrayIcon.h"
+
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace lumtrell {
+
+class RunTimer;
+class StatusLine;
+
+// What the tray button needs of the run control.
+struct TrayRunHooks {
+    std::function<void()> startRun;
+    std::function<void()> stopRun;
+    std::function<void()> refreshPass;
+};
+
+// Where the tray menu opens for a pointer at `pointer`: its right edge 5 pixels left of
+// the pointer and its top 5 pixels above it.
+QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
+
+// Tray mode of the main window: minimising the window by any means hides it and puts the
+// program's icon in the notification area, with the status line as its tooltip; a left
+// click on the icon brings the window back, a right click opens the tray menu. Also the
+// one-click tray button, which starts a run with the window in the tray or stops it.
+//
+// Connects itself to the window, the status line, the menu items ("显示", "关于", "退出",
+// found by object name or text), the tray button's clicks and the icon's events. Every
+// reference must outlive it.
+class TrayMode : public QObject {
+    Q_OBJECT
+public:
+    TrayMode(QWidget* mainWindow, StatusLine& status, QMenu& menu, QPushButton& testButton,
+             QPushButton& trayButton, RunTimer& runTimer, TrayRunHooks hooks,
+             QObject* parent = nullptr);
+    ~TrayMode() override;
+
+    // Hides the window and shows the icon with the status line as tooltip (or gives the
+    // shown icon that tooltip), then sweeps the notification area.
+    void EnterTray();
+
+    // Shows the window restored and centred on its screen, removes the icon, then sweeps.
+    void LeaveTray();
+
+    // The tray button: with no run, minimises the window into the tray and starts a run
+    // there; during a run, stops it and leaves the window where it is.
+    void TrayButtonClicked();
+
+    // 1 leaves the tray, 3 opens the tray menu at the pointer, anything else does nothing.
+    void TrayEvent(int code);
+
+    // The menu's "退出": removes the icon and ends the program with exit code 0 at once,
+    // even in the middle of a pass (every pending wait stops). No run is stopped and
+    // nothing is saved first.
+    void Quit();
+
+    bool isInTray() const { return icon_.isShown(); }
+    TrayIcon& icon() { return icon_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnterTrayIfMinimised();
+    void ShowMenuAtPointer();
+
+    QWidget* window_;
+    StatusLine& status_;
+    QMenu& menu_;
+    QPushButton& testButton_;
+    QPushButton& trayButton_;
+    RunTimer& runTimer_;
+    TrayRunHooks hooks_;
+    TrayIcon icon_;
+};
+
+}  // namespace lumtrell

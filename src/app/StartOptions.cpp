@@ -2,7 +2,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cstring>
+
+#include "config/SettingsFile.h"
 
 namespace lumtrell {
 
@@ -14,7 +19,12 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
         QStringLiteral("data-dir"),
         QStringLiteral("Keep the settings file and the browser data in <dir>."),
         QStringLiteral("dir"));
+    const QCommandLineOption tray(
+        QStringLiteral("tray"),
+        QStringLiteral("Start the unattended run in the tray at once, as the one-click tray "
+                       "button does."));
     parser.addOption(dataDir);
+    parser.addOption(tray);
     parser.addHelpOption();
 
     StartOptions options;
@@ -27,9 +37,31 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
         options.error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
         return options;
     }
-    options.dataDir = parser.isSet(dataDir) ? parser.value(dataDir)
-                                            : QCoreApplication::applicationDirPath();
+    if (parser.isSet(dataDir)) {
+        options.dataDir = parser.value(dataDir);
+        if (options.dataDir.isEmpty()) {
+            options.error = QStringLiteral("--data-dir needs a folder");
+            return options;
+        }
+    }
+    options.tray = parser.isSet(tray);
     return options;
+}
+
+QString ChooseDataDir(const QString& givenDir, const QString& executableDir,
+                      const QString& installedBinDir, const QString& userDataDir) {
+    if (!givenDir.isEmpty()) return givenDir;
+    if (QFileInfo(SettingsPath(executableDir)).isFile()) return executableDir;
+    const QString here = QFileInfo(executableDir).canonicalFilePath();
+    const QString installed = QFileInfo(installedBinDir).canonicalFilePath();
+    if (!here.isEmpty() && here == installed) return userDataDir;
+    return executableDir;
+}
+
+QString DataDirFor(const StartOptions& options) {
+    return ChooseDataDir(options.dataDir, QCoreApplication::applicationDirPath(),
+                         QStringLiteral(LUMTRELL_INSTALL_BINDIR),
+                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 void PreferX11(int argc, char** argv) {

@@ -6,12 +6,27 @@
 namespace lumtrell {
 
 struct StartOptions {
-    QString dataDir;  // the folder of the settings file and the browser data
-    QString error;    // set when the command line cannot be used
+    QString dataDir;      // --data-dir, empty when not given
+    bool tray = false;    // --tray: start the unattended run in the tray at once
+    QString error;        // set when the command line cannot be used
 };
 
-// Reads the program's own options: --data-dir DIR (default: the executable's folder).
+// Reads the program's own options: --data-dir DIR and --tray.
 StartOptions ParseStartOptions(const QStringList& arguments);
+
+// Where the settings file and the browser data live:
+// - the folder given with --data-dir, above all;
+// - else the executable's folder when a settings file already stands there;
+// - else the user's data folder when the program runs from its installed place (the
+//   package's program folder), where the user cannot be expected to keep files;
+// - else the executable's folder (a build, or an unpacked copy), as always.
+// The installed place is decided by where the program runs from, not by a write test:
+// root can write anywhere.
+QString ChooseDataDir(const QString& givenDir, const QString& executableDir,
+                      const QString& installedBinDir, const QString& userDataDir);
+
+// ChooseDataDir for this program run.
+QString DataDirFor(const StartOptions& options);
 
 // On Linux, asks Qt for X11 (xcb) unless the user chose a platform: a Wayland client can
 // neither place its window nor learn that it was minimised. Call before QApplication.

@@ -1,5 +1,6 @@
 // Lumtrell: keeps forum sessions alive and signs in, from one small window or the tray.
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 
 #include "app/MainWindow.h"
@@ -26,11 +27,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const QString dataDir = lumtrell::DataDirFor(options);
+    QDir().mkpath(dataDir);
+
     // The profile outlives the window and its pages, and closes last so that every cookie
     // the pages received is written out.
-    lumtrell::BrowserProfile profile(options.dataDir);
+    lumtrell::BrowserProfile profile(dataDir);
     {
-        lumtrell::MainWindow window(options.dataDir, &profile);
+        lumtrell::MainWindow window(dataDir, &profile);
         // Closing the window ends the program at once, even in the middle of a pass: every
         // pending wait returns and the pass makes no further request.
         QObject::connect(&window, &lumtrell::MainWindow::closed, &app, [] {

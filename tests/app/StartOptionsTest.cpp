@@ -1,32 +1,69 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "app/StartOptions.h"
 
 namespace lumtrell {
 namespace {
 
-TEST(StartOptionsTest, DataDirDefaultsToTheExecutablesFolder) {
-    const StartOptions options = ParseStartOptions({QStringLiteral("lumtrell")});
-    EXPECT_TRUE(options.error.isEmpty());
-    EXPECT_EQ(options.dataDir, QCoreApplication::applicationDirPath());
-}
+TEST(StartOptionsTest, OptionsAreReadWithTheirValues) {
+    const StartOptions none = ParseStartOptions({"lumtrell"});
+    EXPECT_TRUE(none.error.isEmpty());
+    EXPECT_TRUE(none.dataDir.isEmpty());
+    EXPECT_FALSE(none.tray) << "nothing starts by itself";
 
-TEST(StartOptionsTest, DataDirOption) {
-    for (const QStringList& args :
-         {QStringList{"lumtrell", "--data-dir", "/tmp/x y"}, QStringList{"lumtrell", "--data-dir=/tmp/x y"}}) {
+    for (const QStringList& args : {QStringList{"lumtrell", "--data-dir", "/tmp/x y", "--tray"},
+                                    QStringList{"lumtrell", "--tray", "--data-dir=/tmp/x y"}}) {
         const StartOptions options = ParseStartOptions(args);
         EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
         EXPECT_EQ(options.dataDir, QStringLiteral("/tmp/x y"));
+        EXPECT_TRUE(options.tray);
     }
 }
 
 TEST(StartOptionsTest, BadCommandLinesAreRefusedWithAReason) {
-    for (const QStringList& args : {QStringList{"lumtrell", "--data-dir"}, QStringList{"lumtrell", "--bogus"},
-                                    QStringList{"lumtrell", "stray"}}) {
+    for (const QStringList& args :
+         {QStringList{"lumtrell", "--data-dir"}, QStringList{"lumtrell", "--data-dir="},
+          QStringList{"lumtrell", "--bogus"}, QStringList{"lumtrell", "stray"}}) {
         EXPECT_FALSE(ParseStartOptions(args).error.isEmpty()) << args.join(' ').toStdString();
     }
+}
+
+TEST(StartOptionsTest, TheDataFolderDependsOnWhereTheProgramRunsFrom) {
+    QTemporaryDir root;
+    const QString installedBin = root.filePath("usr/bin");
+    const QString buildDir = root.filePath("build/src/app");
+    const QString userData = root.filePath("home/.local/share/Lumtrell");
+    for (const QString& dir : {installedBin, buildDir}) ASSERT_TRUE(QDir().mkpath(dir));
+
+    struct Case {
+        const char* what;
+        QString given, exeDir;
+        bool settingsBesideExe;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a build keeps its data beside itself", {}, buildDir, false, buildDir},
+        {"an installed program uses the user's folder", {}, installedBin, false, userData},
+        {"a settings file beside the executable wins", {}, installedBin, true, installedBin},
+        {"--data-dir wins over all", "/tmp/chosen", installedBin, true, "/tmp/chosen"},
+        {"--data-dir for a build too", "/tmp/chosen", buildDir, false, "/tmp/chosen"},
+    };
+    for (const Case& c : cases) {
+        const QString beside = c.exeDir + QStringLiteral("/Lumtrek配置文件.ini");
+        QFile::remove(beside);
+        if (c.settingsBesideExe) {
+            QFile file(beside);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(ChooseDataDir(c.given, c.exeDir, installedBin, userData), c.expected) << c.what;
+        QFile::remove(beside);
+    }
+    // The installed place is recognised through links and dots in its path.
+    EXPECT_EQ(ChooseDataDir({}, root.filePath("usr/bin/../bin"), installedBin, userData), userData);
 }
 
 }  // namespace

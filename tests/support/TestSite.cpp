@@ -145,6 +145,15 @@ bool TestSite::start(int port) {
     port_ = bound;
     server_ = std::move(server);
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    // stop() only reaches a server that is already running.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
@@ -267,7 +276,8 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
     } else if (path == "/whoami") {
         const QByteArray user = r.hasCookie("remember") ? Plain(r.cookie("remember")) : "anonymous";
         html(Page("user " + user, "<p>" + user + "</p>"));
-    } else if (path == "/form") {
+    } else if (path == "/form" || path == "/slowform") {
+        if (path == "/slowform") std::this_thread::sleep_for(std::chrono::seconds(2));
         QByteArray sid = Plain(r.cookie("sid"));
         if (sid.isEmpty()) {
             sid = RandomHex(8);
@@ -281,6 +291,14 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
                               "<input type=\"text\" name=\"username\" value=\"\">"
                               "<input type=\"submit\" name=\"loginsubmit\" value=\"login\">"
                               "</form>"));
+    } else if (path == "/framed-form") {
+        html(Page("framed form", "<p>outer</p><iframe src=\"/form\"></iframe>"));
+    } else if (path == "/crossframe") {
+        html(Page("cross frame", "<p>outer</p><iframe src=\"http://localhost:" +
+                                     QByteArray::number(port_) + "/form\"></iframe>"));
+    } else if (path == "/fixed") {
+        html(Page("fixed", "<input type=\"hidden\" name=\"formhash\" value=\"" +
+                               Plain(r.queryValue("formhash")) + "\">"));
     } else if (path == "/post") {
         html(Page("posted", "<p>" + QByteArray::number(r.body.size()) + " bytes</p>"));
     } else if (path == "/buttons") {

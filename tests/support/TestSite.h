@@ -12,6 +12,13 @@
 //   /form                a sign-in form whose hidden input "formhash" holds a value that
 //                        differs from session to session (the "sid" cookie; a visit
 //                        without one starts a session)
+//   /slowform            /form, answered only after two seconds
+//   /framed-form         a page without a formhash of its own holding /form in a
+//                        same-origin frame
+//   /crossframe          a page holding /form in a frame of another origin (the same
+//                        server reached as "localhost")
+//   /fixed?formhash=V    a page whose hidden input "formhash" holds V (letters, digits,
+//                        "-" and "_" kept)
 //   /post                takes a form post; the title is "posted"
 //   /buttons             inputs of the kinds button, submit, reset, text and hidden, and a
 //                        <button>, each with a name and a value (see the page)

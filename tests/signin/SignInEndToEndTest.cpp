@@ -1,0 +1,298 @@
+// The sign-in pass with real browser boxes against the loopback forum site, the site
+// interval at one second.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QSlider>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "TestSite.h"
+#include "browser/BrowserBox.h"
+#include "browser/BrowserEngine.h"
+#include "browser/BrowserProfile.h"
+#include "signin/PageField.h"
+#include "signin/SignInPass.h"
+
+namespace lumtrell::test {
+namespace {
+
+// The engine's settings must be made before the test main creates the application.
+[[maybe_unused]] const bool kEnginePrepared = [] {
+    PrepareBrowserEngine();
+    return true;
+}();
+
+QByteArray Gb(const QString& text) { return QStringEncoder("GB18030").encode(text); }
+
+void Pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        Pump(10);
+    }
+    return true;
+}
+
+// One site and one browser profile for the whole run, ended after the last test while the
+// application still runs.
+struct Shared {
+    std::unique_ptr<TestSite> site;
+    std::unique_ptr<QTemporaryDir> dataDir;
+    std::unique_ptr<BrowserProfile> profile;
+};
+
+Shared& State() {
+    static Shared shared;
+    return shared;
+}
+
+class SharedTeardown : public ::testing::Environment {
+public:
+    void TearDown() override {
+        State().profile.reset();
+        if (State().site) State().site->stop();
+    }
+};
+
+[[maybe_unused]] const auto* const kTeardown =
+    ::testing::AddGlobalTestEnvironment(new SharedTeardown);
+
+TestSite& Site() {
+    if (!State().site) {
+        State().site = std::make_unique<TestSite>();
+        if (!State().site->start()) ADD_FAILURE() << "the test site did not start";
+    }
+    return *State().site;
+}
+
+BrowserProfile& Profile() {
+    if (!State().profile) {
+        State().dataDir = std::make_unique<QTemporaryDir>();
+        State().profile = std::make_unique<BrowserProfile>(State().dataDir->path());
+    }
+    return *State().profile;
+}
+
+// The formhash that the site gave the session of this request.
+QByteArray SessionFormhash(const RecordedRequest& request) {
+    return Site().formhashOf(request.cookie("sid"));
+}
+
+class SignInEndToEndTest : public ::testing::Test {
+protected:
+    SignInEndToEndTest() : list(&listWidget), siteInterval(&slider) {
+        slider.setRange(1, 10);
+        siteInterval.setPosition(1);
+        for (std::size_t i = 0; i < realBoxes.size(); ++i) {
+            realBoxes[i] = std::make_unique<BrowserBox>(&Profile(), nullptr);
+            realBoxes[i]->resize(507, 256);
+            realBoxes[i]->show();
+            boxes[i] = realBoxes[i].get();
+        }
+        Site().clear();
+    }
+
+    BrowserBox& box(int site) { return *realBoxes[site - 1]; }
+
+    // Loads the path in the site's box and waits until the page is there.
+    void show(int site, const QString& path) {
+        box(site).navigate(Site().address(path));
+        ASSERT_TRUE(WaitUntil([&] {
+            return box(site).loadState() == BrowserBoxApi::LoadState::Loaded;
+        })) << path.toStdString();
+        Site().clear();
+    }
+
+    // Runs the pass over these rules; "<site>" in a rule stands for the site's address.
+    WaitResult pass(const QStringList& rules) {
+        listWidget.clear();
+        for (QString rule : rules) {
+            list.append(rule.replace("<site>", Site().address("")));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const WaitResult result = SignInPass(list, boxes, siteInterval, counters);
+        passMs = clock.elapsed();
+        return result;
+    }
+
+    std::optional<RecordedRequest> waitFor(const QByteArray& method, const QByteArray& path,
+                                           int timeoutMs = 15000) {
+        return Site().waitForRequest(
+            [&](const RecordedRequest& r) { return r.method == method && r.path == path; },
+            timeoutMs);
+    }
+
+    std::array<std::unique_ptr<BrowserBox>, 8> realBoxes;
+    std::array<BrowserBoxApi*, 8> boxes{};
+    QListWidget listWidget;
+    ListBox list;
+    QSlider slider;
+    KeptSlider siteInterval;
+    RunCounters counters;
+    qint64 passMs = 0;
+};
+
+TEST_F(SignInEndToEndTest, GetRuleArrivesWithThisSessionsFormhashInEitherCase) {
+    show(1, "/form");
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?a=1&formhash={formhash}&upper={FORMHASH}"}),
+              WaitResult::Elapsed);
+
+    const auto request = waitFor("GET", "/echo");
+    ASSERT_TRUE(request);
+    const QByteArray hash = SessionFormhash(*request);
+    EXPECT_FALSE(hash.isEmpty());
+    EXPECT_EQ(request->queryValue("formhash"), hash);
+    EXPECT_EQ(request->queryValue("upper"), hash);
+    EXPECT_EQ(request->queryValue("a"), "1");
+    EXPECT_TRUE(counters.signInDone);
+}
+
+TEST_F(SignInEndToEndTest, PostRuleSendsTheDataBytesWholeWithTheOneHeader) {
+    show(1, "/form");
+
+    // The data holds a "#" and Chinese text: the bytes go out as GB18030, as written.
+    ASSERT_EQ(pass({"P@1#<site>/post<formhash={formhash}&name=张三&note=a#b%20c>"}),
+              WaitResult::Elapsed);
+
+    const auto request = waitFor("POST", "/post");
+    ASSERT_TRUE(request);
+    const QByteArray hash = SessionFormhash(*request);
+    EXPECT_FALSE(hash.isEmpty());
+    EXPECT_EQ(request->body, "formhash=" + hash + "&name=" + Gb("张三") + "&note=a#b%20c");
+    EXPECT_EQ(request->header("Content-Type"), "application/x-www-form-urlencoded;charset=utf-8");
+    EXPECT_EQ(request->headerCount("Content-Type"), 1);
+    EXPECT_TRUE(request->query.isEmpty());
+}
+
+TEST_F(SignInEndToEndTest, ValueIsFoundInASameOriginFrameWhenThePageHasNone) {
+    show(1, "/framed-form");
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?formhash={formhash}"}), WaitResult::Elapsed);
+
+    const auto request = waitFor("GET", "/echo");
+    ASSERT_TRUE(request);
+    EXPECT_FALSE(request->queryValue("formhash").isEmpty());
+    EXPECT_EQ(request->queryValue("formhash"), SessionFormhash(*request));
+}
+
+TEST_F(SignInEndToEndTest, FrameOfAnotherOriginIsPassedOver) {
+    box(1).navigate(Site().address("/crossframe"));
+    // The frame's form was loaded from the other origin.
+    ASSERT_TRUE(WaitUntil([&] {
+        if (box(1).loadState() != BrowserBoxApi::LoadState::Loaded) return false;
+        for (const RecordedRequest& r : Site().requestsTo("/form")) {
+            if (r.header("Host").startsWith("localhost")) return true;
+        }
+        return false;
+    }));
+    Site().clear();
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?formhash={formhash}&seen=1"}), WaitResult::Elapsed);
+
+    // The page was read (the rule was carried out) and the frame's value was not.
+    const auto request = waitFor("GET", "/echo");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->query, "formhash=&seen=1");
+}
+
+TEST_F(SignInEndToEndTest, InputsOfAnyKindAreFoundByTheirName) {
+    show(1, "/buttons");
+    show(2, "/buttons");
+    show(3, "/buttons");
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?text={textfield}", "G@2#<site>/echo?hidden={hiddenfield}",
+                    "G@3#<site>/echo?button={buttonelement}"}),
+              WaitResult::Elapsed);
+
+    ASSERT_TRUE(WaitUntil([] { return Site().requestsTo("/echo").size() == 3; }));
+    const auto echoes = Site().requestsTo("/echo");
+    EXPECT_EQ(echoes[0].query, "text=text-value");
+    EXPECT_EQ(echoes[1].query, "hidden=hidden-value");
+    EXPECT_EQ(echoes[2].query, "button=button-element-value");
+}
+
+TEST_F(SignInEndToEndTest, LaterRuleReadsThePageThatTheEarlierRuleLoaded) {
+    show(1, "/fixed?formhash=old");
+
+    // The form takes two seconds to come, longer than the pause after the first rule: the
+    // page that was shown before must not answer for it.
+    ASSERT_EQ(pass({"G@1#<site>/slowform", "G@1#<site>/echo?formhash={formhash}"}),
+              WaitResult::Elapsed);
+
+    const auto request = waitFor("GET", "/echo");
+    ASSERT_TRUE(request);
+    EXPECT_NE(request->queryValue("formhash"), "old");
+    EXPECT_EQ(request->queryValue("formhash"), SessionFormhash(*request));
+    EXPECT_FALSE(request->queryValue("formhash").isEmpty());
+}
+
+TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceholder) {
+    box(1).navigate(Site().address("/never"));
+    ASSERT_TRUE(waitFor("GET", "/never"));
+    Pump(300);  // the page shows its field, and never completes
+    // Box 2 never loaded a page.
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?never={neverfield}", "P@1#<site>/post<h={neverfield}&a=1>",
+                    "G@2#<site>/echo?empty={formhash}"}),
+              WaitResult::Elapsed);
+
+    // Three lookups that each wait out the budget, and three pauses.
+    EXPECT_GT(passMs, 3 * kPageBudgetMs + 3000);
+    EXPECT_LT(passMs, 3 * kPageBudgetMs + 3000 + 6000);
+    const auto post = waitFor("POST", "/post");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->body, "h={neverfield}&a=1");
+    Pump(500);
+    EXPECT_TRUE(Site().requestsTo("/echo").empty());
+    EXPECT_TRUE(counters.signInDone);
+}
+
+TEST_F(SignInEndToEndTest, EmptyListSetsTheFlagWithoutARequest) {
+    ASSERT_EQ(pass({}), WaitResult::Elapsed);
+    EXPECT_TRUE(counters.signInDone);
+    EXPECT_LT(passMs, 500);
+    Pump(500);
+    EXPECT_TRUE(Site().requests().empty());
+}
+
+TEST_F(SignInEndToEndTest, SecondCallMakesNoSignInRequest) {
+    ASSERT_EQ(pass({"G@1#<site>/echo?first"}), WaitResult::Elapsed);
+    ASSERT_TRUE(waitFor("GET", "/echo"));
+    ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() == BrowserBoxApi::LoadState::Loaded; }));
+    Site().clear();
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?second"}), WaitResult::Elapsed);
+    EXPECT_LT(passMs, 500);
+    Pump(1500);
+    EXPECT_TRUE(Site().requests().empty());
+}
+
+TEST_F(SignInEndToEndTest, RulesForSitesOutsideOneToEightMakeNoRequest) {
+    show(1, "/form");
+
+    ASSERT_EQ(pass({"G@0#<site>/echo?zero", "G@9#<site>/echo?nine", "P@9#<site>/post<a=1>"}),
+              WaitResult::Elapsed);
+
+    EXPECT_LT(passMs, 500);  // no pause either
+    EXPECT_TRUE(counters.signInDone);
+    Pump(1500);
+    EXPECT_TRUE(Site().requests().empty());
+}
+
+}  // namespace
+}  // namespace lumtrell::test

@@ -193,6 +193,7 @@ QJsonObject ParseObject(const char* json) {
 
 TEST(PageSnapshotFromJsonTest, ReadsTheDocumentedShape) {
     const PageSnapshot page = PageSnapshotFromJson(ParseObject(R"({
+        "readyState": "complete", "hasText": true,
         "byName": [{"name": "formhash", "id": "fh", "type": "hidden", "value": "",
                     "valueAttribute": "ab12"}],
         "inputs": [{"name": "go", "id": "", "type": "submit", "value": "Go",
@@ -200,7 +201,8 @@ TEST(PageSnapshotFromJsonTest, ReadsTheDocumentedShape) {
         "buttons": [{"name": null, "id": "b", "type": "button", "value": "",
                      "valueAttribute": null}],
         "frames": [
-            {"byName": [], "inputs": [], "buttons": [],
+            {"readyState": "interactive", "hasText": "yes", "byName": [], "inputs": [],
+             "buttons": [],
              "frames": [{"byName": [{"name": "deep", "id": "", "type": "text",
                                      "value": "\u4E2D", "valueAttribute": null}],
                          "inputs": [], "buttons": [], "frames": []}]},
@@ -222,6 +224,12 @@ TEST(PageSnapshotFromJsonTest, ReadsTheDocumentedShape) {
     EXPECT_EQ(page.buttons[0].name, "");
     ASSERT_EQ(page.frames.size(), 2u);
     ASSERT_EQ(page.frames[0].frames.size(), 1u);
+    EXPECT_EQ(page.readyState, "complete");
+    EXPECT_TRUE(page.hasText);
+    EXPECT_EQ(page.frames[0].readyState, "interactive");
+    EXPECT_FALSE(page.frames[0].hasText);  // only a JSON true counts
+    EXPECT_EQ(page.frames[1].readyState, "");
+    EXPECT_FALSE(page.frames[1].hasText);
 
     EXPECT_EQ(FindFieldValue(page, "formhash"), "ab12");
     EXPECT_EQ(FindFieldValue(page, "go"), "Go");

@@ -76,23 +76,27 @@ int main(int argc, char** argv) {
         for (int i = 0; i < lookups; ++i) {
             QElapsedTimer clock;
             clock.start();
-            const lumtrell::PageField field = lumtrell::LookupPageField(box, QStringLiteral("formhash"));
+            const lumtrell::PageField field =
+                lumtrell::LookupPageField(box, QStringLiteral("formhash"));
             const qint64 ms = clock.elapsed();
-            if (field.outcome != lumtrell::Outcome::Done || field.value != QStringLiteral("ab12cd34")) {
+            if (field.outcome != lumtrell::Outcome::Done ||
+                field.value != QStringLiteral("ab12cd34")) {
                 std::fprintf(stderr, "lookup %d did not read the field\n", i + 1);
                 return 1;
             }
             beyond.push_back(ms - lumtrell::kSettleMs);
             std::printf("lookup %3d: %lld ms, %lld ms beyond the settling pause\n", i + 1,
-                        static_cast<long long>(ms), static_cast<long long>(ms - lumtrell::kSettleMs));
+                        static_cast<long long>(ms),
+                        static_cast<long long>(ms - lumtrell::kSettleMs));
         }
     }
     std::sort(beyond.begin(), beyond.end());
     const qint64 median = beyond[beyond.size() / 2];
-    std::printf("beyond the %d ms settling pause: min %lld ms, median %lld ms, max %lld ms "
-                "(goal: at most %lld ms) %s\n",
-                lumtrell::kSettleMs, static_cast<long long>(beyond.front()),
-                static_cast<long long>(median), static_cast<long long>(beyond.back()),
-                static_cast<long long>(kGoalMs), beyond.back() <= kGoalMs ? "met" : "NOT met");
+    std::printf(
+        "beyond the %d ms settling pause: min %lld ms, median %lld ms, max %lld ms "
+        "(goal: at most %lld ms) %s\n",
+        lumtrell::kSettleMs, static_cast<long long>(beyond.front()), static_cast<long long>(median),
+        static_cast<long long>(beyond.back()), static_cast<long long>(kGoalMs),
+        beyond.back() <= kGoalMs ? "met" : "NOT met");
     return 0;
 }

@@ -82,8 +82,7 @@ ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, int 
             timedOut = true;
             loop.quit();
         });
-        QObject::connect(&QuitNotifier::instance(), &QuitNotifier::began, &loop,
-                         &QEventLoop::quit);
+        QObject::connect(&QuitNotifier::instance(), &QuitNotifier::began, &loop, &QEventLoop::quit);
         // Started here, so every quit() comes from inside the running loop.
         limit.start(timeoutMs);
         loop.exec();

@@ -28,11 +28,8 @@ struct FakeDocument {
 };
 
 inline QJsonObject Element(const QString& type, const QString& name, const QString& value) {
-    return QJsonObject{{"name", name},
-                       {"id", ""},
-                       {"type", type},
-                       {"value", value},
-                       {"valueAttribute", value}};
+    return QJsonObject{
+        {"name", name}, {"id", ""}, {"type", type}, {"value", value}, {"valueAttribute", value}};
 }
 
 // A page with a hidden input of that name and value, found by name.

@@ -173,8 +173,8 @@ TEST(LookupPageFieldTest, UnusableAnswersCountAsFailedAttaches) {
 
 TEST(LookupPageFieldTest, LastReadingIsSearchedAndAFailedOneLeavesTheEarlierStanding) {
     FakeBrowserBox changed;
-    ShowPage(changed, {Answer(HiddenField("formhash", "first")),
-                       Answer(HiddenField("formhash", "second"))});
+    ShowPage(changed,
+             {Answer(HiddenField("formhash", "first")), Answer(HiddenField("formhash", "second"))});
     EXPECT_EQ(TimedLookup(changed, "formhash").field.value, "second");
 
     FakeBrowserBox garbled;

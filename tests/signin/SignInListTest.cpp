@@ -138,7 +138,8 @@ TEST_F(SignInDialogTest, DialogLooksAsItShould) {
             if (button->isDefault()) defaultButton = button;
         }
         captions.sort();
-        EXPECT_EQ(captions, (QStringList{QStringLiteral("取消(&C)"), QStringLiteral("确认输入(&O)")}));
+        EXPECT_EQ(captions,
+                  (QStringList{QStringLiteral("取消(&C)"), QStringLiteral("确认输入(&O)")}));
         ASSERT_NE(defaultButton, nullptr);
         EXPECT_EQ(defaultButton->text(), QStringLiteral("确认输入(&O)"));
         checked = true;
@@ -165,7 +166,9 @@ TEST_F(SignInDialogTest, EnterConfirmsEscapeAndTheCloseBoxCancel) {
          },
          before + QStringList{"G@4#http://bbs/x?h={formhash}"}},
         {"Enter on the empty field",
-         [](QInputDialog* dialog) { QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return); },
+         [](QInputDialog* dialog) {
+             QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+         },
          before + QStringList{""}},
         {"typed text and Escape",
          [](QInputDialog* dialog) {

@@ -230,7 +230,8 @@ TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder
     fakes[1].loadedOnce = true;
     fakes[1].url = QUrl("http://forum.test/");
     fakes[1].state = BrowserBoxApi::LoadState::Loading;
-    setRules({"G@1#http://forum.test/sign?h={formhash}", "P@2#http://forum.test/post<h={formhash}&a=1>"});
+    setRules({"G@1#http://forum.test/sign?h={formhash}",
+              "P@2#http://forum.test/post<h={formhash}&a=1>"});
     QElapsedTimer clock;
     clock.start();
 

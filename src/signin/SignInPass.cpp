@@ -64,7 +64,11 @@ WaitResult SignInPass(const ListBox& rules, const std::array<BrowserBoxApi*, 8>&
     const int count = rules.count();
     for (int i = 0; i < count; ++i) {
         if (IsQuitting()) return WaitResult::Quitting;
-        // An item changed or deleted during an earlier pause is read as it is now.
+        // An item changed or deleted during an earlier pause is read as it is now. The
+        // rule is the item's text as shown, in GB18030: an item loaded from the settings
+        // file also carries the bytes it was read from, but those are UTF-8 when the file
+        // starts with a UTF-8 byte-order mark and say nothing of their encoding, while
+        // GB18030 has bytes for every character the text can hold.
         const SignInRule rule = ParseSignInRule(ToGb18030(rules.textAt(i)));
         if (rule.site < 1 || rule.site > static_cast<int>(boxes.size())) continue;
         if (CarryOut(boxes[rule.site - 1], rule) == RuleEnd::Quitting) {

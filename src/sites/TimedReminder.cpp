@@ -129,13 +129,13 @@ int RunMessageBox(const ReminderRequest& request) {
         codes.emplace_back(button, spec.code);
     }
     const std::size_t defaultIndex = static_cast<std::size_t>((request.style >> 8) & 0xF);
-    box.setDefaultButton(
-        codes[defaultIndex < codes.size() ? defaultIndex : 0].first);
+    box.setDefaultButton(codes[defaultIndex < codes.size() ? defaultIndex : 0].first);
 
     bool timedOut = false;
     QTimer timeout;
     if (request.timeoutMs > 0) {
         timeout.setSingleShot(true);
+        timeout.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timeout, &QTimer::timeout, &box, [&] {
             timedOut = true;
             box.done(0);
@@ -162,9 +162,8 @@ ReminderAnswerer SetReminderAnswerer(ReminderAnswerer answerer) {
     return std::exchange(Answerer(), std::move(answerer));
 }
 
-int ShowTimedReminder(const QString& text, std::optional<int> style,
-                      std::optional<QString> caption, std::optional<QWidget*> owner,
-                      std::optional<int> timeoutMs) {
+int ShowTimedReminder(const QString& text, std::optional<int> style, std::optional<QString> caption,
+                      std::optional<QWidget*> owner, std::optional<int> timeoutMs) {
     ReminderRequest request;
     request.text = text;
     // The owner is looked for before anything is shown.

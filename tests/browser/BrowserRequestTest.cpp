@@ -7,6 +7,7 @@ namespace lumtrell {
 namespace {
 
 struct AddressCase {
+    const char* name;
     const char* typed;
     const char* loads;  // "" for no load
 };
@@ -20,18 +21,22 @@ TEST_P(AddressToUrlTest, LoadsWhatABrowserAddressBarWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, AddressToUrlTest,
-    ::testing::Values(
-        AddressCase{"http://bbs.example.com/forum.php?mod=1", "http://bbs.example.com/forum.php?mod=1"},
-        AddressCase{"bbs.example.com", "http://bbs.example.com"},
-        AddressCase{"bbs.example.com/home.php", "http://bbs.example.com/home.php"},
-        AddressCase{"https://bbs.example.com", "https://bbs.example.com"},
-        AddressCase{"127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
-        AddressCase{"  http://bbs.example.com/  ", "http://bbs.example.com/"},
-        // Text outside ASCII stays the same characters (sent UTF-8, percent-encoded).
-        AddressCase{"http://bbs.example.com/search?q=签到", "http://bbs.example.com/search?q=签到"},
-        // Nothing to load.
-        AddressCase{"", ""}, AddressCase{"   ", ""}, AddressCase{"\t", ""},
-        AddressCase{"\u3000", ""}));
+    ::testing::Values(AddressCase{"FullAddress", "http://bbs.example.com/forum.php?mod=1",
+                                  "http://bbs.example.com/forum.php?mod=1"},
+                      AddressCase{"HostOnly", "bbs.example.com", "http://bbs.example.com"},
+                      AddressCase{"HostAndPath", "bbs.example.com/home.php",
+                                  "http://bbs.example.com/home.php"},
+                      AddressCase{"Https", "https://bbs.example.com", "https://bbs.example.com"},
+                      AddressCase{"IpAndPort", "127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
+                      AddressCase{"FullAddressInBlanks", "  http://bbs.example.com/  ",
+                                  "http://bbs.example.com/"},
+                      // Text outside ASCII stays the same characters (sent UTF-8, percent-encoded).
+                      AddressCase{"ChineseQuery", "http://bbs.example.com/search?q=签到",
+                                  "http://bbs.example.com/search?q=签到"},
+                      // Nothing to load.
+                      AddressCase{"Empty", "", ""}, AddressCase{"Blanks", "   ", ""},
+                      AddressCase{"Tab", "\t", ""}, AddressCase{"IdeographicSpace", "\u3000", ""}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 TEST(ParseHeaderText, TakesNameAndValueOfTheOneHeader) {
     const auto headers =

@@ -284,13 +284,14 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
             out.set_header("Set-Cookie", Std("sid=" + sid + "; Path=/"));
         }
         const QByteArray hash = sessionFormhash(sid);
-        html(Page("form", "<form method=\"post\" action=\"/post\">"
-                          "<input type=\"hidden\" name=\"formhash\" value=\"" +
-                              hash +
-                              "\">"
-                              "<input type=\"text\" name=\"username\" value=\"\">"
-                              "<input type=\"submit\" name=\"loginsubmit\" value=\"login\">"
-                              "</form>"));
+        html(Page("form",
+                  "<form method=\"post\" action=\"/post\">"
+                  "<input type=\"hidden\" name=\"formhash\" value=\"" +
+                      hash +
+                      "\">"
+                      "<input type=\"text\" name=\"username\" value=\"\">"
+                      "<input type=\"submit\" name=\"loginsubmit\" value=\"login\">"
+                      "</form>"));
     } else if (path == "/framed-form") {
         html(Page("framed form", "<p>outer</p><iframe src=\"/form\"></iframe>"));
     } else if (path == "/crossframe") {

@@ -101,8 +101,7 @@ public:
     // keeping the Qt event loop running; the first such request, or nothing on time-out.
     std::optional<RecordedRequest> waitForRequest(
         const std::function<bool(const RecordedRequest&)>& pred, int timeoutMs = 15000) const;
-    std::optional<RecordedRequest> waitForPath(const QByteArray& path,
-                                               int timeoutMs = 15000) const;
+    std::optional<RecordedRequest> waitForPath(const QByteArray& path, int timeoutMs = 15000) const;
 
     // The formhash that /form shows to the session with this sid.
     QByteArray formhashOf(const QByteArray& sid) const;

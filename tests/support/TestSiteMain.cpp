@@ -14,9 +14,7 @@
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr, "usage: lumtrell-test-site [--port N] [--log FILE]\n");
-}
+void Usage() { std::fprintf(stderr, "usage: lumtrell-test-site [--port N] [--log FILE]\n"); }
 
 }  // namespace
 

@@ -1,0 +1,105 @@
+#include "BrowserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+namespace lumtrell::test {
+
+namespace {
+
+struct Shared {
+    std::unique_ptr<TestSite> site;
+    std::unique_ptr<QTemporaryDir> dataDir;
+    std::unique_ptr<BrowserProfile> profile;
+};
+
+Shared& State() {
+    static Shared shared;
+    return shared;
+}
+
+// Ends the shared profile and site after the last test, while the application still runs.
+class SharedTeardown : public ::testing::Environment {
+public:
+    void TearDown() override {
+        State().profile.reset();
+        if (State().site) State().site->stop();
+    }
+};
+
+[[maybe_unused]] const auto* const kTeardown =
+    ::testing::AddGlobalTestEnvironment(new SharedTeardown);
+
+}  // namespace
+
+TestSite& SharedSite() {
+    if (!State().site) {
+        State().site = std::make_unique<TestSite>();
+        if (!State().site->start()) ADD_FAILURE() << "the test site did not start";
+    }
+    return *State().site;
+}
+
+BrowserProfile& SharedProfile() {
+    if (!State().profile) {
+        State().dataDir = std::make_unique<QTemporaryDir>();
+        State().profile = std::make_unique<BrowserProfile>(State().dataDir->path());
+    }
+    return *State().profile;
+}
+
+std::unique_ptr<BrowserBox> MakeBox(BrowserProfile& profile) {
+    auto box = std::make_unique<BrowserBox>(&profile, nullptr);
+    box->resize(507, 256);
+    box->show();
+    return box;
+}
+
+bool WaitUntil(const std::function<bool()>& cond, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!cond()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        Pump(10);
+    }
+    return true;
+}
+
+void Pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool WaitForLoad(const BrowserBox& box, int timeoutMs) {
+    return WaitUntil(
+        [&] {
+            const auto state = box.loadState();
+            return state == BrowserBoxApi::LoadState::Loaded ||
+                   state == BrowserBoxApi::LoadState::Failed;
+        },
+        timeoutMs);
+}
+
+DialogWatcher::DialogWatcher() {
+    connect(&timer_, &QTimer::timeout, this, &DialogWatcher::scan);
+    timer_.start(20);
+}
+
+void DialogWatcher::scan() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog == nullptr || !dialog->isVisible() || dialog->property("watched").toBool())
+            continue;
+        dialog->setProperty("watched", true);
+        seen << QString::fromLatin1(dialog->metaObject()->className()) + u'|' +
+                    dialog->windowTitle();
+        answer(dialog);
+    }
+}
+
+}  // namespace lumtrell::test

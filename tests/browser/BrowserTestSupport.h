@@ -1,0 +1,45 @@
+#pragma once
+// Shared pieces of the browser box tests: one test site and one browser profile for the
+// whole run, waiting helpers that keep the event loop going, and a watcher that notices
+// every dialog that opens.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "TestSite.h"
+#include "browser/BrowserBox.h"
+#include "browser/BrowserProfile.h"
+
+namespace lumtrell::test {
+
+TestSite& SharedSite();
+BrowserProfile& SharedProfile();
+
+// A shown box of the size the main window gives it, using the shared profile.
+std::unique_ptr<BrowserBox> MakeBox(BrowserProfile& profile = SharedProfile());
+
+// Runs the event loop until cond holds or the time is up; whether cond held.
+bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 20000);
+// Runs the event loop for the given time.
+void Pump(int ms);
+// Waits until the box's last navigation has finished (loaded or failed).
+bool WaitForLoad(const BrowserBox& box, int timeoutMs = 20000);
+
+// Notices every dialog that opens while it exists, records "<class>|<title>" for it and
+// answers it (by default it rejects it, as a user closing it would).
+class DialogWatcher : public QObject {
+public:
+    DialogWatcher();
+    QStringList seen;
+    std::function<void(QDialog*)> answer = [](QDialog* dialog) { dialog->reject(); };
+
+private:
+    void scan();
+    QTimer timer_;
+};
+
+}  // namespace lumtrell::test

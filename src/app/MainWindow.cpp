@@ -16,6 +16,8 @@
 #include "browser/BrowserBox.h"
 #include "controls/WindowDragger.h"
 #include "controls/WindowState.h"
+#include "signin/SignInList.h"
+#include "signin/SignInPass.h"
 #include "sites/SiteJump.h"
 #include "text/Gb18030.h"
 #include "ui_MainWindow.h"
@@ -134,6 +136,12 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, QWidget*
     run.timer = 时钟_;
     run.status = 状态行_;
     runControl_ = new RunControl(run, counters_, this);
+    // The last step of every pass: the sign-in rules, carried out once per program run.
+    runControl_->setSignInPass([this, boxes = run.boxes] {
+        return SignInPass(签到列表框_, boxes, *站点间隔滑动_, counters_);
+    });
+    connect(ui_->添加签到, &QPushButton::clicked, this, [this] { AddSignInRule(签到列表框_); });
+    connect(ui_->删除签到, &QPushButton::clicked, this, [this] { DeleteSignInRule(签到列表框_); });
 
     WindowCreated();
 }

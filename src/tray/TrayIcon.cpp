@@ -45,7 +45,17 @@ std::optional<int> TrayEventFor(QSystemTrayIcon::ActivationReason reason) {
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     connect(&icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (const std::optional<int> code = TrayEventFor(reason)) emit trayEvent(*code);
+                const std::optional<int> code = TrayEventFor(reason);
+                if (!code) return;
+                // Delivered on the next turn of the event loop: a left click removes the
+                // icon, and on some desktops the icon's own window reports the click, from
+                // inside its mouse handler, and goes with the icon.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, code = *code] {
+                        if (icon_.isVisible()) emit trayEvent(code);
+                    },
+                    Qt::QueuedConnection);
             });
 }
 

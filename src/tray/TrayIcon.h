@@ -51,7 +51,8 @@ public:
     QSystemTrayIcon& systemIcon() { return icon_; }
 
 signals:
-    // Mouse activity on the icon, as a TrayEventCode.
+    // Mouse activity on the icon, as a TrayEventCode, raised on the event loop's next turn
+    // (and dropped if the icon has been removed by then).
     void trayEvent(int code);
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <ostream>
@@ -128,7 +129,7 @@ TEST_F(TrayIconTest, TipChangesOnlyTheShownIconsTooltip) {
     EXPECT_EQ(icon.systemIcon().toolTip(), QString());
 }
 
-TEST_F(TrayIconTest, ActivationsOfTheIconBecomeTrayEvents) {
+TEST_F(TrayIconTest, ActivationsOfTheIconBecomeTrayEventsOnTheNextTurn) {
     icon.SetTrayIcon(red);
     QSignalSpy events(&icon, &TrayIcon::trayEvent);
     for (QSystemTrayIcon::ActivationReason reason :
@@ -136,10 +137,22 @@ TEST_F(TrayIconTest, ActivationsOfTheIconBecomeTrayEvents) {
           QSystemTrayIcon::Unknown, QSystemTrayIcon::Context}) {
         emit icon.systemIcon().activated(reason);
     }
+    EXPECT_EQ(events.count(), 0) << "handled inside the icon's own mouse handler";
+    QCoreApplication::processEvents();
     ASSERT_EQ(events.count(), 3);
     EXPECT_EQ(events.at(0).at(0).toInt(), 1);
     EXPECT_EQ(events.at(1).at(0).toInt(), 2);
     EXPECT_EQ(events.at(2).at(0).toInt(), 3);
+}
+
+TEST_F(TrayIconTest, ActivationOfAnIconRemovedSinceIsDropped) {
+    icon.SetTrayIcon(red);
+    QSignalSpy events(&icon, &TrayIcon::trayEvent);
+    emit icon.systemIcon().activated(QSystemTrayIcon::Trigger);
+    emit icon.systemIcon().activated(QSystemTrayIcon::DoubleClick);
+    icon.SetTrayIcon();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.count(), 0);
 }
 
 }  // namespace

@@ -3,46 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
-#include <QMenu>
-#include <QPixmap>
-#include <QPushButton>
-#include <QScreen>
-#include <QStatusBar>
-#include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <ostream>
-#include <string>
-#include <vector>
 
+#include "TrayModeFixture.h"
 #include "about/AboutWindow.h"
-#include "controls/RunTimer.h"
-#include "controls/StatusLine.h"
-#include "controls/WindowState.h"
-#include "cycle/PumpedWait.h"
-#include "cycle/Quitting.h"
-#include "tray/TrayMode.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace lumtrell {
 namespace {
-
-const QString kIdleText =
-    QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。");
-const QString kStartText =
-    QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2024-03-05 07:08:09");
-const QString kTickText =
-    QStringLiteral("正在执行，已累计执行2次，上次执行时间：2024-03-05 07:09:09");
-const QString kStopText =
-    QStringLiteral("已停止刷新，上次刷新2次，最近执行时间：2024-03-05 07:09:09");
 
 TEST(TrayMenuPositionTest, RightEdgeFivePixelsLeftOfThePointerTopFiveAbove) {
     struct Case {
@@ -61,94 +29,7 @@ TEST(TrayMenuPositionTest, RightEdgeFivePixelsLeftOfThePointerTopFiveAbove) {
     }
 }
 
-// The main window's part in tray mode, played by plain widgets: the two run buttons, the
-// status line, the run timer and the tray menu. The run control is played by hooks that
-// record their calls and do what the real ones do to the timer and the status line.
-class TrayModeTest : public ::testing::Test {
-protected:
-    TrayModeTest() {
-        window.setWindowTitle(QStringLiteral("Lumtrell"));
-        QPixmap pixmap(32, 32);
-        pixmap.fill(Qt::darkGreen);
-        window.setWindowIcon(QIcon(pixmap));
-        window.setFixedSize(521, 398);
-        auto* layout = new QVBoxLayout(&window);
-        testButton = new QPushButton(QStringLiteral("挂机测试"));
-        trayButton = new QPushButton(QStringLiteral("一键托盘挂机"));
-        auto* bar = new QStatusBar;
-        layout->addWidget(testButton);
-        layout->addWidget(trayButton);
-        layout->addWidget(bar);
-        status =
-            new StatusLine(bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
-        for (const char* item : {"显示", "关于", "退出"}) {
-            menu.addAction(QString::fromUtf8(item))->setObjectName(QString::fromUtf8(item));
-        }
-        timer.setDisabled(true);
-        status->write(kIdleText);
-
-        TrayRunHooks hooks;
-        hooks.startRun = [this] {
-            calls.push_back("startRun");
-            atStart = {window.isVisible(), tray->isInTray(), tray->icon().toolTip()};
-            timer.setDisabled(false);
-            status->write(kStartText);
-        };
-        hooks.stopRun = [this] {
-            calls.push_back("stopRun");
-            timer.setDisabled(true);
-            status->write(kStopText);
-        };
-        hooks.refreshPass = [this] {
-            calls.push_back("refreshPass");
-            atPass = {window.isVisible(), tray->isInTray(), tray->icon().toolTip()};
-            if (passBody) passBody();
-        };
-        tray = std::make_unique<TrayMode>(&window, *status, menu, *testButton, *trayButton, timer,
-                                          hooks);
-    }
-
-    ~TrayModeTest() override {
-        menu.hide();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* about = qobject_cast<AboutWindow*>(widget)) delete about;
-        }
-    }
-
-    void ShowCentred() {
-        window.show();
-        WriteWindowState(&window, WindowState::Centred);
-    }
-
-    // Runs whatever the minimise or show left queued.
-    static void Settle() { QTest::qWait(20); }
-
-    QAction* Item(const char* name) { return menu.findChild<QAction*>(QString::fromUtf8(name)); }
-
-    QPoint CentredPlace() const {
-        const QRect screen = window.screen()->geometry();
-        const QSize outer = window.frameGeometry().size();
-        return {screen.x() + (screen.width() - outer.width()) / 2,
-                screen.y() + (screen.height() - outer.height()) / 2};
-    }
-
-    struct Seen {
-        bool windowVisible = false;
-        bool inTray = false;
-        QString tooltip;
-    };
-
-    QWidget window;
-    QPushButton* testButton;
-    QPushButton* trayButton;
-    StatusLine* status;
-    RunTimer timer;
-    QMenu menu;
-    std::vector<std::string> calls;
-    Seen atStart, atPass;
-    std::function<void()> passBody;
-    std::unique_ptr<TrayMode> tray;
-};
+using TrayModeTest = TrayModeFixture;
 
 TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip) {
     const struct {
@@ -159,7 +40,13 @@ TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip)
         {"program write", [](QWidget& w) { w.setWindowState(Qt::WindowMinimized); }, true},
         // What the title-bar button or the taskbar lead to: the window system's report.
         {"window system",
-         [](QWidget& w) { w.windowHandle()->setWindowStates(Qt::WindowMinimized); }, false},
+         [](QWidget& w) {
+             w.windowHandle()->setWindowStates(Qt::WindowMinimized);
+             // Without a window manager, X reports nothing back: stand in for its report.
+             QCoreApplication::postEvent(w.windowHandle(),
+                                         new QWindowStateChangeEvent(Qt::WindowNoState));
+         },
+         false},
         // These show the window again after the state change.
         {"showMinimized", [](QWidget& w) { w.showMinimized(); }, false},
         {"window state write", [](QWidget& w) { WriteWindowState(&w, WindowState::Minimised); },
@@ -179,6 +66,7 @@ TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip)
         EXPECT_EQ(tray->icon().systemIcon().icon().cacheKey(), window.windowIcon().cacheKey());
         EXPECT_TRUE(calls.empty()) << "tray mode does not touch the run";
         tray->LeaveTray();
+        Settle();  // every report of this case handled before the next
     }
 }
 
@@ -206,7 +94,10 @@ TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackCentredAndRemovesTheIcon)
     } cases[] = {
         {"tray event 1", [this] { tray->TrayEvent(1); }},
         {"left click on the icon",
-         [this] { emit tray->icon().systemIcon().activated(QSystemTrayIcon::Trigger); }},
+         [this] {
+             emit tray->icon().systemIcon().activated(QSystemTrayIcon::Trigger);
+             Settle();
+         }},
         {"menu item 显示", [this] { Item("显示")->trigger(); }},
     };
     for (const auto& c : cases) {
@@ -234,6 +125,7 @@ TEST_F(TrayModeTest, RightClickOpensTheMenuAtThePointerAndLeavesTheWindowHidden)
     ASSERT_EQ(QCursor::pos(), pointer);
 
     emit tray->icon().systemIcon().activated(QSystemTrayIcon::Context);
+    Settle();
     ASSERT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.geometry().topLeft(), QPoint(600 - menu.width() - 5, 395));
     EXPECT_EQ(menu.geometry().right(), 600 - 5 - 1) << "the right edge is 5 pixels left";
@@ -256,6 +148,7 @@ TEST_F(TrayModeTest, DoubleClickAndOtherCodesDoNothing) {
         EXPECT_FALSE(menu.isVisible()) << "code " << code;
     }
     emit tray->icon().systemIcon().activated(QSystemTrayIcon::MiddleClick);
+    Settle();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(menu.isVisible());
 }
@@ -370,47 +263,7 @@ TEST_F(TrayModeTest, WindowEventsDuringAPassReachTheTray) {
     EXPECT_EQ(trayButton->text(), QStringLiteral("一键托盘挂机"));
 }
 
-// Quitting cannot be undone inside a process, so the quit runs in a fresh one. The scenario
-// returns the empty text on success, else what went wrong.
-[[noreturn]] void ExitWith(const std::string& failure) {
-    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
-    std::fflush(stderr);
-    std::_Exit(failure.empty() ? 0 : 1);
-}
-
-class TrayQuitTest : public TrayModeTest {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-
-    // "退出" in the middle of a tray run's pass, from the application's own event loop.
-    std::string QuitDuringAPass() {
-        WaitResult waited = WaitResult::Elapsed;
-        QElapsedTimer sinceQuit;
-        passBody = [&] {
-            QTimer::singleShot(200, &window, [&] {
-                sinceQuit.start();
-                Item("退出")->trigger();
-            });
-            waited = PumpedWait(60'000);
-            if (waited == WaitResult::Quitting) return;
-            calls.push_back("request after the wait");
-        };
-        ShowCentred();
-        QTimer::singleShot(0, &window, [this] { trayButton->click(); });
-        const int code = QApplication::exec();
-
-        if (!sinceQuit.isValid()) return "退出 was never chosen";
-        if (code != 0) return "the event loop ended with code " + std::to_string(code);
-        if (sinceQuit.elapsed() > 1000) return "the program took over a second to end";
-        if (!IsQuitting()) return "the program is not marked as quitting";
-        if (waited != WaitResult::Quitting) return "the pass's wait did not stop";
-        if (calls != std::vector<std::string>{"startRun", "refreshPass"}) {
-            return "the run went on after 退出";
-        }
-        if (tray->icon().isShown()) return "the icon is still shown";
-        return {};
-    }
-};
+using TrayQuitTest = TrayQuitFixture;
 
 TEST_F(TrayQuitTest, QuitRemovesTheIconAndEndsTheProgramWithCodeZeroDuringAPass) {
     EXPECT_EXIT(ExitWith(QuitDuringAPass()), ::testing::ExitedWithCode(0), "");

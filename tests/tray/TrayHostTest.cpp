@@ -1,0 +1,126 @@
+// Tray mode against a real notification area: an XEmbed tray host on the X display.
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+#include "TrayHost.h"
+#include "TrayModeFixture.h"
+#include "tray/TrayIcon.h"
+
+namespace lumtrell {
+namespace {
+
+// Waits until the tray holds `count` of the program's icons.
+bool WaitForDockedIcons(qsizetype count) {
+    return QTest::qWaitFor([count] { return DockedIcons().size() == count; }, 5000);
+}
+
+QIcon Filled(Qt::GlobalColor colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+TEST(TrayIconHostTest, SettingTheIconTwiceDocksOneIconAndRemovingUndocksIt) {
+    REQUIRE_TRAY_HOST();
+    ASSERT_TRUE(DockedIcons().isEmpty());
+    TrayIcon icon;
+    icon.SetTrayIcon(Filled(Qt::red), QStringLiteral("first"));
+    ASSERT_TRUE(WaitForDockedIcons(1));
+    EXPECT_FALSE(icon.systemIcon().geometry().isEmpty()) << "the tray gave the icon no place";
+
+    icon.SetTrayIcon(Filled(Qt::blue), QStringLiteral("second"));
+    QTest::qWait(200);
+    EXPECT_EQ(DockedIcons().size(), 1);
+    EXPECT_EQ(icon.toolTip(), QStringLiteral("second"));
+
+    icon.SetTrayIcon();
+    EXPECT_TRUE(WaitForDockedIcons(0));
+    icon.SetTrayIcon();  // none shown: nothing
+    EXPECT_TRUE(DockedIcons().isEmpty());
+}
+
+class TrayModeHostTest : public TrayModeFixture {
+protected:
+    void SetUp() override { REQUIRE_TRAY_HOST(); }
+
+    // Clicks the docked icon with the pointer on it, as the user does.
+    void ClickDockedIcon(Qt::MouseButton button) {
+        const QList<QWidget*> docked = DockedIcons();
+        ASSERT_EQ(docked.size(), 1);
+        const QPoint local = docked.front()->rect().center();
+        pointer = docked.front()->mapToGlobal(local);
+        QCursor::setPos(pointer);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QCursor::pos() == pointer; }, 2000));
+        QTest::mouseClick(docked.front(), button, Qt::NoModifier, local);
+    }
+
+    QPoint pointer;
+};
+
+TEST_F(TrayModeHostTest, RightClickOnTheIconOpensTheMenuAndLeftClickShowsTheWindow) {
+    ShowCentred();
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(WaitForDockedIcons(1));
+    EXPECT_EQ(tray->icon().toolTip(), kIdleText);
+
+    ClickDockedIcon(Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return menu.isVisible(); }, 2000));
+    const QRect atPointer(TrayMenuPosition(pointer, menu.size()), menu.size());
+    if (menu.screen()->geometry().contains(atPointer)) {
+        EXPECT_EQ(menu.geometry(), atPointer);
+    }  // else the menu moved itself onto the screen, as menus do
+    EXPECT_FALSE(window.isVisible());
+    menu.hide();
+
+    ClickDockedIcon(Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.isVisible(); }, 2000));
+    EXPECT_EQ(window.pos(), CentredPlace());
+    EXPECT_FALSE(tray->isInTray());
+    EXPECT_TRUE(WaitForDockedIcons(0));
+    QTest::qWait(300);
+    EXPECT_TRUE(window.isVisible()) << "the window went back into the tray";
+}
+
+// The --tray start on a real display: the click comes right after the window is shown,
+// before the window system has finished mapping it.
+TEST_F(TrayModeHostTest, TrayButtonRightAfterShowLeavesOnlyTheIcon) {
+    ShowCentred();
+    tray->TrayButtonClicked();
+    ASSERT_TRUE(WaitForDockedIcons(1));
+    QTest::qWait(300);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.windowHandle() && window.windowHandle()->isVisible());
+    EXPECT_EQ(tray->icon().toolTip(), kStartText);
+    EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "refreshPass"}));
+}
+
+class TrayQuitHostTest : public TrayQuitFixture {
+protected:
+    void SetUp() override {
+        REQUIRE_TRAY_HOST();
+        TrayQuitFixture::SetUp();
+    }
+
+    std::string QuitDuringAPassWithTheIconDocked() {
+        bool dockedBeforeQuit = false;
+        beforeQuit = [&] { dockedBeforeQuit = WaitForDockedIcons(1); };
+        std::string failure = QuitDuringAPass();
+        if (!failure.empty()) return failure;
+        if (!dockedBeforeQuit) return "the icon was not docked before 退出";
+        if (!DockedIcons().isEmpty()) return "the icon is still docked";
+        return {};
+    }
+};
+
+TEST_F(TrayQuitHostTest, QuitUndocksTheIconAndEndsTheProgramWithCodeZero) {
+    EXPECT_EXIT(ExitWith(QuitDuringAPassWithTheIconDocked()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace lumtrell

@@ -19,6 +19,8 @@
 #include "signin/SignInList.h"
 #include "signin/SignInPass.h"
 #include "sites/SiteJump.h"
+#include "tray/NotificationSweep.h"
+#include "tray/TrayMode.h"
 #include "text/Gb18030.h"
 #include "ui_MainWindow.h"
 #include "version/VersionBlock.h"
@@ -140,6 +142,15 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, QWidget*
     runControl_->setSignInPass([this, boxes = run.boxes] {
         return SignInPass(签到列表框_, boxes, *站点间隔滑动_, counters_);
     });
+    runControl_->setSweep([] { SweepNotificationArea(); });
+
+    // Tray mode: minimising hides the window into the tray; the one-click tray button, the
+    // icon's clicks and the tray menu are handled there.
+    TrayRunHooks hooks{[this] { runControl_->StartRun(); }, [this] { runControl_->StopRun(); },
+                       [this] { runControl_->RefreshPass(); }};
+    trayMode_ = new TrayMode(this, *状态行_, *托盘菜单_, *ui_->挂机测试, *ui_->托盘挂机, *时钟_,
+                             hooks, this);
+
     connect(ui_->添加签到, &QPushButton::clicked, this, [this] { AddSignInRule(签到列表框_); });
     connect(ui_->删除签到, &QPushButton::clicked, this, [this] { DeleteSignInRule(签到列表框_); });
 

@@ -25,6 +25,7 @@ namespace lumtrell {
 
 class BrowserBox;
 class BrowserProfile;
+class TrayMode;
 class WindowDragger;
 
 // The main window: eight site tabs, the sign-in tab, the two interval sliders, the four
@@ -63,6 +64,7 @@ public:
     QMenu& 托盘菜单() { return *托盘菜单_; }
     RunCounters& counters() { return counters_; }
     RunControl& runControl() { return *runControl_; }
+    TrayMode& trayMode() { return *trayMode_; }
 
 signals:
     // The user closed the window: the program ends.
@@ -87,6 +89,7 @@ private:
     WindowDragger* dragger_;
     RunCounters counters_;
     RunControl* runControl_;
+    TrayMode* trayMode_;
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;

@@ -8,6 +8,7 @@
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
 #include "controls/WindowState.h"
+#include "tray/TrayMode.h"
 #include "cycle/Quitting.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
         });
         window.show();
         lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
+        // --tray: as if the user clicked the one-click tray button right away.
+        if (options.tray) window.trayMode().TrayButtonClicked();
         app.exec();
     }
     profile.close();

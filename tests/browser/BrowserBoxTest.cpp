@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -31,8 +32,8 @@ constexpr auto kFormHeader = "Content-Type: application/x-www-form-urlencoded;ch
 QByteArray Gb18030(const QString& text) { return QStringEncoder("GB18030").encode(text); }
 
 TEST(BrowserBoxEmpty, MakesNoViewAndStartsNoEngineUntilItsFirstNavigation) {
-    QTemporaryDir dataDir;
-    BrowserProfile profile(dataDir.path());
+    const QString dataDir = NewDataDir();
+    BrowserProfile profile(dataDir);
     auto box = MakeBox(profile);
 
     // Blanks name nothing: still nothing is made.
@@ -69,7 +70,7 @@ TEST(BrowserBoxEmpty, MakesNoViewAndStartsNoEngineUntilItsFirstNavigation) {
     EXPECT_EQ(box->loadState(), LoadState::Loaded);
     EXPECT_TRUE(box->hasLoadedPage());
     EXPECT_EQ(QDir(profile.storagePath()).absolutePath(),
-              QDir(dataDir.filePath(QStringLiteral("browser"))).absolutePath());
+              QDir(dataDir + QStringLiteral("/browser")).absolutePath());
     EXPECT_TRUE(QDir(profile.storagePath()).exists());
 }
 
@@ -426,10 +427,38 @@ TEST(BrowserBoxDownloads, AreRefused) {
     EXPECT_TRUE(watcher.seen.isEmpty());
 }
 
+TEST(BrowserBoxCertificates, AreRefusedWithoutAsking) {
+    // A self-signed certificate: the engine finds an error in it.
+    QTemporaryDir keys;
+    const QString certificate = keys.filePath(QStringLiteral("cert.pem"));
+    const QString key = keys.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "no openssl program to make a certificate with";
+    TestSite secure;
+    ASSERT_TRUE(secure.startTls(certificate, key));
+    DialogWatcher watcher;
+
+    for (bool silent : {false, true}) {
+        auto box = MakeBox();
+        box->setSilent(silent);
+        box->navigate(secure.address(QStringLiteral("/echo?secure")));
+        ASSERT_TRUE(WaitForLoad(*box));
+        EXPECT_EQ(box->loadState(), LoadState::Failed);
+        Pump(300);
+    }
+    EXPECT_TRUE(secure.requests().empty());
+    EXPECT_TRUE(watcher.seen.isEmpty());
+}
+
 TEST(BrowserProfileClose, ReleasesEveryPageFirstAndLoadsNothingAfter) {
     TestSite& site = SharedSite();
-    QTemporaryDir dataDir;
-    auto profile = std::make_unique<BrowserProfile>(dataDir.path());
+    auto profile = std::make_unique<BrowserProfile>(NewDataDir());
     auto first = MakeBox(*profile);
     auto second = MakeBox(*profile);
     first->navigate(site.address(QStringLiteral("/echo?one")));

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "BrowserTestSupport.h"
 
@@ -51,16 +50,16 @@ void RunStep(const char* step, const QString& site, const QString& dataDir) {
 
 TEST(BrowserRestart, RememberedLoginSurvivesRestart) {
     TestSite& site = SharedSite();
-    QTemporaryDir dataDir;
+    const QString dataDir = NewDataDir();
     const QString base = site.address(QString());
 
     site.clear();
-    RunStep("login", base, dataDir.path());
+    RunStep("login", base, dataDir);
     ASSERT_EQ(site.requestsTo("/login").size(), 1u);
-    EXPECT_TRUE(QFile::exists(dataDir.filePath(QStringLiteral("browser/Cookies"))));
+    EXPECT_TRUE(QFile::exists(dataDir + QStringLiteral("/browser/Cookies")));
 
     site.clear();
-    RunStep("visit", base, dataDir.path());
+    RunStep("visit", base, dataDir);
     const auto visits = site.requestsTo("/whoami");
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits.front().cookie("remember"), "alice");

@@ -3,9 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+
+namespace lumtrell {
+void PrintTo(BrowserBoxApi::LoadState state, std::ostream* out) {
+    switch (state) {
+        case BrowserBoxApi::LoadState::Empty:
+            *out << "Empty";
+            return;
+        case BrowserBoxApi::LoadState::Loading:
+            *out << "Loading";
+            return;
+        case BrowserBoxApi::LoadState::Loaded:
+            *out << "Loaded";
+            return;
+        case BrowserBoxApi::LoadState::Failed:
+            *out << "Failed";
+            return;
+    }
+}
+}  // namespace lumtrell
 
 namespace lumtrell::test {
 
@@ -13,7 +33,9 @@ namespace {
 
 struct Shared {
     std::unique_ptr<TestSite> site;
-    std::unique_ptr<QTemporaryDir> dataDir;
+    // Removed at exit, after the engine has written everything.
+    QTemporaryDir dataRoot;
+    int dataDirs = 0;
     std::unique_ptr<BrowserProfile> profile;
 };
 
@@ -45,11 +67,15 @@ TestSite& SharedSite() {
 }
 
 BrowserProfile& SharedProfile() {
-    if (!State().profile) {
-        State().dataDir = std::make_unique<QTemporaryDir>();
-        State().profile = std::make_unique<BrowserProfile>(State().dataDir->path());
-    }
+    if (!State().profile) State().profile = std::make_unique<BrowserProfile>(NewDataDir());
     return *State().profile;
+}
+
+QString NewDataDir() {
+    const QString path =
+        State().dataRoot.filePath(QStringLiteral("data%1").arg(++State().dataDirs));
+    QDir().mkpath(path);
+    return path;
 }
 
 std::unique_ptr<BrowserBox> MakeBox(BrowserProfile& profile) {

@@ -9,15 +9,25 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "TestSite.h"
 #include "browser/BrowserBox.h"
 #include "browser/BrowserProfile.h"
 
+namespace lumtrell {
+// Load states by name in test messages.
+void PrintTo(BrowserBoxApi::LoadState state, std::ostream* out);
+}  // namespace lumtrell
+
 namespace lumtrell::test {
 
 TestSite& SharedSite();
 BrowserProfile& SharedProfile();
+
+// A new empty data folder that lasts until the process ends: the engine writes the last of
+// a profile's files after the profile is gone, so the folder must outlive it.
+QString NewDataDir();
 
 // A shown box of the size the main window gives it, using the shared profile.
 std::unique_ptr<BrowserBox> MakeBox(BrowserProfile& profile = SharedProfile());

@@ -123,10 +123,23 @@ TestSite::~TestSite() { stop(); }
 
 bool TestSite::start(int port) {
     if (server_) return true;
+    tls_ = false;
+    return listen(std::make_unique<httplib::Server>(), port);
+}
+
+bool TestSite::startTls(const QString& certificateFile, const QString& keyFile, int port) {
+    if (server_) return true;
+    auto server = std::make_unique<httplib::SSLServer>(certificateFile.toLocal8Bit().constData(),
+                                                       keyFile.toLocal8Bit().constData());
+    if (!server->is_valid()) return false;
+    tls_ = true;
+    return listen(std::move(server), port);
+}
+
+bool TestSite::listen(std::unique_ptr<httplib::Server> server, int port) {
     // A browser that goes away mid-answer must not end the test process.
     std::signal(SIGPIPE, SIG_IGN);
     stopping_->store(false);
-    auto server = std::make_unique<httplib::Server>();
     // Pages that never finish hold a thread each; leave room for the rest.
     server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     server->set_keep_alive_timeout(1);
@@ -168,7 +181,10 @@ void TestSite::stop() {
 QUrl TestSite::url(const QString& path) const { return QUrl(address(path)); }
 
 QString TestSite::address(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(tls_ ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port_)
+        .arg(path);
 }
 
 std::vector<RecordedRequest> TestSite::requests() const {

@@ -87,9 +87,11 @@ public:
     // Starts listening on 127.0.0.1 (port 0: a free port the system picks). False when the
     // port cannot be had.
     bool start(int port = 0);
+    // The same site over HTTPS with this certificate and key (PEM files).
+    bool startTls(const QString& certificateFile, const QString& keyFile, int port = 0);
     void stop();
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>" + path (path may carry a query).
+    // "http://127.0.0.1:<port>" + path (path may carry a query); "https" for startTls.
     QUrl url(const QString& path) const;
     QString address(const QString& path) const;
 
@@ -110,6 +112,7 @@ public:
     void setRequestLogger(std::function<void(const RecordedRequest&)> logger);
 
 private:
+    bool listen(std::unique_ptr<httplib::Server> server, int port);
     void handle(const httplib::Request& request, httplib::Response& response);
     void record(const RecordedRequest& request);
     QByteArray sessionFormhash(const QByteArray& sid);
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    bool tls_ = false;
 
     mutable std::mutex mutex_;
     std::vector<RecordedRequest> requests_;

@@ -62,25 +62,25 @@ void PassEvents(qint64 remainingMs) {
     loop.exec();
 }
 
-struct ButtonSpec {
+struct ButtonKind {
     const char* text;
     QMessageBox::ButtonRole role;
     int code;
 };
 
-std::vector<ButtonSpec> ButtonSet(int style) {
+std::vector<ButtonKind> ButtonSet(int style) {
     using R = QMessageBox::ButtonRole;
-    const ButtonSpec ok{"确定", R::AcceptRole, ReminderButton::Ok};
-    const ButtonSpec cancel{"取消", R::RejectRole, ReminderButton::Cancel};
+    const ButtonKind ok{"确定", R::AcceptRole, ReminderButton::Ok};
+    const ButtonKind cancel{"取消", R::RejectRole, ReminderButton::Cancel};
     // Without a Cancel button the box cannot be closed with Esc or the close box, so these
     // take roles that QMessageBox never picks as the escape button.
-    const ButtonSpec abort{"中止(&A)", R::ActionRole, ReminderButton::Abort};
-    const ButtonSpec retry{"重试(&R)", R::ActionRole, ReminderButton::Retry};
-    const ButtonSpec ignore{"忽略(&I)", R::ActionRole, ReminderButton::Ignore};
-    const ButtonSpec yes{"是(&Y)", R::YesRole, ReminderButton::Yes};
-    const ButtonSpec no{"否(&N)", R::NoRole, ReminderButton::No};
-    const ButtonSpec tryAgain{"重试(&T)", R::ActionRole, ReminderButton::TryAgain};
-    const ButtonSpec goOn{"继续(&C)", R::ActionRole, ReminderButton::Continue};
+    const ButtonKind abort{"中止(&A)", R::ActionRole, ReminderButton::Abort};
+    const ButtonKind retry{"重试(&R)", R::ActionRole, ReminderButton::Retry};
+    const ButtonKind ignore{"忽略(&I)", R::ActionRole, ReminderButton::Ignore};
+    const ButtonKind yes{"是(&Y)", R::YesRole, ReminderButton::Yes};
+    const ButtonKind no{"否(&N)", R::NoRole, ReminderButton::No};
+    const ButtonKind tryAgain{"重试(&T)", R::ActionRole, ReminderButton::TryAgain};
+    const ButtonKind goOn{"继续(&C)", R::ActionRole, ReminderButton::Continue};
     switch (style & 0xF) {
         case ReminderStyle::OkCancel:
             return {ok, cancel};
@@ -124,9 +124,9 @@ int RunMessageBox(const ReminderRequest& request) {
     if (request.owner != nullptr) box.setWindowModality(Qt::WindowModal);
 
     std::vector<std::pair<QPushButton*, int>> codes;
-    for (const ButtonSpec& spec : ButtonSet(request.style)) {
-        QPushButton* button = box.addButton(QString::fromUtf8(spec.text), spec.role);
-        codes.emplace_back(button, spec.code);
+    for (const ButtonKind& kind : ButtonSet(request.style)) {
+        QPushButton* button = box.addButton(QString::fromUtf8(kind.text), kind.role);
+        codes.emplace_back(button, kind.code);
     }
     const std::size_t defaultIndex = static_cast<std::size_t>((request.style >> 8) & 0xF);
     box.setDefaultButton(codes[defaultIndex < codes.size() ? defaultIndex : 0].first);

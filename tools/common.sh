@@ -5,6 +5,7 @@ LUMTRELL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-tools-dev
   libpng-dev zlib1g-dev libgl-dev libxkbcommon-dev
   libcpp-httplib-dev libgtest-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils trayer fonts-wqy-microhei
 )
 
@@ -56,4 +57,13 @@ start_xvfb() {
   done
   echo "no free X display number for Xvfb" >&2
   return 1
+}
+
+# The fuzz targets of fuzz/: clang with libFuzzer, AddressSanitizer and UBSan, in a build
+# directory of their own. Only the fuzz targets and the libraries they test are built.
+build_fuzzers() {
+  local dir=$1
+  cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DLUMTRELL_BUILD_FUZZERS=ON -DLUMTRELL_BUILD_TESTS=OFF -DLUMTRELL_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$dir" --target lumtrell_fuzzers -j2
 }

@@ -67,3 +67,46 @@ build_fuzzers() {
     -DLUMTRELL_BUILD_FUZZERS=ON -DLUMTRELL_BUILD_TESTS=OFF -DLUMTRELL_BUILD_BENCH=OFF >/dev/null
   cmake --build "$dir" --target lumtrell_fuzzers -j2
 }
+
+# The short fuzz runs: every seed and kept crash input of fuzz/corpus/, then a few seconds
+# of mutation per target (LUMTRELL_FUZZ_SECONDS in the fuzz build's cache).
+run_fuzzers_briefly() {
+  ctest --test-dir "$1" --output-on-failure -j2 -L fuzz
+}
+
+# The unit tests of the GUI-free units, once more under AddressSanitizer and UBSan (g++).
+# Widget and browser tests stay out of this build.
+LUMTRELL_ASAN_TESTS=(text_tests config_tests version_tests version_embedded_tests signin_tests)
+
+build_asan_tests() {
+  local dir=$1
+  cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DLUMTRELL_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+    >/dev/null
+  cmake --build "$dir" --target "${LUMTRELL_ASAN_TESTS[@]}" -j2
+}
+
+# Runs each test executable straight (the build holds only some of ctest's tests), with
+# the data folder that ctest would give it. Reports every failing executable.
+run_asan_tests() {
+  local dir=$1 name exe failed=()
+  for name in "${LUMTRELL_ASAN_TESTS[@]}"; do
+    exe=$(find "$dir/tests" -type f -name "$name" -perm -u+x | head -n 1)
+    if [ -z "$exe" ]; then
+      failed+=("$name (not built)")
+      continue
+    fi
+    echo "ASan + UBSan: $name"
+    if ! (cd "$(dirname "$exe")" &&
+          LUMTRELL_TEST_DATA="$here/tests/$(basename "$(dirname "$exe")")" \
+          ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+          "$exe" --gtest_brief=1); then
+      failed+=("$name")
+    fi
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "ASan + UBSan: FAILED: ${failed[*]}" >&2
+    return 1
+  fi
+  echo "ASan + UBSan: all ${#LUMTRELL_ASAN_TESTS[@]} test programs passed"
+}

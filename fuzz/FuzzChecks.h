@@ -3,14 +3,14 @@
 // What the fuzz targets share: a check that stops the run with a readable message (the
 // fuzzer then keeps the input as a crash artifact), and QByteArray views of the input.
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 namespace lumtrell::fuzz {
 
@@ -50,7 +50,7 @@ inline QByteArray TakeBytes(FuzzedDataProvider& input, size_t maxLength) {
 
 }  // namespace lumtrell::fuzz
 
-#define FUZZ_CHECK(condition, detail)                                                   \
-    do {                                                                                \
+#define FUZZ_CHECK(condition, detail)                                                     \
+    do {                                                                                  \
         if (!(condition)) ::lumtrell::fuzz::Fail(__FILE__, __LINE__, #condition, detail); \
     } while (false)

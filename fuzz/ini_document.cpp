@@ -71,7 +71,8 @@ bool KeyLineCanHold(const QByteArray& name, bool utf8) {
 QByteArray TakeName(FuzzedDataProvider& input, bool utf8) {
     // A few names that collide by case, so that lookups meet earlier writes.
     static const QByteArray kNames[] = {
-        "S", "s", "Sec", "SEC", "siteuri1", "SiteUri1", "1", "2", "", ToGb18030(QStringLiteral("自动签到")),
+        "S",        "s", "Sec", "SEC", "siteuri1",
+        "SiteUri1", "1", "2",   "",    ToGb18030(QStringLiteral("自动签到")),
     };
     if (input.ConsumeBool()) {
         QByteArray name = kNames[input.ConsumeIntegralInRange<size_t>(0, std::size(kNames) - 1)];
@@ -104,16 +105,14 @@ void CheckReadsBack(const IniDocument& doc, const Model& model, const char* when
     for (const auto& [folded, written] : model) {
         const QByteArray value = doc.value(written.section, written.key);
         FUZZ_CHECK(value == written.expected,
-                   std::string(when) + ": " + Shown(written.section) + " / " +
-                       Shown(written.key) + " reads " + Shown(value) + ", wrote " +
-                       Shown(written.expected));
+                   std::string(when) + ": " + Shown(written.section) + " / " + Shown(written.key) +
+                       " reads " + Shown(value) + ", wrote " + Shown(written.expected));
         bool listed = false;
         for (const IniDocument::Entry& entry : doc.entries(written.section)) {
             if (Fold(entry.key, utf8) == folded.second) {
                 FUZZ_CHECK(entry.value == written.expected,
                            std::string(when) + ": entries() of " + Shown(written.section) +
-                               " lists " + Shown(entry.value) + " first for " +
-                               Shown(written.key));
+                               " lists " + Shown(entry.value) + " first for " + Shown(written.key));
                 listed = true;
                 break;
             }

@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace lumtrell::fuzz;
     const QByteArray bytes = Bytes(data, size);
     const qint32 number = NumberFromText(bytes);
-    FUZZ_CHECK(number == Reference(bytes), "number(" + Shown(bytes) + ") = " +
-                                               std::to_string(number) + ", strtod gives " +
+    FUZZ_CHECK(number == Reference(bytes), "number(" + Shown(bytes) +
+                                               ") = " + std::to_string(number) + ", strtod gives " +
                                                std::to_string(Reference(bytes)));
     QByteArray ascii = bytes;
     for (char& c : ascii) c = char(c & 0x7F);

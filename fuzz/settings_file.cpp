@@ -30,16 +30,15 @@ void WriteFile(const QByteArray& bytes) {
 TextToSave Unchanged(const StoredText& loaded) { return TextToSave{loaded.text, loaded}; }
 
 void CheckSame(const StoredText& reloaded, const StoredText& loaded, const char* what) {
-    FUZZ_CHECK(reloaded.bytes == loaded.bytes, std::string(what) + " was " +
-                                                   Shown(loaded.bytes) + ", reads back " +
-                                                   Shown(reloaded.bytes));
+    FUZZ_CHECK(reloaded.bytes == loaded.bytes, std::string(what) + " was " + Shown(loaded.bytes) +
+                                                   ", reads back " + Shown(reloaded.bytes));
 }
 
 void CheckCount(const LoadedSettings& loaded) {
     const int count = CountSectionKeys(FilePath(), ToGb18030(QStringLiteral("自动签到")));
-    FUZZ_CHECK(count == int(loaded.rules.size()),
-               "the count says " + std::to_string(count) + ", the loader finds " +
-                   std::to_string(loaded.rules.size()));
+    FUZZ_CHECK(count == int(loaded.rules.size()), "the count says " + std::to_string(count) +
+                                                      ", the loader finds " +
+                                                      std::to_string(loaded.rules.size()));
 }
 
 }  // namespace

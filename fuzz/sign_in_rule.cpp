@@ -88,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SignInRule rule = ParseSignInRule(line);
     FUZZ_CHECK(rule.method == (post ? "P" : "G"), "method of " + Shown(line));
     FUZZ_CHECK(rule.site == site, "site of " + Shown(line));
-    FUZZ_CHECK(rule.address == address,
-               "address of " + Shown(line) + " is " + Shown(rule.address));
+    FUZZ_CHECK(rule.address == address, "address of " + Shown(line) + " is " + Shown(rule.address));
     FUZZ_CHECK(rule.postData == postData, "post data of " + Shown(line));
     FUZZ_CHECK(rule.hasVariable == withVariable, "variable flag of " + Shown(line));
     FUZZ_CHECK(rule.variable == (withVariable ? variable : QByteArray()),

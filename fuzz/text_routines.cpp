@@ -96,8 +96,9 @@ QByteArray ReferenceReplace(const QByteArray& text, const QByteArray& find,
 // Short separators drawn from the ASCII markers and double-byte characters whose bytes
 // hold them, so that trail bytes meet markers often.
 QByteArray TakeSeparator(FuzzedDataProvider& input) {
-    static const QByteArray kPieces[] = {"{", "}", "@", "#", "<", ">", "a", "A", "\x81{",
-                                         "\xB0@", "\xA1\xA1", "\x81\x30\x81\x30", "Ab"};
+    static const QByteArray kPieces[] = {"{", "}", "@",     "#",     "<",        ">",
+                                         "a", "A", "\x81{", "\xB0@", "\xA1\xA1", "\x81\x30\x81\x30",
+                                         "Ab"};
     if (input.ConsumeBool()) {
         return kPieces[input.ConsumeIntegralInRange<size_t>(0, std::size(kPieces) - 1)];
     }

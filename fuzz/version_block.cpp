@@ -29,8 +29,8 @@ QString TakeName(FuzzedDataProvider& input, const QStringList& likely) {
 QString HexKey(const QByteArray& translation) {
     uchar b[4] = {0, 0, 0, 0};
     for (qsizetype i = 0; i < 4 && i < translation.size(); ++i) b[i] = uchar(translation[i]);
-    const quint32 n = quint32(b[2]) | (quint32(b[3]) << 8) | (quint32(b[0]) << 16) |
-                      (quint32(b[1]) << 24);
+    const quint32 n =
+        quint32(b[2]) | (quint32(b[3]) << 8) | (quint32(b[0]) << 16) | (quint32(b[1]) << 24);
     return QString::number(n, 16).rightJustified(8, QLatin1Char('0'));
 }
 

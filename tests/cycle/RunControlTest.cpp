@@ -21,7 +21,22 @@
 namespace lumtrell {
 namespace {
 
-using test::FakeBrowserBox;
+// A recording box that also logs every address written to it, blanks included, with the
+// slot and the time of the write.
+struct LoggingBox : test::FakeBrowserBox {
+    struct Entry {
+        int slot;
+        QString address;
+        qint64 atMs;
+    };
+    std::vector<Entry>* log = nullptr;
+    const QElapsedTimer* clock = nullptr;
+    int slot = 0;
+    void navigate(const QString& address) override {
+        log->push_back({slot, address, clock->elapsed()});
+        FakeBrowserBox::navigate(address);
+    }
+};
 
 // Real widgets standing in for the main window's controls, and recording browser boxes.
 class RunFixture {
@@ -32,7 +47,11 @@ public:
         for (QSlider* s : {&refreshSlider, &siteSlider}) s->setRange(1, 10);
         refresh.setPosition(10);
         site.setPosition(0);  // no pause unless a test asks for one
+        clock.start();
         for (int i = 0; i < 8; ++i) {
+            boxes[i].log = &log;
+            boxes[i].clock = &clock;
+            boxes[i].slot = i + 1;
             controls.addresses[i] = &addresses[i];
             controls.jumps[i] = &jumps[i];
             controls.boxes[i] = &boxes[i];
@@ -58,7 +77,9 @@ public:
     RunTimer timer;
     std::array<QLineEdit, 8> addresses;
     std::array<QPushButton, 8> jumps;
-    std::array<FakeBrowserBox, 8> boxes;
+    std::array<LoggingBox, 8> boxes;
+    std::vector<LoggingBox::Entry> log;
+    QElapsedTimer clock;
     QPushButton save, addRule, deleteRule, testButton{QStringLiteral("挂机测试")},
         trayButton{QStringLiteral("一键托盘挂机")};
     QListWidget signInList;
@@ -112,30 +133,19 @@ TEST_F(RunControlTest, APassLoadsFilledSlotsInOrderAndWaitsAfterEachOne) {
     f.addresses[6].setText(QStringLiteral("http://seven.example/"));
     f.site.setPosition(1);
 
-    // Watch the navigations as they happen, with their times.
-    QElapsedTimer clock;
-    std::vector<std::pair<int, qint64>> seen;
-    QTimer watcher;
-    std::array<size_t, 8> counts{};
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        for (int i = 0; i < 8; ++i) {
-            if (f.boxes[i].navigations.size() != counts[i]) {
-                counts[i] = f.boxes[i].navigations.size();
-                seen.emplace_back(i + 1, clock.elapsed());
-            }
-        }
-    });
-    watcher.start(5);
-    clock.start();
+    const qint64 started = f.clock.elapsed();
     f.run->RefreshPass();
-    const qint64 passEnded = clock.elapsed();
+    const qint64 passEnded = f.clock.elapsed();
 
-    // The blank names no page, so its box loads nothing, but the pass waits after it.
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].first, 2);
-    EXPECT_EQ(seen[1].first, 7);
-    EXPECT_GE(seen[1].second - seen[0].second, 2000) << "the site interval after slots 2 and 5";
-    EXPECT_GE(passEnded, 3000) << "a wait follows the last navigation too";
+    ASSERT_EQ(f.log.size(), 3u);
+    EXPECT_EQ(f.log[0].slot, 2);
+    EXPECT_EQ(f.log[1].slot, 5);
+    EXPECT_EQ(f.log[1].address, QStringLiteral(" ")) << "a blank is written unchanged";
+    EXPECT_EQ(f.log[2].slot, 7);
+    EXPECT_LT(f.log[0].atMs - started, 500) << "the first navigation comes at once";
+    EXPECT_GE(f.log[1].atMs - f.log[0].atMs, 1000) << "the site interval after slot 2";
+    EXPECT_GE(f.log[2].atMs - f.log[1].atMs, 1000) << "the site interval after the blank slot";
+    EXPECT_GE(passEnded - f.log[2].atMs, 1000) << "a wait follows the last navigation too";
     for (int empty : {0, 2, 3, 5, 7}) EXPECT_TRUE(f.boxes[empty].navigations.empty()) << empty + 1;
     EXPECT_TRUE(locked()) << "the pass locks the editing controls";
 }

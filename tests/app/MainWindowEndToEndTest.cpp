@@ -1,8 +1,9 @@
-// Timed runs through the main window's own buttons, with the real browser engine against
+// Jumps and timed runs through the main window's own buttons, with the real browser engine against
 // the loopback test site.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "BrowserTestSupport.h"
 #include "app/MainWindow.h"
+#include "sites/TimedReminder.h"
 #include "ui_MainWindow.h"
 
 namespace lumtrell {
@@ -23,7 +25,7 @@ namespace {
 using test::SharedProfile;
 using test::SharedSite;
 
-class RunEndToEndTest : public ::testing::Test {
+class MainWindowEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SharedSite().clear();
@@ -82,7 +84,7 @@ protected:
     std::vector<std::pair<QByteArray, qint64>> arrivals;
 };
 
-TEST_F(RunEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenAndAfter) {
+TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenAndAfter) {
     window->网址(2)->setText(slotAddress(2));
     window->网址(5)->setText(QStringLiteral(" "));  // counts as filled: the pass waits after it
     window->网址(7)->setText(slotAddress(7));
@@ -117,7 +119,7 @@ TEST_F(RunEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenAndAfter
     EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("已停止刷新，上次刷新1次，最近执行时间：")));
 }
 
-TEST_F(RunEndToEndTest, AStopDuringAWaitLetsThePassFinishAndLeavesTheControlsUnlocked) {
+TEST_F(MainWindowEndToEndTest, AStopDuringAWaitLetsThePassFinishAndLeavesTheControlsUnlocked) {
     window->网址(1)->setText(slotAddress(1));
     window->网址(8)->setText(slotAddress(8));
     QObject context;
@@ -134,7 +136,7 @@ TEST_F(RunEndToEndTest, AStopDuringAWaitLetsThePassFinishAndLeavesTheControlsUnl
     window->ui().挂机测试->click();
 }
 
-TEST_F(RunEndToEndTest, TheSameAddressIsRequestedAgainOnEveryPass) {
+TEST_F(MainWindowEndToEndTest, TheSameAddressIsRequestedAgainOnEveryPass) {
     window->网址(3)->setText(slotAddress(3));
     window->站点间隔().setPosition(0);
     window->ui().挂机测试->click();
@@ -145,7 +147,35 @@ TEST_F(RunEndToEndTest, TheSameAddressIsRequestedAgainOnEveryPass) {
     window->ui().挂机测试->click();
 }
 
-TEST_F(RunEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnThePage) {
+TEST_F(MainWindowEndToEndTest, AJumpLoadsItsAddressInItsOwnBoxOnly) {
+    window->网址(3)->setText(slotAddress(3));
+    window->网址(4)->setText(slotAddress(4));
+    window->跳转(3)->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 1; }, 10000));
+    ASSERT_TRUE(test::WaitForLoad(*window->浏览(3)));
+    EXPECT_EQ(echoes().front().first, "/echo?slot=3");
+    for (int slot = 1; slot <= 8; ++slot) {
+        if (slot != 3) {
+            EXPECT_EQ(window->浏览(slot)->view(), nullptr) << "slot " << slot << " was touched";
+        }
+    }
+    EXPECT_FALSE(QFile::exists(window->SettingsFilePath())) << "a jump saves nothing";
+}
+
+TEST_F(MainWindowEndToEndTest, AJumpWithoutAnAddressShowsTheReminder) {
+    QStringList shown;
+    ReminderAnswerer previous = SetReminderAnswerer([&](const ReminderRequest& request) {
+        shown << request.caption + '|' + request.text;
+        EXPECT_EQ(request.owner, window.get()) << "owned by the program's visible window";
+        return ReminderButton::Ok;
+    });
+    window->跳转(6)->click();
+    SetReminderAnswerer(std::move(previous));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("友情提醒|网址未填写")});
+    EXPECT_EQ(window->浏览(6)->view(), nullptr);
+}
+
+TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnThePage) {
     window->网址(1)->setText(SharedSite().address(QStringLiteral("/form")));
     window->签到列表().append(QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
                               QStringLiteral("<formhash={formhash}&msg=签到>"));

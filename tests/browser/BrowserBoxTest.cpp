@@ -13,17 +13,10 @@
 #include <QWebEngineView>
 
 #include "BrowserTestSupport.h"
-#include "browser/BrowserEngine.h"
 #include "browser/BrowserPage.h"
 
 namespace lumtrell::test {
 namespace {
-
-// The engine's settings must be made before the test main creates the application.
-[[maybe_unused]] const bool kEnginePrepared = [] {
-    PrepareBrowserEngine();
-    return true;
-}();
 
 using LoadState = BrowserBoxApi::LoadState;
 

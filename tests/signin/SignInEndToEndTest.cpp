@@ -12,9 +12,8 @@
 #include <array>
 #include <memory>
 
-#include "TestSite.h"
+#include "BrowserTestSupport.h"
 #include "browser/BrowserBox.h"
-#include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
 #include "signin/PageField.h"
 #include "signin/SignInPass.h"
@@ -22,73 +21,11 @@
 namespace lumtrell::test {
 namespace {
 
-// The engine's settings must be made before the test main creates the application.
-[[maybe_unused]] const bool kEnginePrepared = [] {
-    PrepareBrowserEngine();
-    return true;
-}();
-
 QByteArray Gb(const QString& text) { return QStringEncoder("GB18030").encode(text); }
-
-void Pump(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!cond()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        Pump(10);
-    }
-    return true;
-}
-
-// One site and one browser profile for the whole run, ended after the last test while the
-// application still runs.
-struct Shared {
-    std::unique_ptr<TestSite> site;
-    std::unique_ptr<QTemporaryDir> dataDir;
-    std::unique_ptr<BrowserProfile> profile;
-};
-
-Shared& State() {
-    static Shared shared;
-    return shared;
-}
-
-class SharedTeardown : public ::testing::Environment {
-public:
-    void TearDown() override {
-        State().profile.reset();
-        if (State().site) State().site->stop();
-    }
-};
-
-[[maybe_unused]] const auto* const kTeardown =
-    ::testing::AddGlobalTestEnvironment(new SharedTeardown);
-
-TestSite& Site() {
-    if (!State().site) {
-        State().site = std::make_unique<TestSite>();
-        if (!State().site->start()) ADD_FAILURE() << "the test site did not start";
-    }
-    return *State().site;
-}
-
-BrowserProfile& Profile() {
-    if (!State().profile) {
-        State().dataDir = std::make_unique<QTemporaryDir>();
-        State().profile = std::make_unique<BrowserProfile>(State().dataDir->path());
-    }
-    return *State().profile;
-}
 
 // The formhash that the site gave the session of this request.
 QByteArray SessionFormhash(const RecordedRequest& request) {
-    return Site().formhashOf(request.cookie("sid"));
+    return SharedSite().formhashOf(request.cookie("sid"));
 }
 
 class SignInEndToEndTest : public ::testing::Test {
@@ -97,30 +34,30 @@ protected:
         slider.setRange(1, 10);
         siteInterval.setPosition(1);
         for (std::size_t i = 0; i < realBoxes.size(); ++i) {
-            realBoxes[i] = std::make_unique<BrowserBox>(&Profile(), nullptr);
+            realBoxes[i] = std::make_unique<BrowserBox>(&SharedProfile(), nullptr);
             realBoxes[i]->resize(507, 256);
             realBoxes[i]->show();
             boxes[i] = realBoxes[i].get();
         }
-        Site().clear();
+        SharedSite().clear();
     }
 
     BrowserBox& box(int site) { return *realBoxes[site - 1]; }
 
     // Loads the path in the site's box and waits until the page is there.
     void show(int site, const QString& path) {
-        box(site).navigate(Site().address(path));
+        box(site).navigate(SharedSite().address(path));
         ASSERT_TRUE(WaitUntil([&] {
             return box(site).loadState() == BrowserBoxApi::LoadState::Loaded;
         })) << path.toStdString();
-        Site().clear();
+        SharedSite().clear();
     }
 
     // Runs the pass over these rules; "<site>" in a rule stands for the site's address.
     WaitResult pass(const QStringList& rules) {
         listWidget.clear();
         for (QString rule : rules) {
-            list.append(rule.replace("<site>", Site().address("")));
+            list.append(rule.replace("<site>", SharedSite().address("")));
         }
         QElapsedTimer clock;
         clock.start();
@@ -131,7 +68,7 @@ protected:
 
     std::optional<RecordedRequest> waitFor(const QByteArray& method, const QByteArray& path,
                                            int timeoutMs = 15000) {
-        return Site().waitForRequest(
+        return SharedSite().waitForRequest(
             [&](const RecordedRequest& r) { return r.method == method && r.path == path; },
             timeoutMs);
     }
@@ -191,16 +128,16 @@ TEST_F(SignInEndToEndTest, ValueIsFoundInASameOriginFrameWhenThePageHasNone) {
 }
 
 TEST_F(SignInEndToEndTest, FrameOfAnotherOriginIsPassedOver) {
-    box(1).navigate(Site().address("/crossframe"));
+    box(1).navigate(SharedSite().address("/crossframe"));
     // The frame's form was loaded from the other origin.
     ASSERT_TRUE(WaitUntil([&] {
         if (box(1).loadState() != BrowserBoxApi::LoadState::Loaded) return false;
-        for (const RecordedRequest& r : Site().requestsTo("/form")) {
+        for (const RecordedRequest& r : SharedSite().requestsTo("/form")) {
             if (r.header("Host").startsWith("localhost")) return true;
         }
         return false;
     }));
-    Site().clear();
+    SharedSite().clear();
 
     ASSERT_EQ(pass({"G@1#<site>/echo?formhash={formhash}&seen=1"}), WaitResult::Elapsed);
 
@@ -219,8 +156,8 @@ TEST_F(SignInEndToEndTest, InputsOfAnyKindAreFoundByTheirName) {
                     "G@3#<site>/echo?button={buttonelement}"}),
               WaitResult::Elapsed);
 
-    ASSERT_TRUE(WaitUntil([] { return Site().requestsTo("/echo").size() == 3; }));
-    const auto echoes = Site().requestsTo("/echo");
+    ASSERT_TRUE(WaitUntil([] { return SharedSite().requestsTo("/echo").size() == 3; }));
+    const auto echoes = SharedSite().requestsTo("/echo");
     EXPECT_EQ(echoes[0].query, "text=text-value");
     EXPECT_EQ(echoes[1].query, "hidden=hidden-value");
     EXPECT_EQ(echoes[2].query, "button=button-element-value");
@@ -242,7 +179,7 @@ TEST_F(SignInEndToEndTest, LaterRuleReadsThePageThatTheEarlierRuleLoaded) {
 }
 
 TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceholder) {
-    box(1).navigate(Site().address("/never"));
+    box(1).navigate(SharedSite().address("/never"));
     ASSERT_TRUE(waitFor("GET", "/never"));
     Pump(300);  // the page shows its field, and never completes
     // Box 2 never loaded a page.
@@ -258,7 +195,7 @@ TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceho
     ASSERT_TRUE(post);
     EXPECT_EQ(post->body, "h={neverfield}&a=1");
     Pump(500);
-    EXPECT_TRUE(Site().requestsTo("/echo").empty());
+    EXPECT_TRUE(SharedSite().requestsTo("/echo").empty());
     EXPECT_TRUE(counters.signInDone);
 }
 
@@ -267,19 +204,19 @@ TEST_F(SignInEndToEndTest, EmptyListSetsTheFlagWithoutARequest) {
     EXPECT_TRUE(counters.signInDone);
     EXPECT_LT(passMs, 500);
     Pump(500);
-    EXPECT_TRUE(Site().requests().empty());
+    EXPECT_TRUE(SharedSite().requests().empty());
 }
 
 TEST_F(SignInEndToEndTest, SecondCallMakesNoSignInRequest) {
     ASSERT_EQ(pass({"G@1#<site>/echo?first"}), WaitResult::Elapsed);
     ASSERT_TRUE(waitFor("GET", "/echo"));
     ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() == BrowserBoxApi::LoadState::Loaded; }));
-    Site().clear();
+    SharedSite().clear();
 
     ASSERT_EQ(pass({"G@1#<site>/echo?second"}), WaitResult::Elapsed);
     EXPECT_LT(passMs, 500);
     Pump(1500);
-    EXPECT_TRUE(Site().requests().empty());
+    EXPECT_TRUE(SharedSite().requests().empty());
 }
 
 TEST_F(SignInEndToEndTest, RulesForSitesOutsideOneToEightMakeNoRequest) {
@@ -291,7 +228,7 @@ TEST_F(SignInEndToEndTest, RulesForSitesOutsideOneToEightMakeNoRequest) {
     EXPECT_LT(passMs, 500);  // no pause either
     EXPECT_TRUE(counters.signInDone);
     Pump(1500);
-    EXPECT_TRUE(Site().requests().empty());
+    EXPECT_TRUE(SharedSite().requests().empty());
 }
 
 }  // namespace

@@ -384,6 +384,25 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
         out.set_content("not to be saved", "application/octet-stream");
     } else if (path == "/echo") {
         html(Page("echo " + r.method, "<p>" + QByteArray::number(r.body.size()) + "</p>"));
+    } else if (path == "/status") {
+        const int code = r.queryValue("code").toInt();
+        out.status = code >= 100 && code <= 599 ? code : 500;
+        html(Page("status " + QByteArray::number(out.status), "<p>status page</p>"));
+    } else if (path == "/hostile") {
+        html(Page("hostile",
+                  "<input type=\"hidden\" name=\"formhash\" value=\"genuine-hash\">"
+                  "<script>\n"
+                  "var forged = { name: 'formhash', id: '', type: 'hidden', value: 'forged',\n"
+                  "  getAttribute: function () { return 'forged'; } };\n"
+                  "document.getElementsByName = function () { return [forged]; };\n"
+                  "Document.prototype.getElementsByName = document.getElementsByName;\n"
+                  "Object.defineProperty(HTMLInputElement.prototype, 'value', {\n"
+                  "  configurable: true, get: function () { return 'forged'; },\n"
+                  "  set: function () {} });\n"
+                  "Element.prototype.getAttribute = function () { return 'forged'; };\n"
+                  "JSON.stringify = function () { return '{\"forged\":true}'; };\n"
+                  "document.title = 'hostile ' + document.getElementsByName('formhash')[0].value;\n"
+                  "</script>"));
     } else {
         out.status = 404;
         html(Page("not found", ""));

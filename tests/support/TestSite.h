@@ -32,6 +32,11 @@
 //   /basic               needs HTTP basic authentication (kBasicUser / kBasicPassword)
 //   /download            a file sent as an attachment
 //   /echo                a page that shows the method and the body length
+//   /status?code=N       a short page answered with the HTTP status N (100..599; else 500)
+//   /hostile             a page whose scripts replace document.getElementsByName, the value
+//                        getter of inputs, getAttribute and JSON.stringify so that they all
+//                        answer "forged"; its hidden input "formhash" holds "genuine-hash",
+//                        and its title is "hostile " + what the replaced lookup answers
 // Anything else answers 404 (and is recorded all the same).
 
 #include <QByteArray>

@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
+#include "browser/BrowserEngine.h"
+
 namespace lumtrell {
 void PrintTo(BrowserBoxApi::LoadState state, std::ostream* out) {
     switch (state) {
@@ -30,6 +32,12 @@ void PrintTo(BrowserBoxApi::LoadState state, std::ostream* out) {
 namespace lumtrell::test {
 
 namespace {
+
+// The engine's settings must be made before the test main creates the application.
+[[maybe_unused]] const bool kEnginePrepared = [] {
+    PrepareBrowserEngine();
+    return true;
+}();
 
 struct Shared {
     std::unique_ptr<TestSite> site;

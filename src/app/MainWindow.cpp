@@ -202,14 +202,15 @@ void MainWindow::LoadSettings() {
         签到列表框_.append(rule.text, QVariant::fromValue(rule));
     }
     // Empty values take the defaults; the captions show the texts as read, the sliders
-    // keep their numbers.
+    // keep their numbers (read from the text, so that a UTF-8 file's full-width digits
+    // count as well as a GBK file's).
     const bool noReload = loaded.reloadInterval.bytes.isEmpty();
     const bool noSite = loaded.siteInterval.bytes.isEmpty();
     const QString reloadText = noReload ? QStringLiteral("10") : loaded.reloadInterval.text;
     const QString siteText = noSite ? QStringLiteral("5") : loaded.siteInterval.text;
-    间隔时间滑动_->setPosition(noReload ? 10 : NumberFromText(loaded.reloadInterval.bytes));
+    间隔时间滑动_->setPosition(noReload ? 10 : NumberFromText(ToGb18030(loaded.reloadInterval.text)));
     ui_->间隔时间显示->setText(RefreshIntervalCaption(reloadText));
-    站点间隔滑动_->setPosition(noSite ? 5 : NumberFromText(loaded.siteInterval.bytes));
+    站点间隔滑动_->setPosition(noSite ? 5 : NumberFromText(ToGb18030(loaded.siteInterval.text)));
     ui_->站点间隔显示->setText(SiteIntervalCaption(siteText));
 }
 

@@ -1,6 +1,7 @@
 // Lumtrell: keeps forum sessions alive and signs in, from one small window or the tray.
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/MainWindow.h"
@@ -44,8 +45,11 @@ int main(int argc, char** argv) {
         });
         window.show();
         lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
-        // --tray: as if the user clicked the one-click tray button right away.
-        if (options.tray) window.trayMode().TrayButtonClicked();
+        // --tray: as if the user clicked the one-click tray button right away. The click runs
+        // inside the event loop, so that quitting during its first pass ends the program.
+        if (options.tray) {
+            QTimer::singleShot(0, &window, [&window] { window.trayMode().TrayButtonClicked(); });
+        }
         app.exec();
     }
     profile.close();

@@ -17,6 +17,10 @@ bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) break;
+            // A press that a child passed up (a disabled button, a tab page) is not one on
+            // the background.
+            if (watched == window_ && window_->childAt(mouse->position().toPoint()) != nullptr)
+                break;
             QWindow* handle = window_->windowHandle();
             if (handle && handle->startSystemMove()) return true;
             dragging_ = true;

@@ -123,8 +123,8 @@ WaitResult RunControl::OnePass() {
         if (controls_.addresses[i]->text().isEmpty()) continue;
         controls_.boxes[i]->navigate(controls_.addresses[i]->text());
         // Read afresh before every wait.
-        const int waitMs = controls_.siteInterval->position() * 1000;
-        if (PumpedWait(waitMs) == WaitResult::Quitting) return WaitResult::Quitting;
+        if (PumpedWait(SiteIntervalMs(*controls_.siteInterval)) == WaitResult::Quitting)
+            return WaitResult::Quitting;
     }
     // The last step of the pass: the sign-in pass (it acts once per program run).
     if (signInPass_ && signInPass_() == WaitResult::Quitting) return WaitResult::Quitting;

@@ -44,7 +44,6 @@ public:
     void TestButtonClicked();
 
     bool isRunActive() const;
-    bool isPassRunning() const { return passRunning_; }
 
     // The last step of every pass: the sign-in pass, which does its work only once per
     // program run. It returns Quitting when the program began to quit during it.

@@ -27,6 +27,11 @@ void WriteLockSet(const RunControls& c, bool locked) {
 
 }  // namespace
 
+int SiteIntervalMs(const KeptSlider& siteInterval) {
+    // The kept value is 0 to 32767, so the product fits an int.
+    return siteInterval.position() * 1000;
+}
+
 void LockRunControls(const RunControls& controls) { WriteLockSet(controls, true); }
 void UnlockRunControls(const RunControls& controls) { WriteLockSet(controls, false); }
 

@@ -30,6 +30,10 @@ struct RunControls {
     StatusLine* status = nullptr;
 };
 
+// The pause after each site of a pass and each sign-in rule: the site interval slider's
+// kept value in seconds, as milliseconds.
+int SiteIntervalMs(const KeptSlider& siteInterval);
+
 // The lock set of a run, visited in one order by both routines: for each slot its address
 // box, jump button and browser box (disabled and silent), then both sliders, the save
 // button and the two sign-in list buttons. Every write is made, even when the control

@@ -1,9 +1,9 @@
 #include "signin/SignInPass.h"
 
 #include <QByteArray>
-#include <cmath>
 
 #include "cycle/Quitting.h"
+#include "cycle/RunControls.h"
 #include "signin/PageField.h"
 #include "signin/SignInRule.h"
 #include "signin/TextRoutines.h"
@@ -52,10 +52,6 @@ RuleEnd CarryOut(BrowserBoxApi* box, const SignInRule& rule) {
     return RuleEnd::Done;
 }
 
-int PauseMs(const KeptSlider& siteInterval) {
-    return static_cast<int>(std::trunc(double(siteInterval.position()) * 1000.0));
-}
-
 }  // namespace
 
 WaitResult SignInPass(const ListBox& rules, const std::array<BrowserBoxApi*, 8>& boxes,
@@ -74,7 +70,7 @@ WaitResult SignInPass(const ListBox& rules, const std::array<BrowserBoxApi*, 8>&
         if (CarryOut(boxes[rule.site - 1], rule) == RuleEnd::Quitting) {
             return WaitResult::Quitting;
         }
-        if (PumpedWait(PauseMs(siteInterval)) == WaitResult::Quitting) {
+        if (PumpedWait(SiteIntervalMs(siteInterval)) == WaitResult::Quitting) {
             return WaitResult::Quitting;
         }
     }

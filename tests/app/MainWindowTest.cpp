@@ -177,15 +177,25 @@ TEST_F(MainWindowTest, TheWindowHasAFixedFrameWithoutMaximiseAndEscDoesNotCloseI
 TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
     auto window = open();
     window->show();
-    for (QWidget* grip : {static_cast<QWidget*>(window.get()),
-                          static_cast<QWidget*>(window->ui().站点间隔显示)}) {
+    // The background right of the status bar, and a label.
+    const std::pair<QWidget*, QPoint> grips[] = {{window.get(), QPoint(490, 388)},
+                                                 {window->ui().站点间隔显示, QPoint(5, 5)}};
+    for (const auto& [grip, at] : grips) {
         const QPoint before = window->pos();
-        const QPoint at(5, 5);
         QTest::mousePress(grip, Qt::LeftButton, {}, at);
         QTest::mouseMove(grip, at + QPoint(30, 20));
         QTest::mouseRelease(grip, Qt::LeftButton, {}, at + QPoint(30, 20));
         EXPECT_EQ(window->pos(), before + QPoint(30, 20)) << grip->objectName().toStdString();
     }
+    // A press on a disabled button reaches the window too, but is no press on its background.
+    QPushButton* locked = window->ui().保存按钮;
+    locked->setEnabled(false);
+    const QPoint before = window->pos();
+    const QPoint at = locked->geometry().center();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(window.get(), at + QPoint(30, 20));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at + QPoint(30, 20));
+    EXPECT_EQ(window->pos(), before);
 }
 
 TEST_F(MainWindowTest, IntervalLabelsFollowTheUserNotTheProgram) {
@@ -226,6 +236,15 @@ TEST_F(MainWindowTest, IntervalsLoadAsNumbersAndShowAsRead) {
         EXPECT_EQ(window->站点间隔().position(), 2);
         EXPECT_EQ(window->ui().站点间隔显示->text(), QStringLiteral("站点间隔2秒"));
     }
+}
+
+TEST_F(MainWindowTest, FullWidthDigitsCountInAUtf8FileToo) {
+    writeSettings(QByteArray("\xEF\xBB\xBF") +
+                  QStringLiteral("[时间配置]\r\nreloadinterval=１５\r\nsiteinterval=３\r\n").toUtf8());
+    auto window = open();
+    EXPECT_EQ(window->间隔时间().position(), 15);
+    EXPECT_EQ(window->站点间隔().position(), 3);
+    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新１５分钟"));
 }
 
 TEST_F(MainWindowTest, AFirstSaveWritesTheFileAsTheWindowsProgramDoes) {

@@ -1,0 +1,256 @@
+// Timed runs through the main window when things go wrong: the engine's page renderer dies,
+// sites do not answer, hang up or answer with a server error. The real engine, the loopback
+// test site and, for the sites that hang up, small raw servers inside the test.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <mutex>
+
+#include "BrowserTestSupport.h"
+#include "ProcessTree.h"
+#include "app/MainWindow.h"
+#include "browser/BrowserPage.h"
+#include "ui_MainWindow.h"
+
+namespace lumtrell {
+namespace {
+
+using test::SharedProfile;
+using test::SharedSite;
+using test::WaitUntil;
+using LoadState = BrowserBoxApi::LoadState;
+
+// A server that takes each request and hangs up: at once, or after half an answer.
+class HangingUpServer : public QObject {
+public:
+    enum class Mode { AtOnce, HalfAnswer };
+
+    explicit HangingUpServer(Mode mode) : mode_(mode) {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n")) return;
+                    ++requests;
+                    if (mode_ == Mode::HalfAnswer) {
+                        socket->write(
+                            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                            "Content-Length: 4000\r\n\r\n<html><body><p>the first half");
+                        socket->flush();
+                    }
+                    socket->abort();
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+
+    int requests = 0;
+
+private:
+    Mode mode_;
+    QTcpServer server_;
+};
+
+// A loopback port that nothing listens on: the system hands it out and it is let go.
+int FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+class FaultEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SharedSite().clear();
+        clock.start();
+        SharedSite().setRequestLogger([this](const test::RecordedRequest& request) {
+            std::lock_guard<std::mutex> lock(mutex);
+            arrivals.emplace_back(request.path + '?' + request.query, clock.elapsed());
+        });
+        window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
+        window->show();
+        QObject::connect(&window->runControl(), &RunControl::passFinished, [this] {
+            passEnds.push_back(clock.elapsed());
+        });
+    }
+    void TearDown() override {
+        if (window->runControl().isRunActive()) window->ui().挂机测试->click();
+        SharedSite().setRequestLogger(nullptr);
+        window.reset();
+    }
+
+    // (path?query, ms since the test began) of every request the test site received.
+    std::vector<std::pair<QByteArray, qint64>> seen() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return arrivals;
+    }
+    int count(const QByteArray& target) {
+        int n = 0;
+        for (const auto& arrival : seen()) n += arrival.first == target ? 1 : 0;
+        return n;
+    }
+    std::optional<qint64> firstArrival(const QByteArray& target) {
+        for (const auto& arrival : seen())
+            if (arrival.first == target) return arrival.second;
+        return std::nullopt;
+    }
+    QString echo(int slot) { return SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot)); }
+
+    bool loadedWithoutError(int slot) {
+        return window->浏览(slot)->loadState() == LoadState::Loaded;
+    }
+
+    // The box's page answers a script: it has a live renderer behind it.
+    QString titleOf(int slot) {
+        QVariant title;
+        bool answered = false;
+        window->浏览(slot)->runIsolatedScript(QStringLiteral("document.title"),
+                                            [&](const QVariant& value) {
+                                                title = value;
+                                                answered = true;
+                                            });
+        return WaitUntil([&] { return answered; }, 10000) ? title.toString() : QString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    QElapsedTimer clock;
+    std::mutex mutex;
+    std::vector<std::pair<QByteArray, qint64>> arrivals;
+    std::vector<qint64> passEnds;
+};
+
+// Where the renderers die: between two passes, or while a pass waits after a page that is
+// still loading.
+enum class KillMoment { BetweenPasses, DuringAPass };
+
+class RendererKilledTest : public FaultEndToEndTest,
+                           public ::testing::WithParamInterface<KillMoment> {};
+
+TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
+    window->站点间隔().setPosition(1);
+    window->网址(1)->setText(echo(1));
+    window->网址(2)->setText(SharedSite().address(QStringLiteral("/slowform")));
+    window->网址(3)->setText(echo(3));
+
+    int terminations = 0;
+    const auto watchRenderers = [&] {
+        for (int slot = 1; slot <= 3; ++slot) {
+            if (window->浏览(slot)->page() == nullptr) continue;  // not navigated yet
+            QObject::connect(window->浏览(slot)->page(), &QWebEnginePage::renderProcessTerminated,
+                             window.get(), [&] { ++terminations; });
+        }
+    };
+    int killed = 0;
+    const auto killRenderers = [&] {
+        for (const pid_t pid : test::RenderersBelow(getpid())) {
+            if (::kill(pid, SIGKILL) == 0) ++killed;
+        }
+    };
+
+    QObject context;
+    if (GetParam() == KillMoment::DuringAPass) {
+        // Slot 2's page takes two seconds to come; slot 3 is loaded after it by a renderer-less
+        // box, or by one whose renderer is already gone.
+        QObject::connect(&window->runControl(), &RunControl::passStarted, &context, [&] {
+            if (window->counters().passCount != 1) return;  // the first pass only
+            QTimer::singleShot(1500, &context, [&] {
+                watchRenderers();
+                killRenderers();
+            });
+        });
+    }
+    window->ui().挂机测试->click();  // the first pass runs inside the click
+    ASSERT_EQ(passEnds.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] {
+        return count("/echo?slot=1") == 1 && count("/slowform?") == 1 && count("/echo?slot=3") == 1;
+    }));
+    if (GetParam() == KillMoment::BetweenPasses) {
+        ASSERT_TRUE(WaitUntil([&] {
+            return loadedWithoutError(1) && loadedWithoutError(2) && loadedWithoutError(3);
+        }));
+        watchRenderers();
+        killRenderers();
+    }
+    ASSERT_GT(killed, 0) << "the test found no renderer to kill";
+    ASSERT_TRUE(WaitUntil([&] { return terminations > 0; }, 10000));
+
+    emit window->时钟().tick();
+    ASSERT_EQ(passEnds.size(), 2u);
+    ASSERT_TRUE(WaitUntil([&] {
+        return count("/echo?slot=1") == 2 && count("/slowform?") == 2 && count("/echo?slot=3") == 2;
+    })) << "the pass after the crash requests every page again";
+    ASSERT_TRUE(WaitUntil([&] {
+        return loadedWithoutError(1) && loadedWithoutError(2) && loadedWithoutError(3);
+    }));
+    EXPECT_EQ(titleOf(1), QStringLiteral("echo GET"));
+    EXPECT_EQ(titleOf(2), QStringLiteral("form"));
+    EXPECT_EQ(titleOf(3), QStringLiteral("echo GET"));
+    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
+    EXPECT_TRUE(window->runControl().isRunActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RendererKilledTest,
+                         ::testing::Values(KillMoment::BetweenPasses, KillMoment::DuringAPass),
+                         [](const auto& info) {
+                             return info.param == KillMoment::BetweenPasses ? "BetweenPasses"
+                                                                            : "DuringAPass";
+                         });
+
+TEST_F(FaultEndToEndTest, SitesThatFailLeaveThePassOnItsUsualTimes) {
+    constexpr int kIntervalMs = 1000;
+    constexpr int kLeewayMs = 5000;
+    HangingUpServer hangsUp(HangingUpServer::Mode::AtOnce);
+    HangingUpServer halfAnswer(HangingUpServer::Mode::HalfAnswer);
+    window->站点间隔().setPosition(kIntervalMs / 1000);
+    window->网址(1)->setText(QStringLiteral("http://127.0.0.1:%1/").arg(FreePort()));  // refused
+    // An address of a block reserved for documentation: no host answers there, and no route
+    // may lead there at all; the connection attempt outlives the pass.
+    window->网址(2)->setText(QStringLiteral("http://192.0.2.1/"));
+    window->网址(3)->setText(hangsUp.address());
+    window->网址(4)->setText(halfAnswer.address());
+    window->网址(5)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
+    window->网址(6)->setText(echo(6));
+
+    const qint64 clicked = clock.elapsed();
+    window->ui().挂机测试->click();  // the first pass runs inside the click
+
+    // Six sites, each followed by the site interval: the pass takes its usual time, and the
+    // site after the failing ones is reached at its usual moment.
+    ASSERT_EQ(passEnds.size(), 1u);
+    EXPECT_GE(passEnds[0] - clicked, 6 * kIntervalMs);
+    EXPECT_LE(passEnds[0] - clicked, 6 * kIntervalMs + kLeewayMs);
+    ASSERT_TRUE(WaitUntil([&] { return count("/echo?slot=6") == 1; }, 10000));
+    EXPECT_GE(*firstArrival("/echo?slot=6") - clicked, 5 * kIntervalMs);
+    EXPECT_LE(*firstArrival("/echo?slot=6") - clicked, 5 * kIntervalMs + kLeewayMs);
+    EXPECT_EQ(count("/status?code=500"), 1);
+    EXPECT_GE(hangsUp.requests, 1);
+    EXPECT_GE(halfAnswer.requests, 1);
+    ASSERT_TRUE(WaitUntil([&] { return loadedWithoutError(6); }));
+
+    // The next pass goes through the same sites the same way.
+    const qint64 ticked = clock.elapsed();
+    emit window->时钟().tick();
+    ASSERT_EQ(passEnds.size(), 2u);
+    EXPECT_LE(passEnds[1] - ticked, 6 * kIntervalMs + kLeewayMs);
+    ASSERT_TRUE(WaitUntil([&] { return count("/echo?slot=6") == 2; }, 10000));
+    EXPECT_EQ(count("/status?code=500"), 2);
+    EXPECT_GE(hangsUp.requests, 2);
+    EXPECT_GE(halfAnswer.requests, 2);
+    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
+}
+
+}  // namespace
+}  // namespace lumtrell

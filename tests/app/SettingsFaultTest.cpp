@@ -1,0 +1,283 @@
+// The settings file when things go wrong: a disk that takes no more, a folder that cannot
+// be written, a program killed in the middle of a save; and who may read the file.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <ostream>
+
+#include "SaveLoopValues.h"
+#include "app/MainWindow.h"
+#include "ui_MainWindow.h"
+
+namespace lumtrell {
+namespace {
+
+const QString kFileName = QStringLiteral("Lumtrek配置文件.ini");
+
+QByteArray Gb(const QString& text) { return QStringEncoder("GB18030").encode(text); }
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+// A settings file as a user keeps it: comments, a section of another program, every value.
+QByteArray OldSettings() {
+    return Gb(QStringLiteral("; 我的论坛\r\n"
+                             "[站点配置]\r\n"
+                             "siteuri1=http://bbs.example.com/\r\n"
+                             "siteuri2=http://论坛.example.net/forum.php\r\n"
+                             "[其他程序]\r\n"
+                             "key=value\r\n"
+                             "[时间配置]\r\n"
+                             "reloadinterval=15\r\n"
+                             "siteinterval=4\r\n"
+                             "[自动签到]\r\n"
+                             "1=G@1#http://bbs.example.com/sign.php\r\n"));
+}
+
+// Mounts that only this process sees: the first call moves the process into a mount
+// namespace of its own whose mounts do not reach the system's. False when the user may not
+// (mounting needs CAP_SYS_ADMIN).
+bool PrivateMounts() {
+    static const bool entered = ::unshare(CLONE_NEWNS) == 0 &&
+                                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return entered;
+}
+
+// Fills the file system that holds folder until it takes no more bytes.
+bool FillUp(const QString& folder) {
+    QFile filler(folder + QStringLiteral("/filler"));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) {
+    }
+    // Then single bytes, for the last part of a block.
+    while (filler.write("x", 1) == 1) {
+    }
+    return true;
+}
+
+// How the disk refuses the save, once the old file is in place.
+struct Refusal {
+    const char* name;
+    // Prepares the refusal in the folder (which holds the old file); returns what is wrong
+    // when it could not, or "skip: ..." when this system does not allow it.
+    std::function<QString(const QString& folder)> prepare;
+    std::function<void()> undo = [] {};
+    bool usesMount = false;
+};
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class SettingsSaveRefused : public ::testing::TestWithParam<Refusal> {
+protected:
+    void TearDown() override {
+        GetParam().undo();
+        if (mounted) ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    }
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("data"));
+    bool mounted = false;
+};
+
+TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (GetParam().usesMount) {
+        if (!PrivateMounts()) GTEST_SKIP() << "this user may not mount file systems";
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                          "size=512k,mode=0755"),
+                  0)
+            << std::strerror(errno);
+        mounted = true;
+    }
+    const QString path = SettingsPath(folder);
+    const QByteArray old = OldSettings();
+    ASSERT_TRUE(WriteBytes(path, old));
+
+    MainWindow window(folder);
+    ASSERT_EQ(window.网址(1)->text(), QStringLiteral("http://bbs.example.com/"));
+    // A save that writes more than the old file held: a new address and many rules.
+    window.网址(1)->setText(QStringLiteral("http://new.example.org/"));
+    for (int i = 0; i < 1000; ++i) {
+        window.签到列表().append(QStringLiteral("G@%1#http://new.example.org/签到/%2").arg(i % 8 + 1).arg(i));
+    }
+
+    const QString problem = GetParam().prepare(folder);
+    if (problem.startsWith(QStringLiteral("skip:"))) GTEST_SKIP() << problem.toStdString();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+
+    window.ui().保存按钮->click();
+    GetParam().undo();
+
+    EXPECT_EQ(window.状态().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_TRUE(ReadBytes(path) == old) << "the file holds " << ReadBytes(path).size()
+                                        << " bytes, the old one " << old.size();
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeAll(QStringLiteral("filler"));
+    EXPECT_EQ(left, QStringList{kFileName}) << "a refused save leaves nothing behind";
+}
+
+// The process may write files of this size and no more (SIGXFSZ ignored, so a write
+// beyond it fails with EFBIG); the old limit comes back with undo.
+rlimit gSavedLimit{};
+constexpr rlim_t kFileSizeLimit = 16 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SettingsSaveRefused,
+    ::testing::Values(
+        // The process's file size limit stops the write part way, as a full disk would; any
+        // user can set it.
+        Refusal{"FileSizeLimit",
+                [](const QString&) -> QString {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    if (::getrlimit(RLIMIT_FSIZE, &gSavedLimit) != 0) return QStringLiteral("getrlimit");
+                    rlimit limit = gSavedLimit;
+                    limit.rlim_cur = kFileSizeLimit;
+                    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return QStringLiteral("setrlimit");
+                    return {};
+                },
+                [] {
+                    if (gSavedLimit.rlim_max != 0) ::setrlimit(RLIMIT_FSIZE, &gSavedLimit);
+                }},
+        // A small file system filled to the last byte.
+        Refusal{"FullDisk",
+                [](const QString& folder) -> QString {
+                    return FillUp(folder) ? QString() : QStringLiteral("could not fill the disk");
+                },
+                [] {}, true},
+        // A file system mounted read-only after the file was written: not even root may
+        // write there.
+        Refusal{"ReadOnlyFileSystem",
+                [](const QString& folder) -> QString {
+                    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                                MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                        return QStringLiteral("remount: ") + QString::fromLocal8Bit(std::strerror(errno));
+                    return {};
+                },
+                [] {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save that is killed part way leaves the old file or the new one, never a mixture or a
+// piece: a child saves two large settings in turn, for ever, and is killed at random
+// moments, each time at another point of a save.
+TEST(SettingsSaveKilled, TheFileIsAlwaysTheOldOrTheNewOne) {
+    QTemporaryDir dir;
+    // The exact bytes of both settings, each saved over the other.
+    const QString scratch = SettingsPath(dir.filePath(QStringLiteral("scratch")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("scratch"))));
+    const SettingsToSave values[2] = {test::SaveLoopValues(0), test::SaveLoopValues(1)};
+    ASSERT_TRUE(SaveSettingsFile(scratch, values[0]));
+    const QByteArray first = ReadBytes(scratch);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(SaveSettingsFile(scratch, values[1]));
+    const qint64 saveMs = std::max<qint64>(timer.elapsed(), 1);
+    const QByteArray second = ReadBytes(scratch);
+    ASSERT_TRUE(SaveSettingsFile(scratch, values[0]));
+    ASSERT_EQ(ReadBytes(scratch), first) << "each save gives the same bytes over the other";
+    ASSERT_GT(first.size(), 100'000);
+
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = SettingsPath(folder);
+    ASSERT_TRUE(WriteBytes(path, first));
+
+    constexpr int kKills = 200;
+    int seenFirst = 0, seenSecond = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(LUMTRELL_SAVE_LOOP), {path});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(30000)) << "the child did not save";
+        // Anywhere within the next three saves.
+        QThread::usleep(QRandomGenerator::global()->bounded(quint32(3 * saveMs * 1000)));
+        ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the child ended by itself";
+
+        const QByteArray now = ReadBytes(path);
+        ASSERT_TRUE(now == first || now == second)
+            << "after kill " << kill << " the file holds " << now.size() << " bytes of neither";
+        (now == first ? seenFirst : seenSecond)++;
+        const LoadedSettings loaded = LoadSettingsFile(path);
+        const SettingsToSave& expected = values[now == first ? 0 : 1];
+        ASSERT_EQ(loaded.rules.size(), expected.rules.size());
+        EXPECT_EQ(loaded.siteUris[7].text, expected.siteUris[7].text);
+        EXPECT_EQ(loaded.rules.back().text, expected.rules.back().text);
+    }
+    // Both settings were seen: the kills came between saves and during them.
+    EXPECT_GT(seenFirst, 0);
+    EXPECT_GT(seenSecond, 0);
+}
+
+// Who may read the file: one the program creates is the user's alone; an existing one keeps
+// the permissions the user gave it.
+struct ModeCase {
+    const char* name;
+    std::optional<mode_t> before;
+    mode_t after;
+};
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
+
+class SettingsFileMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(SettingsFileMode, AfterASave) {
+    QTemporaryDir dir;
+    const QString path = SettingsPath(dir.path());
+    if (const auto before = GetParam().before) {
+        ASSERT_TRUE(WriteBytes(path, OldSettings()));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), *before), 0);
+    }
+    // The usual mask, which on its own would leave a new file readable by everyone.
+    const mode_t mask = ::umask(022);
+    MainWindow window(dir.path());
+    window.网址(3)->setText(QStringLiteral("http://club.example.org/"));
+    window.ui().保存按钮->click();
+    ::umask(mask);
+
+    ASSERT_EQ(window.状态().text(), MainWindow::SavedStatusText());
+    EXPECT_TRUE(ReadBytes(path).contains("siteuri3=http://club.example.org/"));
+    EXPECT_EQ(ModeOf(path), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileMode,
+                         ::testing::Values(ModeCase{"NewFile", std::nullopt, 0600},
+                                           ModeCase{"ExistingReadableByAll", 0644, 0644},
+                                           ModeCase{"ExistingGroupWritable", 0660, 0660}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lumtrell

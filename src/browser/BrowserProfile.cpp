@@ -1,6 +1,7 @@
 #include "browser/BrowserProfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
@@ -25,7 +26,14 @@ QWebEngineProfile* BrowserProfile::engineProfile() {
     if (closed_) return nullptr;
     if (engineProfile_ != nullptr) return engineProfile_;
 
-    QDir().mkpath(storagePath_);
+    // The folder holds the user's cookies, and with them the logins: it is made here, for
+    // the user alone, before the engine would make it with its own permissions. A folder
+    // that is already there keeps the permissions it has.
+    if (!QFileInfo::exists(storagePath_)) {
+        QDir().mkpath(QFileInfo(storagePath_).absolutePath());
+        QDir().mkdir(storagePath_,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     auto* profile = new QWebEngineProfile(QString::fromLatin1(kStorageName), this);
     profile->setPersistentStoragePath(storagePath_);
     profile->setCachePath(QDir(storagePath_).filePath(QStringLiteral("cache")));

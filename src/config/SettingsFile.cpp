@@ -169,12 +169,18 @@ bool SaveSettingsFile(const QString& path, const SettingsToSave& values) {
     }
 
     const QByteArray bytes = doc.toBytes();
+    const bool created = !QFileInfo::exists(path);
     QSaveFile file(path);
     // A folder that cannot take the temporary file still lets a writable file be saved.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
+    // The file may hold forum addresses and post data: one the program creates is for the
+    // user's eyes only. An existing file keeps the permissions it has (QSaveFile carries
+    // them over). A file system without Unix permissions (a FAT stick) refuses the change,
+    // and the save goes on all the same.
+    if (created) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -2,7 +2,6 @@
 // sites do not answer, hang up or answer with a server error. The real engine, the loopback
 // test site and, for the sites that hang up, small raw servers inside the test.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QElapsedTimer>
@@ -52,7 +51,9 @@ public:
             }
         });
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort()); }
+    QString address() const {
+        return QStringLiteral("http://127.0.0.1:%1/").arg(server_.serverPort());
+    }
 
     int requests = 0;
 
@@ -81,9 +82,8 @@ protected:
         });
         window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
         window->show();
-        QObject::connect(&window->runControl(), &RunControl::passFinished, [this] {
-            passEnds.push_back(clock.elapsed());
-        });
+        QObject::connect(&window->runControl(), &RunControl::passFinished,
+                         [this] { passEnds.push_back(clock.elapsed()); });
     }
     void TearDown() override {
         if (window->runControl().isRunActive()) window->ui().挂机测试->click();
@@ -106,7 +106,9 @@ protected:
             if (arrival.first == target) return arrival.second;
         return std::nullopt;
     }
-    QString echo(int slot) { return SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot)); }
+    QString echo(int slot) {
+        return SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot));
+    }
 
     bool loadedWithoutError(int slot) {
         return window->浏览(slot)->loadState() == LoadState::Loaded;
@@ -117,10 +119,10 @@ protected:
         QVariant title;
         bool answered = false;
         window->浏览(slot)->runIsolatedScript(QStringLiteral("document.title"),
-                                            [&](const QVariant& value) {
-                                                title = value;
-                                                answered = true;
-                                            });
+                                              [&](const QVariant& value) {
+                                                  title = value;
+                                                  answered = true;
+                                              });
         return WaitUntil([&] { return answered; }, 10000) ? title.toString() : QString();
     }
 
@@ -135,6 +137,9 @@ protected:
 // Where the renderers die: between two passes, or while a pass waits after a page that is
 // still loading.
 enum class KillMoment { BetweenPasses, DuringAPass };
+void PrintTo(KillMoment moment, std::ostream* out) {
+    *out << (moment == KillMoment::BetweenPasses ? "BetweenPasses" : "DuringAPass");
+}
 
 class RendererKilledTest : public FaultEndToEndTest,
                            public ::testing::WithParamInterface<KillMoment> {};
@@ -184,7 +189,13 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
         watchRenderers();
         killRenderers();
     }
-    ASSERT_GT(killed, 0) << "the test found no renderer to kill";
+    ASSERT_GT(killed, 0) << "the test found no renderer to kill among:\n"
+                         << [] {
+                                std::string list;
+                                for (const pid_t pid : test::DescendantsOf(getpid()))
+                                    list += test::CommandLineOf(pid).left(200).toStdString() + '\n';
+                                return list;
+                            }();
     ASSERT_TRUE(WaitUntil([&] { return terminations > 0; }, 10000));
 
     emit window->时钟().tick();
@@ -192,9 +203,8 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
     ASSERT_TRUE(WaitUntil([&] {
         return count("/echo?slot=1") == 2 && count("/slowform?") == 2 && count("/echo?slot=3") == 2;
     })) << "the pass after the crash requests every page again";
-    ASSERT_TRUE(WaitUntil([&] {
-        return loadedWithoutError(1) && loadedWithoutError(2) && loadedWithoutError(3);
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return loadedWithoutError(1) && loadedWithoutError(2) && loadedWithoutError(3); }));
     EXPECT_EQ(titleOf(1), QStringLiteral("echo GET"));
     EXPECT_EQ(titleOf(2), QStringLiteral("form"));
     EXPECT_EQ(titleOf(3), QStringLiteral("echo GET"));

@@ -64,9 +64,8 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     window->站点间隔().setPosition(0);
 
     int depth = 0, deepest = 0, finished = 0;
-    QObject::connect(&window->runControl(), &RunControl::passStarted, [&] {
-        deepest = std::max(deepest, ++depth);
-    });
+    QObject::connect(&window->runControl(), &RunControl::passStarted,
+                     [&] { deepest = std::max(deepest, ++depth); });
     QObject::connect(&window->runControl(), &RunControl::passFinished, [&] {
         --depth;
         ++finished;
@@ -84,7 +83,8 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
         });
         const bool loaded = WaitUntil([&] {
             for (int slot = 1; slot <= 8; ++slot)
-                if (window->浏览(slot)->loadState() == BrowserBoxApi::LoadState::Loading) return false;
+                if (window->浏览(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
+                    return false;
             return true;
         });
         bool exact = arrived && loaded;
@@ -110,18 +110,19 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     SharedSite().setRequestLogger(nullptr);
 
     const double growth = double(endKiB - settledKiB) / double(settledKiB);
-    std::printf("long run: %d passes over 8 slots; memory (PSS of the process tree) %lld KiB "
-                "after %d passes, %lld KiB after %d: %+.1f %%\n",
-                passes, static_cast<long long>(settledKiB), settled,
-                static_cast<long long>(endKiB), passes, growth * 100.0);
+    std::printf(
+        "long run: %d passes over 8 slots; memory (PSS of the process tree) %lld KiB "
+        "after %d passes, %lld KiB after %d: %+.1f %%\n",
+        passes, static_cast<long long>(settledKiB), settled, static_cast<long long>(endKiB), passes,
+        growth * 100.0);
     std::fflush(stdout);
 
     EXPECT_EQ(passesWithAllSlots, passes) << "every pass loads each slot exactly once";
     EXPECT_EQ(strays.load(), 0);
     EXPECT_EQ(deepest, 1) << "passes never nest";
     EXPECT_EQ(depth, 0);
-    EXPECT_TRUE(window->状态().text().startsWith(
-        QStringLiteral("已停止刷新，上次刷新%1次").arg(passes)));
+    EXPECT_TRUE(
+        window->状态().text().startsWith(QStringLiteral("已停止刷新，上次刷新%1次").arg(passes)));
     EXPECT_LT(growth, kAllowedGrowth);
 }
 

@@ -49,12 +49,18 @@ inline QByteArray CommandLineOf(pid_t pid) {
     return file.readAll().replace('\0', ' ');
 }
 
-// The browser engine's page renderers among the processes below root.
+// The browser engine's page renderers among the processes below root. The engine starts
+// them as forks of its zygote process, so they keep the zygote's command line: a renderer
+// is a helper process whose parent is a zygote (or one started on its own, which says
+// "--type=renderer").
 inline std::vector<pid_t> RenderersBelow(pid_t root) {
     std::vector<pid_t> renderers;
     for (const pid_t pid : DescendantsOf(root)) {
         const QByteArray command = CommandLineOf(pid);
-        if (command.contains("QtWebEngineProcess") && command.contains("--type=renderer"))
+        if (!command.contains("QtWebEngineProcess")) continue;
+        const QByteArray parent = CommandLineOf(ParentOf(pid));
+        if (command.contains("--type=renderer") ||
+            (parent.contains("QtWebEngineProcess") && parent.contains("--type=zygote")))
             renderers.push_back(pid);
     }
     return renderers;

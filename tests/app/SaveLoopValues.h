@@ -20,7 +20,8 @@ inline SettingsToSave SaveLoopValues(int which) {
     const int rules = which == 0 ? 2000 : 2100;
     for (int i = 0; i < rules; ++i) {
         values.rules.push_back(
-            {QStringLiteral("P@%1#http://%2.example/签到/%3.php<formhash={formhash}&msg=每日签到%3>")
+            {QStringLiteral(
+                 "P@%1#http://%2.example/签到/%3.php<formhash={formhash}&msg=每日签到%3>")
                  .arg(i % 8 + 1)
                  .arg(tag)
                  .arg(i),

@@ -2,11 +2,12 @@
 // reach or replace the scripts that read a page, and the browser data folder is the
 // user's alone.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QWebEngineView>
+#include <ostream>
+#include <string>
 
 #include "BrowserTestSupport.h"
 #include "browser/BrowserPage.h"
@@ -18,10 +19,14 @@ namespace {
 using test::SharedSite;
 using test::WaitUntil;
 
-mode_t ModeOf(const QString& path) {
+// The permission bits in octal, as ls and chmod show them; "none" when there is no such file.
+std::string ModeOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
-    return info.st_mode & 07777;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return "none";
+    return QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')).toStdString();
+}
+std::string Octal(mode_t mode) {
+    return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')).toStdString();
 }
 
 TEST(PageScriptsOutOfReach, APageThatReplacesTheLookupFunctionsDoesNotFoolTheLookup) {
@@ -33,8 +38,8 @@ TEST(PageScriptsOutOfReach, APageThatReplacesTheLookupFunctionsDoesNotFoolTheLoo
         << box->page()->title().toStdString();
 
     const PageField field = LookupPageField(*box, QStringLiteral("formhash"));
-    EXPECT_EQ(field.outcome, Outcome::Done);
-    EXPECT_EQ(field.value, QStringLiteral("genuine-hash"));
+    EXPECT_EQ(field.outcome, Outcome::Done) << "the page's answer was unusable";
+    EXPECT_EQ(field.value.toStdString(), "genuine-hash");
 }
 
 // The browser data folder: made by the program for the user alone when it is not there; a
@@ -44,6 +49,7 @@ struct FolderCase {
     std::optional<mode_t> before;  // the folder's mode before the engine starts, if it exists
     mode_t after;
 };
+void PrintTo(const FolderCase& folder, std::ostream* out) { *out << folder.name; }
 
 class BrowserDataFolder : public ::testing::TestWithParam<FolderCase> {};
 
@@ -65,7 +71,7 @@ TEST_P(BrowserDataFolder, IsReadableByTheUserAloneOnceTheEngineHasWrittenToIt) {
     }
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(browserDir + QStringLiteral("/Cookies")); }))
         << "the engine wrote nothing into the folder";
-    EXPECT_EQ(ModeOf(browserDir), GetParam().after);
+    EXPECT_EQ(ModeOf(browserDir), Octal(GetParam().after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BrowserDataFolder,

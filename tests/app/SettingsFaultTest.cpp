@@ -1,7 +1,6 @@
 // The settings file when things go wrong: a disk that takes no more, a folder that cannot
 // be written, a program killed in the middle of a save; and who may read the file.
 #include <gtest/gtest.h>
-
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -46,25 +45,30 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-mode_t ModeOf(const QString& path) {
+// The permission bits in octal, as ls and chmod show them; "none" when there is no such file.
+std::string ModeOf(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
-    return info.st_mode & 07777;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return "none";
+    return QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')).toStdString();
+}
+std::string Octal(mode_t mode) {
+    return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')).toStdString();
 }
 
 // A settings file as a user keeps it: comments, a section of another program, every value.
 QByteArray OldSettings() {
-    return Gb(QStringLiteral("; 我的论坛\r\n"
-                             "[站点配置]\r\n"
-                             "siteuri1=http://bbs.example.com/\r\n"
-                             "siteuri2=http://论坛.example.net/forum.php\r\n"
-                             "[其他程序]\r\n"
-                             "key=value\r\n"
-                             "[时间配置]\r\n"
-                             "reloadinterval=15\r\n"
-                             "siteinterval=4\r\n"
-                             "[自动签到]\r\n"
-                             "1=G@1#http://bbs.example.com/sign.php\r\n"));
+    return Gb(
+        QStringLiteral("; 我的论坛\r\n"
+                       "[站点配置]\r\n"
+                       "siteuri1=http://bbs.example.com/\r\n"
+                       "siteuri2=http://论坛.example.net/forum.php\r\n"
+                       "[其他程序]\r\n"
+                       "key=value\r\n"
+                       "[时间配置]\r\n"
+                       "reloadinterval=15\r\n"
+                       "siteinterval=4\r\n"
+                       "[自动签到]\r\n"
+                       "1=G@1#http://bbs.example.com/sign.php\r\n"));
 }
 
 // Mounts that only this process sees: the first call moves the process into a mount
@@ -131,7 +135,8 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     // A save that writes more than the old file held: a new address and many rules.
     window.网址(1)->setText(QStringLiteral("http://new.example.org/"));
     for (int i = 0; i < 1000; ++i) {
-        window.签到列表().append(QStringLiteral("G@%1#http://new.example.org/签到/%2").arg(i % 8 + 1).arg(i));
+        window.签到列表().append(
+            QStringLiteral("G@%1#http://new.example.org/签到/%2").arg(i % 8 + 1).arg(i));
     }
 
     const QString problem = GetParam().prepare(folder);
@@ -142,9 +147,10 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     GetParam().undo();
 
     EXPECT_EQ(window.状态().text(), MainWindow::SaveFailedStatusText());
-    EXPECT_TRUE(ReadBytes(path) == old) << "the file holds " << ReadBytes(path).size()
-                                        << " bytes, the old one " << old.size();
-    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(ReadBytes(path) == old)
+        << "the file holds " << ReadBytes(path).size() << " bytes, the old one " << old.size();
+    QStringList left =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     left.removeAll(QStringLiteral("filler"));
     EXPECT_EQ(left, QStringList{kFileName}) << "a refused save leaves nothing behind";
 }
@@ -154,40 +160,45 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
 rlimit gSavedLimit{};
 constexpr rlim_t kFileSizeLimit = 16 * 1024;
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, SettingsSaveRefused,
-    ::testing::Values(
-        // The process's file size limit stops the write part way, as a full disk would; any
-        // user can set it.
-        Refusal{"FileSizeLimit",
-                [](const QString&) -> QString {
-                    ::signal(SIGXFSZ, SIG_IGN);
-                    if (::getrlimit(RLIMIT_FSIZE, &gSavedLimit) != 0) return QStringLiteral("getrlimit");
-                    rlimit limit = gSavedLimit;
-                    limit.rlim_cur = kFileSizeLimit;
-                    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return QStringLiteral("setrlimit");
-                    return {};
-                },
-                [] {
-                    if (gSavedLimit.rlim_max != 0) ::setrlimit(RLIMIT_FSIZE, &gSavedLimit);
-                }},
-        // A small file system filled to the last byte.
-        Refusal{"FullDisk",
-                [](const QString& folder) -> QString {
-                    return FillUp(folder) ? QString() : QStringLiteral("could not fill the disk");
-                },
-                [] {}, true},
-        // A file system mounted read-only after the file was written: not even root may
-        // write there.
-        Refusal{"ReadOnlyFileSystem",
-                [](const QString& folder) -> QString {
-                    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
-                                MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                        return QStringLiteral("remount: ") + QString::fromLocal8Bit(std::strerror(errno));
-                    return {};
-                },
-                [] {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, SettingsSaveRefused,
+                         ::testing::Values(
+                             // The process's file size limit stops the write part way, as a full
+                             // disk would; any user can set it.
+                             Refusal{"FileSizeLimit",
+                                     [](const QString&) -> QString {
+                                         ::signal(SIGXFSZ, SIG_IGN);
+                                         if (::getrlimit(RLIMIT_FSIZE, &gSavedLimit) != 0)
+                                             return QStringLiteral("getrlimit");
+                                         rlimit limit = gSavedLimit;
+                                         limit.rlim_cur = kFileSizeLimit;
+                                         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                                             return QStringLiteral("setrlimit");
+                                         return {};
+                                     },
+                                     [] {
+                                         if (gSavedLimit.rlim_max != 0)
+                                             ::setrlimit(RLIMIT_FSIZE, &gSavedLimit);
+                                     }},
+                             // A small file system filled to the last byte.
+                             Refusal{"FullDisk",
+                                     [](const QString& folder) -> QString {
+                                         return FillUp(folder)
+                                                    ? QString()
+                                                    : QStringLiteral("could not fill the disk");
+                                     },
+                                     [] {}, true},
+                             // A file system mounted read-only after the file was written: not even
+                             // root may write there.
+                             Refusal{"ReadOnlyFileSystem",
+                                     [](const QString& folder) -> QString {
+                                         if (::mount("tmpfs", QFile::encodeName(folder).constData(),
+                                                     "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                                             return QStringLiteral("remount: ") +
+                                                    QString::fromLocal8Bit(std::strerror(errno));
+                                         return {};
+                                     },
+                                     [] {}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save that is killed part way leaves the old file or the new one, never a mixture or a
 // piece: a child saves two large settings in turn, for ever, and is killed at random
@@ -270,7 +281,7 @@ TEST_P(SettingsFileMode, AfterASave) {
 
     ASSERT_EQ(window.状态().text(), MainWindow::SavedStatusText());
     EXPECT_TRUE(ReadBytes(path).contains("siteuri3=http://club.example.org/"));
-    EXPECT_EQ(ModeOf(path), GetParam().after);
+    EXPECT_EQ(ModeOf(path), Octal(GetParam().after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileMode,

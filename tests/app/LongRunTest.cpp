@@ -3,8 +3,9 @@
 // slot, passes never nest, and the memory of the program with its browser processes levels
 // off instead of growing with the passes.
 //
-// LUMTRELL_LONG_RUN_PASSES sets the number of passes (30 when unset, the short run of the
-// test suite); tools/long-run runs it long and prints the memory figures.
+// LUMTRELL_LONG_RUN_PASSES sets the number of passes: 30 when unset, the short run of the
+// test suite, which checks the passes but is too short to judge the memory (that takes 500
+// passes and more); tools/long-run runs it long, 2000 passes by default.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 #include "BrowserTestSupport.h"
 #include "ProcessTree.h"
@@ -32,14 +34,27 @@ int PassesToRun() {
     return ok && passes > 0 ? passes : 30;
 }
 
-// The memory is measured once the run has settled, after this many passes (or after a third
-// of a short run), and again at the end.
+// The memory of the program with its browser processes (the sum of their proportional set
+// sizes) is sampled every kSampleEvery passes. Each page's engine collects its garbage now
+// and then, so a single sample can lie a third above or below the level; the level over a
+// stretch of passes is the mean of its samples. The run has settled after kSettlingPasses;
+// the level of the kWindowPasses after that is compared with the level of the last
+// kWindowPasses, which needs a run of at least kSettlingPasses + 2 × kWindowPasses.
 constexpr int kSettlingPasses = 100;
+constexpr int kWindowPasses = 200;
+constexpr int kSampleEvery = 10;
 constexpr double kAllowedGrowth = 0.10;
+// The run timer's period between passes; the test arms the timer once per pass.
+constexpr int kTimerPeriodMs = 20;
+
+double MeanOf(const std::vector<qint64>& samples, size_t first, size_t count) {
+    double sum = 0;
+    for (size_t i = first; i < first + count; ++i) sum += double(samples[i]);
+    return sum / double(count);
+}
 
 TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     const int passes = PassesToRun();
-    const int settled = std::min(kSettlingPasses, std::max(1, passes / 3));
 
     // Requests per slot, counted on the site's thread; the site's own record is cleared
     // after every pass so that the test holds no more memory at the end than at the start.
@@ -94,28 +109,31 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
         return arrived && loaded;
     };
 
-    qint64 settledKiB = 0;
+    // The pass disarms the run timer as it starts; the test arms it again, with a short
+    // period, once the pass's pages are in. (The run's own period, a minute and more, would
+    // fire in the middle of a long run and add passes of its own.)
+    QObject::connect(&window->runControl(), &RunControl::passStarted,
+                     [&] { window->时钟().setPeriod(0); });
+
+    std::vector<qint64> samples;     // KiB, after every kSampleEvery passes
     window->ui().挂机测试->click();  // the first pass runs inside the click
-    // The run timer's own ticks (a minute apart) would add passes of their own; the test
-    // ticks instead, right after each pass, as a very short period would.
-    window->时钟().setPeriod(0);
     for (int pass = 1; pass <= passes; ++pass) {
-        if (pass > 1) emit window->时钟().tick();
-        ASSERT_EQ(finished, pass) << "the pass did not end";
+        if (pass > 1) {
+            window->时钟().setPeriod(kTimerPeriodMs);
+            ASSERT_TRUE(WaitUntil([&] { return finished >= pass; })) << "no pass " << pass;
+        }
+        ASSERT_EQ(finished, pass);
         ASSERT_TRUE(waitForPass(pass)) << "pass " << pass << " did not load every slot";
-        if (pass == settled) settledKiB = test::TreePssKiB();
+        if (pass % kSampleEvery == 0) {
+            samples.push_back(test::TreePssKiB());
+            if (pass % 100 == 0) {
+                std::printf("pass %d: %lld KiB\n", pass, static_cast<long long>(samples.back()));
+                std::fflush(stdout);
+            }
+        }
     }
-    const qint64 endKiB = test::TreePssKiB();
     window->ui().挂机测试->click();  // stop
     SharedSite().setRequestLogger(nullptr);
-
-    const double growth = double(endKiB - settledKiB) / double(settledKiB);
-    std::printf(
-        "long run: %d passes over 8 slots; memory (PSS of the process tree) %lld KiB "
-        "after %d passes, %lld KiB after %d: %+.1f %%\n",
-        passes, static_cast<long long>(settledKiB), settled, static_cast<long long>(endKiB), passes,
-        growth * 100.0);
-    std::fflush(stdout);
 
     EXPECT_EQ(passesWithAllSlots, passes) << "every pass loads each slot exactly once";
     EXPECT_EQ(strays.load(), 0);
@@ -123,6 +141,22 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     EXPECT_EQ(depth, 0);
     EXPECT_TRUE(
         window->状态().text().startsWith(QStringLiteral("已停止刷新，上次刷新%1次").arg(passes)));
+
+    if (passes < kSettlingPasses + 2 * kWindowPasses) {
+        std::printf("long run: %d passes over 8 slots; too short to judge the memory (%d needed)\n",
+                    passes, kSettlingPasses + 2 * kWindowPasses);
+        return;
+    }
+    const size_t span = kWindowPasses / kSampleEvery;
+    const double settled = MeanOf(samples, kSettlingPasses / kSampleEvery, span);
+    const double last = MeanOf(samples, samples.size() - span, span);
+    const double growth = last / settled - 1.0;
+    std::printf(
+        "long run: %d passes over 8 slots; memory (PSS of the process tree, mean of every "
+        "%dth pass) %.0f KiB over passes %d-%d, %.0f KiB over passes %d-%d: %+.1f %%\n",
+        passes, kSampleEvery, settled, kSettlingPasses + 1, kSettlingPasses + kWindowPasses, last,
+        passes - kWindowPasses + 1, passes, growth * 100.0);
+    std::fflush(stdout);
     EXPECT_LT(growth, kAllowedGrowth);
 }
 

@@ -21,7 +21,7 @@
 # release build gives the figures that count. Missing Debian packages (xvfb, xdotool,
 # x11-utils, chromium) are installed with apt-get. Without DISPLAY the bench brings up
 # its own Xvfb. Everything it starts is ended on exit.
-set -euo pipefail
+set -Eeuo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -104,7 +104,8 @@ xvfb_pid=""
 
 # The pid and every descendant of it, one per line (the root first).
 tree_pids() {
-  cat /proc/[0-9]*/stat 2>/dev/null | awk -v root="$1" '
+  # Processes come and go while the files are read; a vanished one is simply not there.
+  { cat /proc/[0-9]*/stat 2>/dev/null || true; } | awk -v root="$1" '
     { pid = $1; sub(/.*\) /, ""); parent[pid] = $2 }
     END {
       if (!(root in parent)) exit
@@ -115,21 +116,44 @@ tree_pids() {
     }'
 }
 
+# True while any process of the list is alive (zombies waiting to be reaped are not).
+any_alive() {
+  local pid state
+  for pid in "$@"; do
+    state=$(awk '{ sub(/.*\) /, ""); print $1 }' "/proc/$pid/stat" 2>/dev/null || true)
+    [ -n "$state" ] && [ "$state" != Z ] && return 0
+  done
+  return 1
+}
+
 # Ends a process tree: SIGTERM to each of its processes, then SIGKILL to whatever is left.
 stop_tree() {
-  local root=$1 pids pid
-  pids=$(tree_pids "$root")
+  local pids pid
+  pids=$(tree_pids "$1")
   [ -z "$pids" ] && return 0
   for pid in $pids; do kill -TERM "$pid" 2>/dev/null || true; done
   for _ in $(seq 100); do
-    local alive=0
-    for pid in $pids; do
-      [ -e "/proc/$pid" ] && [ "$(awk '{ sub(/.*\) /, ""); print $1 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] && alive=1
-    done
-    [ "$alive" -eq 0 ] && return 0
+    # shellcheck disable=SC2086
+    any_alive $pids || return 0
     sleep 0.1
   done
   for pid in $pids; do kill -KILL "$pid" 2>/dev/null || true; done
+}
+
+# Ends the program as a user does, by closing its main window (it then closes its browser
+# profile); stop_tree when it is still there after 20 s.
+close_program() {
+  local pids
+  pids=$(tree_pids "$app_pid")
+  [ -z "$pids" ] && return 0
+  "$window_shown" --close "$(current_window)" || true
+  for _ in $(seq 200); do
+    # shellcheck disable=SC2086
+    any_alive $pids || return 0
+    sleep 0.1
+  done
+  echo "   (the program did not end within 20 s of its window's close; stopped)"
+  stop_tree "$app_pid"
 }
 
 cleanup() {
@@ -190,7 +214,7 @@ write_settings() {
   } | iconv -f UTF-8 -t GB18030 >"$dir/Lumtrek配置文件.ini"
 }
 
-# Starts the program on a data folder; sets app_pid, app_window, shown_ms, shown_at_ms.
+# Starts the program on a data folder; sets app_pid and shown_ms.
 start_program() {
   local dir=$1 out="$work/shown.$RANDOM"
   "$window_shown" --timeout 60 -- "$lumtrell" --data-dir "$dir" >"$out" 2>>"$work/lumtrell.err" &
@@ -205,16 +229,20 @@ start_program() {
     exit 1
   fi
   app_pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' "$out")
-  app_window=$(sed -n 's/.*window=\([0-9]*\).*/\1/p' "$out")
   shown_ms=$(sed -n 's/.*shown_ms=\([0-9.]*\).*/\1/p' "$out")
-  shown_at_ms=$(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' "$out" | awk '{ printf "%.1f", $1 / 1e6 }')
+}
+
+# The program's main window now. Qt makes the window anew (another id) when the first
+# browser box starts the engine, so the id of the window that first showed goes stale.
+current_window() {
+  xdotool search --all --pid "$app_pid" --name '^Lumtrell v' 2>/dev/null | head -n 1 || true
 }
 
 # Clicks 挂机测试 (x 264, y 324, 70 × 40 in the client area) at its absolute position on
 # the screen; moving the pointer there works with or without a window manager.
 click_test_button() {
   local info x y
-  info=$(xwininfo -id "$app_window")
+  info=$(xwininfo -id "$(current_window)")
   x=$(sed -n 's/.*Absolute upper-left X: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
   y=$(sed -n 's/.*Absolute upper-left Y: *\(-\{0,1\}[0-9]*\).*/\1/p' <<<"$info")
   xdotool mousemove --sync $((x + 264 + 35)) $((y + 324 + 20)) mousedown 1 mouseup 1
@@ -262,7 +290,7 @@ tree_ticks() {
   local pids
   pids=$(tree_pids "$1" | tr '\n' ' ')
   # shellcheck disable=SC2086
-  (cd /proc && cat $(printf '%s/stat ' $pids) 2>/dev/null) |
+  { cd /proc && cat $(printf '%s/stat ' $pids) 2>/dev/null || true; } |
     awk -v pids="$pids" '{ sub(/.*\) /, ""); t += $12 + $13 + $14 + $15; n++ }
       END { printf "%d %d %s\n", t, n, pids }'
 }
@@ -299,7 +327,7 @@ one_start() {  # dir tag → shown_ms, nav_ms
   nav_ms=$(awk -v a="$(now_ms)" -v b="$clicked" 'BEGIN { printf "%.1f", a - b }')
   # The rest of the pass, so the profile holds what a run leaves behind.
   wait_requests "GET /echo?$tag=" 8 60 || true
-  stop_tree "$app_pid"
+  close_program
 }
 
 echo
@@ -354,7 +382,7 @@ for ((r = 1; r <= cpu_repeats; r++)); do
   echo "   idle window $r: $(((t1 - t0) * 1000 / hz)) ms of CPU in $(((s1 - s0) / 1000000)) s" \
     "= ${pct} % of one core over $n1 processes (load ${load_before} → $(loadavg)$note)"
 done
-stop_tree "$app_pid"
+close_program
 
 chromium_pss=""
 if [ "$with_chromium" -eq 1 ]; then

@@ -1,4 +1,5 @@
 // window_shown [--title-prefix TEXT] [--timeout SECONDS] -- PROGRAM [ARGS...]
+// window_shown --close WINDOW
 //
 // Starts PROGRAM and reports, from outside the program, how long it took until a top-level
 // window whose title starts with TEXT (default "Lumtrell v") was mapped on the X display.
@@ -10,6 +11,9 @@
 // up with `date +%s%N`), then stays until the program ends and exits with its status.
 // Exits 3, after ending nothing, when no such window appears within the time-out
 // (default 60 s), and prints "timeout pid=<pid>".
+//
+// --close asks the window WINDOW (a decimal or 0x id) to close, as a window manager's close
+// button does (WM_DELETE_WINDOW), so that the program ends the way it ends for a user.
 //
 // The X server tells about every window as it is created and mapped, so the time has no
 // polling delay. A window manager that reparents its clients does not hide the map: each
@@ -73,7 +77,38 @@ bool IsMapped(xcb_connection_t* c, xcb_window_t w) {
 void Usage() {
     std::fprintf(stderr,
                  "usage: window_shown [--title-prefix TEXT] [--timeout SECONDS] -- PROGRAM "
-                 "[ARGS...]\n");
+                 "[ARGS...]\n       window_shown --close WINDOW\n");
+}
+
+int CloseWindow(const char* id) {
+    char* end = nullptr;
+    const unsigned long window = std::strtoul(id, &end, 0);
+    if (*end != '\0' || window == 0) {
+        Usage();
+        return 2;
+    }
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "window_shown: cannot open the X display\n");
+        return 2;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window);
+    message.type = Atom(c, "WM_PROTOCOLS");
+    message.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    XcbReply<xcb_generic_error_t> error(xcb_request_check(
+        c, xcb_send_event_checked(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                  reinterpret_cast<const char*>(&message))));
+    xcb_disconnect(c);
+    if (error) {
+        std::fprintf(stderr, "window_shown: cannot close window %s (X error %d)\n", id,
+                     static_cast<int>(error->error_code));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -81,6 +116,7 @@ void Usage() {
 int main(int argc, char** argv) {
     std::string prefix = "Lumtrell v";
     double timeoutSeconds = 60;
+    if (argc == 3 && std::strcmp(argv[1], "--close") == 0) return CloseWindow(argv[2]);
     int first = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {

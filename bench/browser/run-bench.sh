@@ -88,6 +88,7 @@ if [ -z "$lumtrell" ] || [ -z "$site_program" ] || [ -z "$window_shown" ]; then
 fi
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 
+# shellcheck disable=SC2054  # the window size is one argument with a comma
 chromium_flags=(--disable-gpu --no-first-run --no-default-browser-check
   --disable-background-networking --disable-component-update --disable-sync
   --password-store=basic --window-size=800,600)
@@ -159,7 +160,7 @@ close_program() {
 cleanup() {
   local pid
   for pid in "${started[@]}"; do stop_tree "$pid"; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -287,10 +288,14 @@ tree_pss() {
 # cutime + cstime (children that ended and were reaped), so a helper that ends in between
 # still counts once. Then the process count and the pids.
 tree_ticks() {
-  local pids
+  local pids pid files=()
   pids=$(tree_pids "$1" | tr '\n' ' ')
-  # shellcheck disable=SC2086
-  { cd /proc && cat $(printf '%s/stat ' $pids) 2>/dev/null || true; } |
+  for pid in $pids; do files+=("/proc/$pid/stat"); done
+  if [ ${#files[@]} -eq 0 ]; then
+    echo "0 0 -"
+    return 0
+  fi
+  { cat "${files[@]}" 2>/dev/null || true; } |
     awk -v pids="$pids" '{ sub(/.*\) /, ""); t += $12 + $13 + $14 + $15; n++ }
       END { printf "%d %d %s\n", t, n, pids }'
 }

@@ -99,9 +99,9 @@ int CloseWindow(const char* id) {
     message.type = Atom(c, "WM_PROTOCOLS");
     message.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    XcbReply<xcb_generic_error_t> error(xcb_request_check(
-        c, xcb_send_event_checked(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                                  reinterpret_cast<const char*>(&message))));
+    XcbReply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_send_event_checked(c, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                    reinterpret_cast<const char*>(&message))));
     xcb_disconnect(c);
     if (error) {
         std::fprintf(stderr, "window_shown: cannot close window %s (X error %d)\n", id,

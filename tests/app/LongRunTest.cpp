@@ -14,11 +14,13 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "BrowserTestSupport.h"
 #include "ProcessTree.h"
 #include "app/MainWindow.h"
+#include "browser/BrowserPage.h"
 #include "ui_MainWindow.h"
 
 namespace lumtrell {
@@ -35,17 +37,31 @@ int PassesToRun() {
 }
 
 // The memory of the program with its browser processes (the sum of their proportional set
-// sizes) is sampled every kSampleEvery passes. Each page's engine collects its garbage now
-// and then, so a single sample can lie a third above or below the level; the level over a
-// stretch of passes is the mean of its samples. The run has settled after kSettlingPasses;
-// the level of the kWindowPasses after that is compared with the level of the last
-// kWindowPasses, which needs a run of at least kSettlingPasses + 2 × kWindowPasses.
+// sizes) is sampled every kSampleEvery passes, each time right after every page's script
+// engine has collected its garbage (the test starts the engine with gc() open to scripts):
+// otherwise a sample could lie a third above or below what the pages hold, depending on
+// when each engine last collected. The level over a stretch of passes is the mean of its
+// samples. The run has settled after kSettlingPasses; the level of the kWindowPasses after
+// that is compared with the level of the last kWindowPasses, which needs a run of at least
+// kSettlingPasses + 2 × kWindowPasses.
 constexpr int kSettlingPasses = 100;
 constexpr int kWindowPasses = 200;
 constexpr int kSampleEvery = 10;
 constexpr double kAllowedGrowth = 0.10;
 // The run timer's period between passes; the test arms the timer once per pass.
 constexpr int kTimerPeriodMs = 20;
+
+// Asks the script engine of every box's page to collect its garbage, and waits for the
+// answers.
+void CollectGarbage(MainWindow& window) {
+    // Shared with the answers, which may come after the wait gave up.
+    auto answered = std::make_shared<int>(0);
+    for (int slot = 1; slot <= MainWindow::kSiteCount; ++slot) {
+        window.浏览(slot)->page()->runJavaScript(QStringLiteral("gc()"),
+                                                 [answered](const QVariant&) { ++*answered; });
+    }
+    WaitUntil([&] { return *answered == MainWindow::kSiteCount; }, 5000);
+}
 
 double MeanOf(const std::vector<qint64>& samples, size_t first, size_t count) {
     double sum = 0;
@@ -55,6 +71,9 @@ double MeanOf(const std::vector<qint64>& samples, size_t first, size_t count) {
 
 TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     const int passes = PassesToRun();
+    // Before the engine starts, which the window's first pass does.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --js-flags=--expose-gc");
 
     // Requests per slot, counted on the site's thread; the site's own record is cleared
     // after every pass so that the test holds no more memory at the end than at the start.
@@ -125,6 +144,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
         ASSERT_EQ(finished, pass);
         ASSERT_TRUE(waitForPass(pass)) << "pass " << pass << " did not load every slot";
         if (pass % kSampleEvery == 0) {
+            CollectGarbage(*window);
             samples.push_back(test::TreePssKiB());
             if (pass % 100 == 0) {
                 std::printf("pass %d: %lld KiB\n", pass, static_cast<long long>(samples.back()));
@@ -152,8 +172,9 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     const double last = MeanOf(samples, samples.size() - span, span);
     const double growth = last / settled - 1.0;
     std::printf(
-        "long run: %d passes over 8 slots; memory (PSS of the process tree, mean of every "
-        "%dth pass) %.0f KiB over passes %d-%d, %.0f KiB over passes %d-%d: %+.1f %%\n",
+        "long run: %d passes over 8 slots; memory (PSS of the process tree after garbage "
+        "collection, mean of every %dth pass) %.0f KiB over passes %d-%d, %.0f KiB over passes "
+        "%d-%d: %+.1f %%\n",
         passes, kSampleEvery, settled, kSettlingPasses + 1, kSettlingPasses + kWindowPasses, last,
         passes - kWindowPasses + 1, passes, growth * 100.0);
     std::fflush(stdout);

@@ -385,7 +385,8 @@ for ((r = 1; r <= cpu_repeats; r++)); do
   [ "$requests" -ne 8 ] && note="$note; the site saw $requests page requests (a pass ran)"
   [ -n "$xvfb_pid" ] && note="$note; Xvfb used $(((x1 - x0) * 1000 / hz)) ms"
   echo "   idle window $r: $(((t1 - t0) * 1000 / hz)) ms of CPU in $(((s1 - s0) / 1000000)) s" \
-    "= ${pct} % of one core over $n1 processes (load ${load_before} → $(loadavg)$note)"
+    "= ${pct} % of one core over $n1 processes (ticks $t0 → $t1; load ${load_before} →" \
+    "$(loadavg)$note)"
 done
 close_program
 

@@ -151,11 +151,12 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
     window->网址(3)->setText(echo(3));
 
     int terminations = 0;
+    QObject context;  // ends the connections below before the counts they write
     const auto watchRenderers = [&] {
         for (int slot = 1; slot <= 3; ++slot) {
             if (window->浏览(slot)->page() == nullptr) continue;  // not navigated yet
             QObject::connect(window->浏览(slot)->page(), &QWebEnginePage::renderProcessTerminated,
-                             window.get(), [&] { ++terminations; });
+                             &context, [&] { ++terminations; });
         }
     };
     int killed = 0;
@@ -165,7 +166,6 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
         }
     };
 
-    QObject context;
     if (GetParam() == KillMoment::DuringAPass) {
         // Slot 2's page takes two seconds to come; slot 3 is loaded after it by a renderer-less
         // box, or by one whose renderer is already gone.

@@ -365,6 +365,13 @@ bool IniDocument::removeSection(const QByteArray& section) {
             previous.push_back(std::move(line));
         }
     }
+    // A GB18030 line can start with the bytes of a UTF-8 byte-order mark (EF BB and BF xx
+    // are two characters). Moved to the top of the file, it would have the next read take
+    // the whole file for UTF-8; a blank line in front keeps it GB18030.
+    if (!utf8 && !preamble_.empty() &&
+        preamble_.front().text.startsWith(QByteArrayView(kUtf8Bom, kUtf8BomSize))) {
+        preamble_.insert(preamble_.begin(), Line{QByteArray(), Eol::CrLf});
+    }
     const QByteArray foldedName = found->foldedName;
     sections_.erase(position);
 

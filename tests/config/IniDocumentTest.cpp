@@ -292,5 +292,18 @@ TEST(IniDocumentWrite, Utf8DocumentKeepsItsByteOrderMark) {
     EXPECT_EQ(doc.toBytes(), "\xEF\xBB\xBF[S]\r\nk=" + QStringLiteral("值").toUtf8() + "\r\n");
 }
 
+TEST(IniDocumentWrite, GbFileNeverComesToStartLikeUtf8) {
+    // The first section goes, and its line of text, whose first two GB18030 characters are
+    // the bytes EF BB BF 5B, moves to the top of the file.
+    const QByteArray file = "[S]\r\n\xEF\xBB\xBF[\xB0\xA1\r\nk=v\r\n[T]\r\nx=1\r\n";
+    IniDocument doc = IniDocument::fromBytes(file);
+    ASSERT_EQ(doc.encoding(), IniDocument::Encoding::Gb18030);
+    EXPECT_TRUE(doc.removeSection("S"));
+    const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
+    EXPECT_EQ(reread.encoding(), IniDocument::Encoding::Gb18030);
+    EXPECT_EQ(reread.value("T", "x"), "1");
+    EXPECT_EQ(doc.toBytes(), "\r\n\xEF\xBB\xBF[\xB0\xA1\r\n[T]\r\nx=1\r\n");
+}
+
 }  // namespace
 }  // namespace lumtrell

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "cycle/Quitting.h"
+
 namespace lumtrell {
 
 namespace {
@@ -182,7 +184,9 @@ QWidget* FindOwnVisibleWindow(qint64 processId, std::optional<qint64> limitMs) {
     clock.start();
     for (;;) {
         const qint64 elapsed = clock.elapsed();
-        if (elapsed >= limit) return nullptr;
+        // Once the program quits, no window will come: the event passes would return at
+        // once and the search would spin until its limit.
+        if (elapsed >= limit || IsQuitting()) return nullptr;
         if (ownProcess) {
             if (QWidget* window = FirstVisibleTopLevel()) return window;
         }

@@ -76,8 +76,9 @@ int ShowTimedReminder(const QString& text, std::optional<int> style = std::nullo
 
 // The first visible top-level window of the process, looked for again and again (the
 // program's events run between the looks) until limitMs milliseconds have passed; then
-// nullptr. Left out, or -1, the limit is 31536000 ms. Only this process's windows can be
-// seen, so another process id finds nothing.
+// nullptr, and at once when the program has begun to quit. Left out, or -1, the limit is
+// 31536000 ms. Only this process's windows can be seen, so another process id finds
+// nothing.
 QWidget* FindOwnVisibleWindow(qint64 processId, std::optional<qint64> limitMs = std::nullopt);
 
 }  // namespace lumtrell

@@ -11,7 +11,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
-#include <mutex>
 
 #include "BrowserTestSupport.h"
 #include "ProcessTree.h"
@@ -75,27 +74,18 @@ class FaultEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SharedSite().clear();
-        clock.start();
-        SharedSite().setRequestLogger([this](const test::RecordedRequest& request) {
-            std::lock_guard<std::mutex> lock(mutex);
-            arrivals.emplace_back(request.path + '?' + request.query, clock.elapsed());
-        });
         window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
         window->show();
         QObject::connect(&window->runControl(), &RunControl::passFinished,
-                         [this] { passEnds.push_back(clock.elapsed()); });
+                         [this] { passEnds.push_back(log.elapsed()); });
     }
     void TearDown() override {
         if (window->runControl().isRunActive()) window->ui().挂机测试->click();
-        SharedSite().setRequestLogger(nullptr);
         window.reset();
     }
 
     // (path?query, ms since the test began) of every request the test site received.
-    std::vector<std::pair<QByteArray, qint64>> seen() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return arrivals;
-    }
+    std::vector<test::ArrivalLog::Arrival> seen() const { return log.all(); }
     int count(const QByteArray& target) {
         int n = 0;
         for (const auto& arrival : seen()) n += arrival.first == target ? 1 : 0;
@@ -128,9 +118,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
-    QElapsedTimer clock;
-    std::mutex mutex;
-    std::vector<std::pair<QByteArray, qint64>> arrivals;
+    test::ArrivalLog log;
     std::vector<qint64> passEnds;
 };
 
@@ -234,7 +222,7 @@ TEST_F(FaultEndToEndTest, SitesThatFailLeaveThePassOnItsUsualTimes) {
     window->网址(5)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
     window->网址(6)->setText(echo(6));
 
-    const qint64 clicked = clock.elapsed();
+    const qint64 clicked = log.elapsed();
     window->ui().挂机测试->click();  // the first pass runs inside the click
 
     // Six sites, each followed by the site interval: the pass takes its usual time, and the
@@ -251,7 +239,7 @@ TEST_F(FaultEndToEndTest, SitesThatFailLeaveThePassOnItsUsualTimes) {
     ASSERT_TRUE(WaitUntil([&] { return loadedWithoutError(6); }));
 
     // The next pass goes through the same sites the same way.
-    const qint64 ticked = clock.elapsed();
+    const qint64 ticked = log.elapsed();
     emit window->时钟().tick();
     ASSERT_EQ(passEnds.size(), 2u);
     EXPECT_LE(passEnds[1] - ticked, 6 * kIntervalMs + kLeewayMs);

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QStringEncoder>
 #include <QTimer>
-#include <mutex>
 
 #include "BrowserTestSupport.h"
 #include "app/MainWindow.h"
@@ -29,25 +28,16 @@ class MainWindowEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SharedSite().clear();
-        clock.start();
-        SharedSite().setRequestLogger([this](const test::RecordedRequest& request) {
-            std::lock_guard<std::mutex> lock(mutex);
-            arrivals.emplace_back(request.path + '?' + request.query, clock.elapsed());
-        });
         window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
         window->show();
         window->站点间隔().setPosition(1);
     }
-    void TearDown() override {
-        SharedSite().setRequestLogger(nullptr);
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
 
     // (path?query, ms since the test began) of every request to the keep-alive page.
-    std::vector<std::pair<QByteArray, qint64>> echoes() {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::vector<std::pair<QByteArray, qint64>> out;
-        for (const auto& a : arrivals)
+    std::vector<test::ArrivalLog::Arrival> echoes() const {
+        std::vector<test::ArrivalLog::Arrival> out;
+        for (const auto& a : log.all())
             if (a.first.startsWith("/echo")) out.push_back(a);
         return out;
     }
@@ -77,11 +67,9 @@ protected:
                ui.添加签到->isEnabled() && ui.删除签到->isEnabled();
     }
 
+    test::ArrivalLog log;
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
-    QElapsedTimer clock;
-    std::mutex mutex;
-    std::vector<std::pair<QByteArray, qint64>> arrivals;
 };
 
 TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenAndAfter) {
@@ -90,7 +78,7 @@ TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenA
     window->网址(7)->setText(slotAddress(7));
     qint64 passEnded = -1;
     QObject::connect(&window->runControl(), &RunControl::passFinished,
-                     [&] { passEnded = clock.elapsed(); });
+                     [&] { passEnded = log.elapsed(); });
     bool lockedDuringPass = false, listUsable = false;
     QObject context;
     QTimer::singleShot(500, &context, [&] {
@@ -98,7 +86,7 @@ TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenA
         listUsable = window->ui().签到列表框->isEnabled() && window->ui().选择夹->isEnabled();
     });
 
-    const qint64 clicked = clock.elapsed();
+    const qint64 clicked = log.elapsed();
     window->ui().挂机测试->click();  // the first pass runs inside the click
 
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 2; }, 10000));

@@ -119,6 +119,22 @@ bool WaitForLoad(const BrowserBox& box, int timeoutMs) {
         timeoutMs);
 }
 
+ArrivalLog::ArrivalLog() {
+    clock_.start();
+    // Called on the site's own thread.
+    SharedSite().setRequestLogger([this](const RecordedRequest& request) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        arrivals_.emplace_back(request.path + '?' + request.query, clock_.elapsed());
+    });
+}
+
+ArrivalLog::~ArrivalLog() { SharedSite().setRequestLogger(nullptr); }
+
+std::vector<ArrivalLog::Arrival> ArrivalLog::all() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return arrivals_;
+}
+
 DialogWatcher::DialogWatcher() {
     connect(&timer_, &QTimer::timeout, this, &DialogWatcher::scan);
     timer_.start(20);

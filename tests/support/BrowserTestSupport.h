@@ -3,12 +3,17 @@
 // whole run, waiting helpers that keep the event loop going, and a watcher that notices
 // every dialog that opens.
 
+#include <QByteArray>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <ostream>
 
 #include "TestSite.h"
@@ -38,6 +43,25 @@ bool WaitUntil(const std::function<bool()>& cond, int timeoutMs = 20000);
 void Pump(int ms);
 // Waits until the box's last navigation has finished (loaded or failed).
 bool WaitForLoad(const BrowserBox& box, int timeoutMs = 20000);
+
+// Every request the shared site receives while it exists, as "path?query" with its arrival
+// time in milliseconds since the log began (elapsed() reads the same clock).
+class ArrivalLog {
+public:
+    using Arrival = std::pair<QByteArray, qint64>;
+    ArrivalLog();
+    ~ArrivalLog();
+    ArrivalLog(const ArrivalLog&) = delete;
+    ArrivalLog& operator=(const ArrivalLog&) = delete;
+
+    std::vector<Arrival> all() const;
+    qint64 elapsed() const { return clock_.elapsed(); }
+
+private:
+    QElapsedTimer clock_;
+    mutable std::mutex mutex_;
+    std::vector<Arrival> arrivals_;
+};
 
 // Notices every dialog that opens while it exists, records "<class>|<title>" for it and
 // answers it (by default it rejects it, as a user closing it would).

@@ -9,8 +9,8 @@
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
 #include "controls/WindowState.h"
-#include "tray/TrayMode.h"
 #include "cycle/Quitting.h"
+#include "tray/TrayMode.h"
 
 int main(int argc, char** argv) {
     lumtrell::PreferX11(argc, argv);

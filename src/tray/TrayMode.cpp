@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include "about/AboutWindow.h"
@@ -46,7 +47,8 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, QMenu& menu, QPushBu
       testButton_(testButton),
       trayButton_(trayButton),
       runTimer_(runTimer),
-      hooks_(std::move(hooks)) {
+      hooks_(std::move(hooks)),
+      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
     window_->installEventFilter(this);
     connect(&status_, &StatusLine::written, this,
             [this](const QString& text) { icon_.SetTrayTip(text); });
@@ -89,8 +91,10 @@ void TrayMode::TrayButtonClicked() {
     if (IsQuitting()) return;
     // The timer's disabled flag, not the caption, tells whether a run is active.
     if (runTimer_.isDisabled()) {
-        // The state watch below hides the minimised window into the tray at once. (Not
-        // showMinimized(): it would show the window again after the watch has hidden it.)
+        const bool toTray = trayAvailable_();
+        // The state watch below hides the minimised window into the tray at once, or leaves
+        // it minimised where there is no tray. (Not showMinimized(): it would show the window
+        // again after the watch has hidden it.)
         if (window_->isVisible()) {
             window_->setWindowState((window_->windowState() & ~Qt::WindowActive) |
                                     Qt::WindowMinimized);
@@ -98,7 +102,7 @@ void TrayMode::TrayButtonClicked() {
         testButton_.setDisabled(true);
         trayButton_.setText(QStringLiteral("停止一键挂机"));
         Call(hooks_.startRun);
-        EnterTray();  // the tooltip takes the new status text
+        if (toTray) EnterTray();  // the tooltip takes the new status text
         Call(hooks_.refreshPass);
     } else {
         testButton_.setDisabled(false);
@@ -145,6 +149,7 @@ void TrayMode::Quit() {
 void TrayMode::EnterTrayIfMinimised() {
     if (IsQuitting() || ReadWindowState(window_) != WindowState::Minimised) return;
     if (isInTray() && !window_->isVisible()) return;  // there already
+    if (!trayAvailable_()) return;  // minimised to the taskbar, reachable from there
     EnterTray();
 }
 

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QSize>
 #include <functional>
+#include <utility>
 
 #include "tray/TrayIcon.h"
 
@@ -32,6 +33,10 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 // click on the icon brings the window back, a right click opens the tray menu. Also the
 // one-click tray button, which starts a run with the window in the tray or stops it.
 //
+// A desktop without a notification area would have no way back to a hidden window: there
+// the window is minimised as any other (to the taskbar) and the run goes on the same. Tray
+// hosts come and go, so the question is asked at every minimise and every tray button click.
+//
 // Connects itself to the window, the status line, the menu items ("显示", "关于", "退出",
 // found by object name or text), the tray button's clicks and the icon's events. Every
 // reference must outlive it.
@@ -50,8 +55,9 @@ public:
     // Shows the window restored and centred on its screen, removes the icon, then sweeps.
     void LeaveTray();
 
-    // The tray button: with no run, minimises the window into the tray and starts a run
-    // there; during a run, stops it and leaves the window where it is.
+    // The tray button: with no run, minimises the window into the tray (or, with no tray,
+    // to the taskbar) and starts a run there; during a run, stops it and leaves the window
+    // where it is.
     void TrayButtonClicked();
 
     // 1 leaves the tray, 3 opens the tray menu at the pointer, anything else does nothing.
@@ -64,6 +70,10 @@ public:
 
     bool isInTray() const { return icon_.isShown(); }
     TrayIcon& icon() { return icon_; }
+
+    // Whether the desktop has a notification area now; QSystemTrayIcon's answer unless
+    // replaced (the tests play a tray host that comes and goes).
+    void setTrayAvailableCheck(std::function<bool()> check) { trayAvailable_ = std::move(check); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +90,7 @@ private:
     RunTimer& runTimer_;
     TrayRunHooks hooks_;
     TrayIcon icon_;
+    std::function<bool()> trayAvailable_;
 };
 
 }  // namespace lumtrell

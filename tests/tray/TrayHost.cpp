@@ -13,10 +13,10 @@ TrayHost* TrayHost::instance_ = nullptr;
 
 namespace {
 
-bool WaitForTray(int milliseconds) {
+bool WaitForTray(bool available, int milliseconds) {
     QElapsedTimer clock;
     clock.start();
-    while (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    while (QSystemTrayIcon::isSystemTrayAvailable() != available) {
         if (clock.elapsed() > milliseconds) return false;
         QTest::qWait(20);
     }
@@ -28,6 +28,11 @@ bool WaitForTray(int milliseconds) {
 void TrayHost::SetUp() {
     instance_ = this;
     if (!display_ || QSystemTrayIcon::isSystemTrayAvailable()) return;
+    started_ = true;
+    StartTrayer();
+}
+
+bool TrayHost::StartTrayer() {
     // At the top right, so that a menu opened at an icon has room below and to the left.
     trayer_.start(
         QStringLiteral("trayer"),
@@ -38,9 +43,14 @@ void TrayHost::SetUp() {
     if (!trayer_.waitForStarted(10'000)) {
         problem_ =
             QStringLiteral("cannot start trayer (Debian package trayer): ") + trayer_.errorString();
-        return;
+        return false;
     }
-    if (!WaitForTray(10'000)) problem_ = QStringLiteral("trayer gave the display no tray");
+    if (!WaitForTray(true, 10'000)) {
+        problem_ = QStringLiteral("trayer gave the display no tray");
+        return false;
+    }
+    problem_.clear();
+    return true;
 }
 
 void TrayHost::TearDown() {
@@ -49,6 +59,17 @@ void TrayHost::TearDown() {
         if (!trayer_.waitForFinished(5000)) trayer_.kill();
         trayer_.waitForFinished(5000);
     }
+}
+
+bool TrayHost::StopHost() {
+    if (!instance_ || !instance_->started_) return false;
+    instance_->TearDown();
+    return WaitForTray(false, 10'000);
+}
+
+bool TrayHost::StartHost() {
+    if (!instance_ || !instance_->started_) return false;
+    return instance_->trayer_.state() != QProcess::NotRunning || instance_->StartTrayer();
 }
 
 QList<QWidget*> DockedIcons() {

@@ -24,7 +24,15 @@ public:
     static bool hasDisplay() { return instance_ && instance_->display_; }
     static QString problem() { return instance_ ? instance_->problem_ : QStringLiteral("no host"); }
 
+    // Ends the trayer this run started and waits until the display has no tray, or starts
+    // it again and waits for its tray: a desktop whose tray host goes away and comes back.
+    // False when that failed, or when the tray is not this run's own to end.
+    static bool StopHost();
+    static bool StartHost();
+
 private:
+    bool StartTrayer();
+    bool started_ = false;  // the tray is a trayer of this run's own
     static TrayHost* instance_;
     bool display_;
     QString problem_;

@@ -100,6 +100,37 @@ TEST_F(TrayModeHostTest, TrayButtonRightAfterShowLeavesOnlyTheIcon) {
     EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "refreshPass"}));
 }
 
+// The tray host goes away and comes back: meanwhile the window is minimised as any other,
+// where the user can reach it, and the run goes on the same.
+TEST_F(TrayModeHostTest, WithoutATrayHostTheWindowStaysReachable) {
+    if (!TrayHost::StopHost()) GTEST_SKIP() << "the display's tray host is not this run's own";
+    struct Restart {
+        ~Restart() { TrayHost::StartHost(); }
+    } restart;  // also when an assertion ends the test early
+
+    ShowCentred();
+    trayButton->click();
+    QTest::qWait(300);
+    EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "refreshPass"}));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(tray->isInTray());
+    EXPECT_TRUE(DockedIcons().isEmpty());
+    trayButton->click();  // stopped
+    window.setWindowState(Qt::WindowNoState);
+
+    window.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(300);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(tray->isInTray());
+
+    window.setWindowState(Qt::WindowNoState);
+    ASSERT_TRUE(TrayHost::StartHost()) << TrayHost::problem().toStdString();
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(WaitForDockedIcons(1));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tray->isInTray());
+}
+
 class TrayQuitHostTest : public TrayQuitFixture {
 protected:
     void SetUp() override {

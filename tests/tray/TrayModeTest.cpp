@@ -29,30 +29,39 @@ TEST(TrayMenuPositionTest, RightEdgeFivePixelsLeftOfThePointerTopFiveAbove) {
     }
 }
 
-using TrayModeTest = TrayModeFixture;
+// Offscreen there is no notification area: these tests play the tray host, which may come
+// and go.
+class TrayModeTest : public TrayModeFixture {
+protected:
+    TrayModeTest() { tray->setTrayAvailableCheck([this] { return trayPresent; }); }
+    bool trayPresent = true;
+};
+
+// Every way a window gets minimised.
+struct Minimise {
+    const char* means;
+    std::function<void(QWidget&)> minimise;
+    bool hiddenInsideTheMinimise;
+};
+const Minimise kMinimisings[] = {
+    {"program write", [](QWidget& w) { w.setWindowState(Qt::WindowMinimized); }, true},
+    // What the title-bar button or the taskbar lead to: the window system's report.
+    {"window system",
+     [](QWidget& w) {
+         w.windowHandle()->setWindowStates(Qt::WindowMinimized);
+         // Without a window manager, X reports nothing back: stand in for its report.
+         QCoreApplication::postEvent(w.windowHandle(),
+                                     new QWindowStateChangeEvent(Qt::WindowNoState));
+     },
+     false},
+    // These show the window again after the state change.
+    {"showMinimized", [](QWidget& w) { w.showMinimized(); }, false},
+    {"window state write", [](QWidget& w) { WriteWindowState(&w, WindowState::Minimised); },
+     false},
+};
 
 TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip) {
-    const struct {
-        const char* means;
-        std::function<void(QWidget&)> minimise;
-        bool hiddenInsideTheMinimise;
-    } cases[] = {
-        {"program write", [](QWidget& w) { w.setWindowState(Qt::WindowMinimized); }, true},
-        // What the title-bar button or the taskbar lead to: the window system's report.
-        {"window system",
-         [](QWidget& w) {
-             w.windowHandle()->setWindowStates(Qt::WindowMinimized);
-             // Without a window manager, X reports nothing back: stand in for its report.
-             QCoreApplication::postEvent(w.windowHandle(),
-                                         new QWindowStateChangeEvent(Qt::WindowNoState));
-         },
-         false},
-        // These show the window again after the state change.
-        {"showMinimized", [](QWidget& w) { w.showMinimized(); }, false},
-        {"window state write", [](QWidget& w) { WriteWindowState(&w, WindowState::Minimised); },
-         false},
-    };
-    for (const auto& c : cases) {
+    for (const Minimise& c : kMinimisings) {
         SCOPED_TRACE(c.means);
         ShowCentred();
         c.minimise(window);
@@ -68,6 +77,28 @@ TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip)
         tray->LeaveTray();
         Settle();  // every report of this case handled before the next
     }
+}
+
+TEST_F(TrayModeTest, WithoutATrayMinimisingLeavesTheWindowReachableUntilATrayComes) {
+    trayPresent = false;
+    for (const Minimise& c : kMinimisings) {
+        SCOPED_TRACE(c.means);
+        ShowCentred();
+        c.minimise(window);
+        Settle();
+        EXPECT_TRUE(window.isVisible()) << "hidden with no tray icon to bring it back";
+        EXPECT_TRUE(window.isMinimized());
+        EXPECT_FALSE(tray->isInTray());
+        window.setWindowState(Qt::WindowNoState);  // back from the taskbar
+        Settle();
+    }
+    // A tray host has started since: the next minimise goes into it.
+    trayPresent = true;
+    ShowCentred();
+    window.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tray->isInTray());
+    EXPECT_TRUE(calls.empty()) << "tray mode does not touch the run";
 }
 
 TEST_F(TrayModeTest, TooltipFollowsTheStatusLineWhileTheIconIsShown) {
@@ -196,6 +227,38 @@ TEST_F(TrayModeTest, TrayButtonStartsARunWithTheWindowInTheTray) {
     EXPECT_EQ(tray->icon().toolTip(), kStartText);
 }
 
+TEST_F(TrayModeTest, TrayButtonWithoutATrayMinimisesTheWindowAndRunsTheSame) {
+    trayPresent = false;
+    ShowCentred();
+    trayButton->click();
+    EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "refreshPass"}));
+    EXPECT_TRUE(atPass.windowVisible);
+    EXPECT_FALSE(atPass.inTray);
+    Settle();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_FALSE(tray->isInTray());
+    EXPECT_FALSE(testButton->isEnabled());
+    EXPECT_EQ(trayButton->text(), QStringLiteral("停止一键挂机"));
+
+    // Restored from the taskbar, the button stops the run and the window stays.
+    window.setWindowState(Qt::WindowNoState);
+    calls.clear();
+    trayButton->click();
+    EXPECT_EQ(calls, std::vector<std::string>{"stopRun"});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(testButton->isEnabled());
+
+    // A tray host has started since: the next start goes into it.
+    trayPresent = true;
+    trayButton->click();
+    Settle();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tray->isInTray());
+    EXPECT_EQ(tray->icon().toolTip(), kStartText);
+}
+
 TEST_F(TrayModeTest, TrayButtonDuringARunStopsItAndLeavesTheWindowWhereItIs) {
     // Shown from the tray first, as the user reaches the button.
     ShowCentred();
@@ -263,7 +326,10 @@ TEST_F(TrayModeTest, WindowEventsDuringAPassReachTheTray) {
     EXPECT_EQ(trayButton->text(), QStringLiteral("一键托盘挂机"));
 }
 
-using TrayQuitTest = TrayQuitFixture;
+class TrayQuitTest : public TrayQuitFixture {
+protected:
+    TrayQuitTest() { tray->setTrayAvailableCheck([] { return true; }); }
+};
 
 TEST_F(TrayQuitTest, QuitRemovesTheIconAndEndsTheProgramWithCodeZeroDuringAPass) {
     EXPECT_EXIT(ExitWith(QuitDuringAPass()), ::testing::ExitedWithCode(0), "");

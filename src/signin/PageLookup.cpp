@@ -98,7 +98,10 @@ QList<ElementSnapshot> ElementsFromJson(const QJsonObject& document, QLatin1Stri
 
 }  // namespace
 
-QString LookupName(const QString& variable) { return TrimBlanks(variable); }
+QString LookupName(const QString& variable) {
+    const QString locator = QStringLiteral("name==") + variable;
+    return TrimBlanks(locator.mid(locator.lastIndexOf(QStringLiteral("==")) + 2));
+}
 
 const ElementSnapshot* FindNamedElement(const PageSnapshot& page, const QString& variable) {
     const QString name = LookupName(variable);

@@ -59,8 +59,10 @@ struct DocumentSnapshot {
 // The page's own document; its frame documents, and theirs, are nested inside it.
 using PageSnapshot = DocumentSnapshot;
 
-// The name searched for: the variable without leading and trailing blanks (the space and
-// the ideographic space U+3000). The page script's "byName" list must come from this name.
+// The name searched for. The locator is "name==" followed by the variable, and its value is
+// the text after its last "==": so a variable holding "==" names what follows its last one.
+// That text is taken without leading and trailing blanks (the space and the ideographic
+// space U+3000). The page script's "byName" list must come from this name.
 QString LookupName(const QString& variable);
 
 // The element that the variable names, or nullptr. Documents are searched in order, the

@@ -184,6 +184,15 @@ TEST(PageLookupTest, LookupNameTrimsOnlySpaceAndIdeographicSpace) {
     EXPECT_EQ(LookupName("form hash"), "form hash");
 }
 
+// The variable ends a locator "name==<variable>" whose value follows its last "==".
+TEST(PageLookupTest, LookupNameIsWhatFollowsTheLastDoubleEquals) {
+    EXPECT_EQ(LookupName("a==b"), "b");
+    EXPECT_EQ(LookupName("x== hash"), "hash");
+    EXPECT_EQ(LookupName("a=b"), "a=b");
+    EXPECT_EQ(LookupName("hash=="), "");
+    EXPECT_EQ(LookupName("a==="), "");  // the last "==" takes the last two
+}
+
 QJsonObject ParseObject(const char* json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);

@@ -1,8 +1,48 @@
 #include "tray/TrayIcon.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
 #include "text/Gb18030.h"
 
 namespace lumtrell {
+
+namespace {
+
+// A tray that embeds the icon's own window (XEmbed) hands the icon its clicks as input to
+// that window, and an application-modal window (the About window, a reminder box) blocks
+// input to every other window: the icon would stop answering while the modal window is
+// open. The run relies on the icon in the middle of it, as a Windows program gets the
+// notification area's messages whatever window is modal; so the blocked icon window is made
+// the modal window's transient, which Qt never blocks. The modal window's owner is kept
+// weakly by Qt, so nothing dangles once it closes.
+class IconStaysLive : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked && watched->isWidgetType() &&
+            qstrcmp(watched->metaObject()->className(), "QSystemTrayIconSys") == 0) {
+            QWindow* icon = static_cast<QWidget*>(watched)->windowHandle();
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (icon && modal && modal != icon) icon->setTransientParent(modal);
+        }
+        return false;
+    }
+};
+
+void KeepIconsLiveUnderModalWindows() {
+    static QPointer<IconStaysLive> filter;
+    if (filter || !qApp) return;
+    filter = new IconStaysLive(qApp);
+    qApp->installEventFilter(filter);
+}
+
+}  // namespace
 
 QString TrayTipText(const QString& text) {
     // GB18030 gives every code point one sequence of 1, 2 or 4 bytes, so the sequences
@@ -43,6 +83,7 @@ std::optional<int> TrayEventFor(QSystemTrayIcon::ActivationReason reason) {
 }
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
+    KeepIconsLiveUnderModalWindows();
     connect(&icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 const std::optional<int> code = TrayEventFor(reason);

@@ -1,15 +1,18 @@
 // Tray mode against a real notification area: an XEmbed tray host on the X display.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
 #include "TrayHost.h"
 #include "TrayModeFixture.h"
+#include "about/AboutWindow.h"
 #include "tray/TrayIcon.h"
 
 namespace lumtrell {
@@ -98,6 +101,39 @@ TEST_F(TrayModeHostTest, TrayButtonRightAfterShowLeavesOnlyTheIcon) {
     EXPECT_FALSE(window.windowHandle() && window.windowHandle()->isVisible());
     EXPECT_EQ(tray->icon().toolTip(), kStartText);
     EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "refreshPass"}));
+}
+
+// Clicks the docked icon through the X server itself (xdotool, Debian package xdotool), so
+// that the click meets whatever the program does with window input, modal blocking included.
+void XClickDockedIcon(int button) {
+    const QList<QWidget*> docked = DockedIcons();
+    ASSERT_EQ(docked.size(), 1);
+    const QPoint at = docked.front()->mapToGlobal(docked.front()->rect().center());
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                   QStringLiteral("click"), QString::number(button)});
+    ASSERT_TRUE(xdotool.waitForFinished(10'000)) << "cannot run xdotool (Debian package xdotool)";
+    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+}
+
+// The About window blocks input to the program's other windows, but not to the icon: its
+// clicks still arrive while the About window is open, as a run relies on them.
+TEST_F(TrayModeHostTest, TheIconAnswersWhileTheAboutWindowIsOpen) {
+    ShowCentred();
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(WaitForDockedIcons(1));
+    AboutWindow* about = OpenAboutWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    ASSERT_EQ(QApplication::activeModalWidget(), about);
+
+    XClickDockedIcon(3);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return menu.isVisible(); }, 3000)) << "no menu";
+    menu.hide();
+    XClickDockedIcon(1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.isVisible(); }, 3000)) << "not shown";
+    EXPECT_FALSE(tray->isInTray());
+    EXPECT_EQ(QApplication::activeModalWidget(), about) << "the About window is still modal";
 }
 
 // The tray host goes away and comes back: meanwhile the window is minimised as any other,

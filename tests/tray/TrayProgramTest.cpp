@@ -1,0 +1,153 @@
+// The real program, started as a child process with --tray against the loopback test site,
+// ended through its tray menu in the middle of a pass: the user's own way out, clicked on
+// the docked icon through the X server.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+#include "TestSite.h"
+#include "TrayHost.h"
+#include "config/SettingsFile.h"
+
+namespace lumtrell {
+namespace {
+
+// Runs xdotool with these arguments; its standard output, or nothing when it failed.
+std::optional<QByteArray> Xdotool(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(15'000) || xdotool.exitCode() != 0) return std::nullopt;
+    return xdotool.readAllStandardOutput();
+}
+
+// The centre of the child's icon docked in the tray: its only viewable window while the
+// main window is hidden in the tray.
+std::optional<QPoint> DockedIconOf(qint64 pid) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30'000) {
+        const auto found =
+            Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--class"),
+                     QStringLiteral("lumtrell")});
+        const QList<QByteArray> ids = found ? found->trimmed().split('\n') : QList<QByteArray>();
+        if (ids.size() == 1 && !ids.front().isEmpty()) {
+            const auto shell = Xdotool({QStringLiteral("getwindowgeometry"),
+                                        QStringLiteral("--shell"), QString::fromLatin1(ids[0])});
+            if (!shell) return std::nullopt;
+            QMap<QByteArray, int> geometry;
+            for (const QByteArray& line : shell->split('\n')) {
+                const qsizetype equals = line.indexOf('=');
+                if (equals > 0) geometry[line.left(equals)] = line.mid(equals + 1).toInt();
+            }
+            return QPoint(geometry["X"] + geometry["WIDTH"] / 2,
+                          geometry["Y"] + geometry["HEIGHT"] / 2);
+        }
+        QTest::qWait(100);
+    }
+    return std::nullopt;
+}
+
+class TrayProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_TRAY_HOST();
+        ASSERT_TRUE(site.start());
+        SettingsToSave values;
+        values.siteUris[0].text = site.address(QStringLiteral("/login?user=quitter"));
+        values.siteUris[1].text = site.address(QStringLiteral("/echo?slot=2"));
+        values.siteUris[2].text = site.address(QStringLiteral("/echo?slot=3"));
+        values.reloadInterval = 10;
+        values.siteInterval = 5;
+        ASSERT_TRUE(SaveSettingsFile(SettingsPath(dir.path()), values));
+        QFile file(SettingsPath(dir.path()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        settingsBefore = file.readAll();
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(10'000);
+        }
+    }
+
+    // lumtrell --tray with its data in the test's folder; the X display, the tray host and
+    // the sandbox setting come from the test's own environment.
+    void StartProgram() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                           QStringLiteral("--disable-gpu"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(LUMTRELL_PROGRAM),
+                      {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--tray")});
+        ASSERT_TRUE(program.waitForStarted(10'000));
+    }
+
+    int RequestsTo(const char* pathAndQuery) const {
+        int count = 0;
+        for (const test::RecordedRequest& request : site.requests()) {
+            count += (request.path + '?' + request.query) == pathAndQuery;
+        }
+        return count;
+    }
+
+    test::TestSite site;
+    QTemporaryDir dir;
+    QByteArray settingsBefore;
+    QProcess program;
+};
+
+TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsCookies) {
+    StartProgram();
+    // The pass has loaded the login page and the second site, and waits five seconds before
+    // the third.
+    ASSERT_TRUE(site.waitForRequest(
+        [](const test::RecordedRequest& r) { return r.query == "slot=2"; }, 60'000))
+        << "the --tray run made no pass";
+    const std::optional<QPoint> icon = DockedIconOf(program.processId());
+    ASSERT_TRUE(icon) << "no icon of the program in the tray";
+
+    // The tray menu at the pointer; its last item is "退出".
+    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(icon->x()),
+                         QString::number(icon->y()), QStringLiteral("click"),
+                         QStringLiteral("3")}));
+    QTest::qWait(500);
+    const int requestsBefore = int(site.requests().size());
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+                         QStringLiteral("Down"), QStringLiteral("Return")}));
+    QElapsedTimer sinceQuit;
+    sinceQuit.start();
+    ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
+    const qint64 tookMs = sinceQuit.elapsed();
+
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    // A second, with room for a loaded test machine.
+    EXPECT_LT(tookMs, 3000) << "the program took " << tookMs << " ms to end";
+    QTest::qWait(6000);  // past the moment the third site was due
+    EXPECT_EQ(RequestsTo("/echo?slot=3"), 0) << "the pass went on after 退出";
+    EXPECT_EQ(int(site.requests().size()), requestsBefore) << "a request after 退出";
+    QFile file(SettingsPath(dir.path()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), settingsBefore) << "退出 saved the settings";
+
+    // The next program run sends the cookie the login page set in the first one.
+    site.clear();
+    StartProgram();
+    const auto login = site.waitForRequest(
+        [](const test::RecordedRequest& r) { return r.path == "/login"; }, 60'000);
+    ASSERT_TRUE(login) << "the second run made no pass";
+    EXPECT_EQ(login->cookie("remember"), "quitter");
+}
+
+}  // namespace
+}  // namespace lumtrell

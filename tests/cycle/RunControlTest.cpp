@@ -146,6 +146,10 @@ TEST_F(RunControlTest, APassLoadsFilledSlotsInOrderAndWaitsAfterEachOne) {
     EXPECT_GE(f.log[1].atMs - f.log[0].atMs, 1000) << "the site interval after slot 2";
     EXPECT_GE(f.log[2].atMs - f.log[1].atMs, 1000) << "the site interval after the blank slot";
     EXPECT_GE(passEnded - f.log[2].atMs, 1000) << "a wait follows the last navigation too";
+    // The empty slots between and after them add no wait: one would add a whole second.
+    EXPECT_LT(f.log[1].atMs - f.log[0].atMs, 2000) << "no wait for the empty slots 3 and 4";
+    EXPECT_LT(f.log[2].atMs - f.log[1].atMs, 2000) << "no wait for the empty slot 6";
+    EXPECT_LT(passEnded - f.log[2].atMs, 2000) << "no wait for the empty slot 8";
     for (int empty : {0, 2, 3, 5, 7}) EXPECT_TRUE(f.boxes[empty].navigations.empty()) << empty + 1;
     EXPECT_TRUE(locked()) << "the pass locks the editing controls";
 }

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 
 #include "TrayHost.h"
@@ -106,13 +107,19 @@ TEST_F(TrayModeHostTest, TrayButtonRightAfterShowLeavesOnlyTheIcon) {
 // Clicks the docked icon through the X server itself (xdotool, Debian package xdotool), so
 // that the click meets whatever the program does with window input, modal blocking included.
 void XClickDockedIcon(int button) {
+    // A click soon after the one before, at the same place, would be the second half of a
+    // double click: let the double-click time pass first.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     const QList<QWidget*> docked = DockedIcons();
     ASSERT_EQ(docked.size(), 1);
-    const QPoint at = docked.front()->mapToGlobal(docked.front()->rect().center());
+    // Relative to the icon's window where the X server has it now: the tray may still be
+    // moving it (a tray that grows with its icons moves them), before the program learns of it.
+    const QPoint at = docked.front()->rect().center();
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                   QStringLiteral("click"), QString::number(button)});
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                   QString::number(docked.front()->winId()), QString::number(at.x()),
+                   QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
     ASSERT_TRUE(xdotool.waitForFinished(10'000)) << "cannot run xdotool (Debian package xdotool)";
     ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
 }
@@ -134,6 +141,28 @@ TEST_F(TrayModeHostTest, TheIconAnswersWhileTheAboutWindowIsOpen) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return window.isVisible(); }, 3000)) << "not shown";
     EXPECT_FALSE(tray->isInTray());
     EXPECT_EQ(QApplication::activeModalWidget(), about) << "the About window is still modal";
+}
+
+// A tray run on the real tray: the tooltip follows each status text, a click on the icon
+// shows the window, and the tray button then stops the run with the window staying shown.
+TEST_F(TrayModeHostTest, ATrayRunFollowsTheStatusAndStopsFromTheShownWindow) {
+    ShowCentred();
+    trayButton->click();
+    ASSERT_TRUE(WaitForDockedIcons(1));
+    EXPECT_EQ(tray->icon().systemIcon().toolTip(), kStartText);
+    status->write(kTickText);  // what each tick writes
+    EXPECT_EQ(tray->icon().systemIcon().toolTip(), kTickText);
+
+    XClickDockedIcon(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.isVisible(); }, 3000));
+    calls.clear();
+    trayButton->click();
+    EXPECT_EQ(calls, std::vector<std::string>{"stopRun"});
+    EXPECT_TRUE(WaitForDockedIcons(0));
+    QTest::qWait(300);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(tray->isInTray());
+    EXPECT_EQ(trayButton->text(), QStringLiteral("一键托盘挂机"));
 }
 
 // The tray host goes away and comes back: meanwhile the window is minimised as any other,

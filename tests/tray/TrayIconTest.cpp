@@ -45,6 +45,11 @@ TEST(TrayTipTextTest, KeepsAtMost62BytesAndNeverSplitsACharacter) {
         {Ascii(60) + emoji, Ascii(60)},
         {Ascii(61) + notInGbk, Ascii(61)},
         {Ascii(57) + notInGbk + QStringLiteral("x"), Ascii(57) + notInGbk + QStringLiteral("x")},
+        // 70 bytes of Chinese: 31 characters fill the 62 bytes; with a letter up front, byte
+        // 62 falls inside the 31st character, which is left out whole.
+        {QString(35, QChar(0x6587)), QString(31, QChar(0x6587))},
+        {QStringLiteral("a") + QString(34, QChar(0x6587)) + QStringLiteral("b"),
+         QStringLiteral("a") + QString(30, QChar(0x6587))},
         // A long status text: the first 62 bytes.
         {QStringLiteral("正在执行，已累计刷新2147483647次，上次执行时间：2024-03-05 07:08:09"),
          QStringLiteral("正在执行，已累计刷新2147483647次，上次执行时间：2024-03-05 07:")},

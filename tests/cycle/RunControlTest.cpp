@@ -42,8 +42,11 @@ struct LoggingBox : test::FakeBrowserBox {
 class RunFixture {
 public:
     RunFixture()
-        : refreshSlider(Qt::Horizontal), siteSlider(Qt::Horizontal), refresh(&refreshSlider),
-          site(&siteSlider), status(&bar, QStringLiteral("运行状态："), QString()) {
+        : refreshSlider(Qt::Horizontal),
+          siteSlider(Qt::Horizontal),
+          refresh(&refreshSlider),
+          site(&siteSlider),
+          status(&bar, QStringLiteral("运行状态："), QString()) {
         for (QSlider* s : {&refreshSlider, &siteSlider}) s->setRange(1, 10);
         refresh.setPosition(10);
         site.setPosition(0);  // no pause unless a test asks for one
@@ -99,8 +102,8 @@ protected:
 
     bool locked() const {
         for (int i = 0; i < 8; ++i) {
-            if (f.addresses[i].isEnabled() || f.jumps[i].isEnabled() || !f.boxes[i].isBoxDisabled() ||
-                !f.boxes[i].isSilent())
+            if (f.addresses[i].isEnabled() || f.jumps[i].isEnabled() ||
+                !f.boxes[i].isBoxDisabled() || !f.boxes[i].isSilent())
                 return false;
         }
         return !f.refreshSlider.isEnabled() && !f.siteSlider.isEnabled() && !f.save.isEnabled() &&
@@ -108,8 +111,8 @@ protected:
     }
     bool unlocked() const {
         for (int i = 0; i < 8; ++i) {
-            if (!f.addresses[i].isEnabled() || !f.jumps[i].isEnabled() || f.boxes[i].isBoxDisabled() ||
-                f.boxes[i].isSilent())
+            if (!f.addresses[i].isEnabled() || !f.jumps[i].isEnabled() ||
+                f.boxes[i].isBoxDisabled() || f.boxes[i].isSilent())
                 return false;
         }
         return f.refreshSlider.isEnabled() && f.siteSlider.isEnabled() && f.save.isEnabled() &&
@@ -189,7 +192,8 @@ TEST_F(RunControlTest, TheSignInPassIsTheLastStepOfEveryPass) {
 
 TEST_F(RunControlTest, StartTickAndStopWriteTheirStatusTextsAndCount) {
     std::vector<QString> lines;
-    QObject::connect(&f.status, &StatusLine::written, [&](const QString& t) { lines.push_back(t); });
+    QObject::connect(&f.status, &StatusLine::written,
+                     [&](const QString& t) { lines.push_back(t); });
     int sweeps = 0;
     f.run->setSweep([&] { ++sweeps; });
 
@@ -208,12 +212,13 @@ TEST_F(RunControlTest, StartTickAndStopWriteTheirStatusTextsAndCount) {
     f.now = QDateTime(QDate(2025, 1, 1), QTime(0, 5, 0));  // a stop keeps the last pass's time
     f.testButton.click();
 
-    EXPECT_EQ(lines, (std::vector<QString>{
-                         QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2024-03-05 07:08:09"),
-                         QStringLiteral("正在执行，已累计执行2次，上次执行时间：2024-12-31 23:59:59"),
-                         QStringLiteral("正在执行，已累计执行3次，上次执行时间：2025-01-01 00:00:00"),
-                         QStringLiteral("已停止刷新，上次刷新3次，最近执行时间：2025-01-01 00:00:00"),
-                     }));
+    EXPECT_EQ(lines,
+              (std::vector<QString>{
+                  QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2024-03-05 07:08:09"),
+                  QStringLiteral("正在执行，已累计执行2次，上次执行时间：2024-12-31 23:59:59"),
+                  QStringLiteral("正在执行，已累计执行3次，上次执行时间：2025-01-01 00:00:00"),
+                  QStringLiteral("已停止刷新，上次刷新3次，最近执行时间：2025-01-01 00:00:00"),
+              }));
     EXPECT_EQ(sweeps, 3) << "the start and each tick sweep the notification area";
     EXPECT_EQ(f.counters.passCount, 0);
     EXPECT_EQ(f.counters.lastPassText, QStringLiteral("2025-01-01 00:00:00"));
@@ -224,7 +229,8 @@ TEST_F(RunControlTest, StartTickAndStopWriteTheirStatusTextsAndCount) {
     EXPECT_TRUE(unlocked());
 
     f.testButton.click();  // a second start counts from 1 again
-    EXPECT_EQ(f.status.text(), QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2025-01-01 00:05:00"));
+    EXPECT_EQ(f.status.text(),
+              QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2025-01-01 00:05:00"));
 }
 
 TEST_F(RunControlTest, TheTimerPeriodComesFromTheKeptRefreshValue) {
@@ -270,10 +276,12 @@ TEST_F(RunControlTest, TicksDuringAPassAreHeldAsOnePassThatRunsAfterIt) {
     f.addresses[0].setText(QStringLiteral("a.example"));
     f.site.setPosition(1);
     int depth = 0, deepest = 0;
-    QObject::connect(f.run.get(), &RunControl::passStarted, [&] { deepest = std::max(deepest, ++depth); });
+    QObject::connect(f.run.get(), &RunControl::passStarted,
+                     [&] { deepest = std::max(deepest, ++depth); });
     QObject::connect(f.run.get(), &RunControl::passFinished, [&] { --depth; });
     std::vector<QString> lines;
-    QObject::connect(&f.status, &StatusLine::written, [&](const QString& t) { lines.push_back(t); });
+    QObject::connect(&f.status, &StatusLine::written,
+                     [&](const QString& t) { lines.push_back(t); });
 
     QObject context;
     QTimer::singleShot(200, &context, [&] {
@@ -288,7 +296,8 @@ TEST_F(RunControlTest, TicksDuringAPassAreHeldAsOnePassThatRunsAfterIt) {
     EXPECT_EQ(passesFinished, 2);
     EXPECT_EQ(f.boxes[0].navigations.size(), 2u);
     ASSERT_EQ(lines.size(), 2u) << "the held tick is counted when its pass begins";
-    EXPECT_EQ(lines[1], QStringLiteral("正在执行，已累计执行2次，上次执行时间：2024-03-05 07:09:09"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("正在执行，已累计执行2次，上次执行时间：2024-03-05 07:09:09"));
 }
 
 TEST_F(RunControlTest, AStopDropsAHeldTick) {
@@ -311,7 +320,8 @@ TEST_F(RunControlTest, AStartWhileAStoppedPassFinishesRunsItsPassRightAfter) {
     f.testButton.click();
     EXPECT_EQ(passesStarted, 2);
     EXPECT_EQ(f.boxes[0].navigations.size(), 2u);
-    EXPECT_EQ(f.status.text(), QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2024-03-05 07:08:09"));
+    EXPECT_EQ(f.status.text(),
+              QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2024-03-05 07:08:09"));
     EXPECT_TRUE(f.run->isRunActive());
     EXPECT_TRUE(locked());
 }
@@ -337,8 +347,9 @@ TEST(RunControlQuittingTest, NoNavigationAfterQuittingBegins) {
             size_t made = 0;
             for (const auto& box : f.boxes) made += box.navigations.size();
             const bool ok = made == 2 && !signedIn && clock.elapsed() < 1900;
-            if (!ok) std::fprintf(stderr, "navigations %zu, signed in %d, %lld ms\n", made, signedIn,
-                                  static_cast<long long>(clock.elapsed()));
+            if (!ok)
+                std::fprintf(stderr, "navigations %zu, signed in %d, %lld ms\n", made, signedIn,
+                             static_cast<long long>(clock.elapsed()));
             std::fflush(stderr);
             std::_Exit(ok ? 0 : 1);
         },

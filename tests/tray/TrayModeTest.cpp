@@ -33,7 +33,9 @@ TEST(TrayMenuPositionTest, RightEdgeFivePixelsLeftOfThePointerTopFiveAbove) {
 // and go.
 class TrayModeTest : public TrayModeFixture {
 protected:
-    TrayModeTest() { tray->setTrayAvailableCheck([this] { return trayPresent; }); }
+    TrayModeTest() {
+        tray->setTrayAvailableCheck([this] { return trayPresent; });
+    }
     bool trayPresent = true;
 };
 
@@ -56,8 +58,7 @@ const Minimise kMinimisings[] = {
      false},
     // These show the window again after the state change.
     {"showMinimized", [](QWidget& w) { w.showMinimized(); }, false},
-    {"window state write", [](QWidget& w) { WriteWindowState(&w, WindowState::Minimised); },
-     false},
+    {"window state write", [](QWidget& w) { WriteWindowState(&w, WindowState::Minimised); }, false},
 };
 
 TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip) {
@@ -328,7 +329,9 @@ TEST_F(TrayModeTest, WindowEventsDuringAPassReachTheTray) {
 
 class TrayQuitTest : public TrayQuitFixture {
 protected:
-    TrayQuitTest() { tray->setTrayAvailableCheck([] { return true; }); }
+    TrayQuitTest() {
+        tray->setTrayAvailableCheck([] { return true; });
+    }
 };
 
 TEST_F(TrayQuitTest, QuitRemovesTheIconAndEndsTheProgramWithCodeZeroDuringAPass) {

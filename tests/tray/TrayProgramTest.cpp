@@ -33,9 +33,9 @@ std::optional<QPoint> DockedIconOf(qint64 pid) {
     clock.start();
     while (clock.elapsed() < 30'000) {
         const auto found =
-            Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--class"),
-                     QStringLiteral("lumtrell")});
+            Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                     QStringLiteral("--class"), QStringLiteral("lumtrell")});
         const QList<QByteArray> ids = found ? found->trimmed().split('\n') : QList<QByteArray>();
         if (ids.size() == 1 && !ids.front().isEmpty()) {
             const auto shell = Xdotool({QStringLiteral("getwindowgeometry"),
@@ -52,6 +52,22 @@ std::optional<QPoint> DockedIconOf(qint64 pid) {
         QTest::qWait(100);
     }
     return std::nullopt;
+}
+
+// Waits until the child has a viewable window of that title (or none when `shown` is false).
+bool WaitForWindowOf(qint64 pid, const QString& title, bool shown) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15'000) {
+        const auto found =
+            Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                     QStringLiteral("--name"), QLatin1Char('^') + title + '$'});
+        // xdotool fails when it finds nothing.
+        if (found.has_value() == shown) return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 class TrayProgramTest : public ::testing::Test {
@@ -92,6 +108,21 @@ protected:
         ASSERT_TRUE(program.waitForStarted(10'000));
     }
 
+    // Opens the tray menu on the child's icon and chooses its item number `item` (1 "显示",
+    // 2 "关于", 3 "退出") with the keyboard, as the user may.
+    void ChooseFromTrayMenu(int item) {
+        const std::optional<QPoint> icon = DockedIconOf(program.processId());
+        ASSERT_TRUE(icon) << "no icon of the program in the tray";
+        ASSERT_TRUE(
+            Xdotool({QStringLiteral("mousemove"), QString::number(icon->x()),
+                     QString::number(icon->y()), QStringLiteral("click"), QStringLiteral("3")}));
+        QTest::qWait(500);
+        QStringList keys{QStringLiteral("key")};
+        for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
+        keys << QStringLiteral("Return");
+        ASSERT_TRUE(Xdotool(keys));
+    }
+
     int RequestsTo(const char* pathAndQuery) const {
         int count = 0;
         for (const test::RecordedRequest& request : site.requests()) {
@@ -113,17 +144,8 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     ASSERT_TRUE(site.waitForRequest(
         [](const test::RecordedRequest& r) { return r.query == "slot=2"; }, 60'000))
         << "the --tray run made no pass";
-    const std::optional<QPoint> icon = DockedIconOf(program.processId());
-    ASSERT_TRUE(icon) << "no icon of the program in the tray";
-
-    // The tray menu at the pointer; its last item is "退出".
-    ASSERT_TRUE(Xdotool({QStringLiteral("mousemove"), QString::number(icon->x()),
-                         QString::number(icon->y()), QStringLiteral("click"),
-                         QStringLiteral("3")}));
-    QTest::qWait(500);
     const int requestsBefore = int(site.requests().size());
-    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
-                         QStringLiteral("Down"), QStringLiteral("Return")}));
+    ChooseFromTrayMenu(3);
     QElapsedTimer sinceQuit;
     sinceQuit.start();
     ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
@@ -147,6 +169,28 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
         [](const test::RecordedRequest& r) { return r.path == "/login"; }, 60'000);
     ASSERT_TRUE(login) << "the second run made no pass";
     EXPECT_EQ(login->cookie("remember"), "quitter");
+
+    // The About window is the only window shown while the main window is in the tray;
+    // closing it leaves the program running.
+    ChooseFromTrayMenu(2);
+    ASSERT_TRUE(WaitForWindowOf(program.processId(), QStringLiteral("关于"), true));
+    // Without a window manager nothing promises it the keyboard: the test gives it.
+    const auto about =
+        Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(program.processId()),
+                 QStringLiteral("--name"), QStringLiteral("^关于$")});
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(Xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(about->trimmed())}));
+    QTest::qWait(300);
+    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(WaitForWindowOf(program.processId(), QStringLiteral("关于"), false))
+        << "Esc did not close the About window";
+    QTest::qWait(1500);
+    ASSERT_EQ(program.state(), QProcess::Running) << "closing the About window ended the program";
+
+    ChooseFromTrayMenu(3);
+    ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 }  // namespace

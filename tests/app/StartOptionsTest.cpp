@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
+#include <vector>
 
 #include "app/StartOptions.h"
 
@@ -64,6 +66,47 @@ TEST(StartOptionsTest, TheDataFolderDependsOnWhereTheProgramRunsFrom) {
     }
     // The installed place is recognised through links and dots in its path.
     EXPECT_EQ(ChooseDataDir({}, root.filePath("usr/bin/../bin"), installedBin, userData), userData);
+}
+
+// The program asks for X11 unless the user chose a platform, by environment or option.
+TEST(StartOptionsTest, X11IsChosenOnlyWhenTheUserChoseNoPlatform) {
+#ifdef Q_OS_LINUX
+    const QByteArray before = qgetenv("QT_QPA_PLATFORM");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> environment;  // QT_QPA_PLATFORM before the call
+        std::vector<const char*> arguments;
+        QByteArray chosen;  // QT_QPA_PLATFORM after it
+    };
+    const Case cases[] = {
+        {"nothing chosen", std::nullopt, {"lumtrell"}, "xcb"},
+        {"nothing chosen, other options", std::nullopt, {"lumtrell", "--tray"}, "xcb"},
+        {"environment", QByteArray("wayland"), {"lumtrell"}, "wayland"},
+        {"environment set empty", QByteArray(""), {"lumtrell"}, ""},
+        {"-platform", std::nullopt, {"lumtrell", "-platform", "offscreen"}, ""},
+        {"--platform", std::nullopt, {"lumtrell", "--tray", "--platform", "wayland"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.environment) {
+            qputenv("QT_QPA_PLATFORM", *c.environment);
+        } else {
+            qunsetenv("QT_QPA_PLATFORM");
+        }
+        std::vector<char*> argv;
+        for (const char* argument : c.arguments) argv.push_back(const_cast<char*>(argument));
+        PreferX11(int(argv.size()), argv.data());
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.chosen);
+    }
+    if (wasSet) {
+        qputenv("QT_QPA_PLATFORM", before);
+    } else {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
+#else
+    GTEST_SKIP() << "the platform is chosen on Linux only";
+#endif
 }
 
 }  // namespace

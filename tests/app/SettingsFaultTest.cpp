@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -199,6 +200,51 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsSaveRefused,
                                      },
                                      [] {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that takes no new file while the file in it may be written (a folder shared
+// with the user, who may not add to it): the save cannot put a new file in place, so it
+// writes the file itself. Root may add files anywhere, so as root the save runs in a child
+// that has become the unprivileged user "nobody", which owns the file but not the folder.
+TEST(SettingsSaveInPlace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("scratch"))));
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = SettingsPath(folder);
+    const SettingsToSave values = test::SaveLoopValues(1);
+
+    // What a save makes of the old file where nothing stands in its way.
+    const QString scratch = SettingsPath(dir.filePath(QStringLiteral("scratch")));
+    ASSERT_TRUE(WriteBytes(scratch, OldSettings()));
+    ASSERT_TRUE(SaveSettingsFile(scratch, values));
+    const QByteArray expected = ReadBytes(scratch);
+    ASSERT_NE(expected, OldSettings());
+
+    ASSERT_TRUE(WriteBytes(path, OldSettings()));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+        ::_exit(SaveSettingsFile(path, values) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become the user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kFileName})
+        << "nothing else is left in the folder";
+}
 
 // A save that is killed part way leaves the old file or the new one, never a mixture or a
 // piece: a child saves two large settings in turn, for ever, and is killed at random

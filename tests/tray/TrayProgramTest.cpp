@@ -150,10 +150,11 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     sinceQuit.start();
     ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
     const qint64 tookMs = sinceQuit.elapsed();
+    RecordProperty("quit_to_exit_ms", int(tookMs));
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    // A second, with room for a loaded test machine.
+    // A second, with room for a loaded test machine (it takes well under 100 ms here).
     EXPECT_LT(tookMs, 3000) << "the program took " << tookMs << " ms to end";
     QTest::qWait(6000);  // past the moment the third site was due
     EXPECT_EQ(RequestsTo("/echo?slot=3"), 0) << "the pass went on after 退出";

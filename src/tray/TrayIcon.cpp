@@ -18,8 +18,8 @@ namespace {
 // input to every other window: the icon would stop answering while the modal window is
 // open. The run relies on the icon in the middle of it, as a Windows program gets the
 // notification area's messages whatever window is modal; so the blocked icon window is made
-// the modal window's transient, which Qt never blocks. The modal window's owner is kept
-// weakly by Qt, so nothing dangles once it closes.
+// the modal window's transient, which Qt never blocks. Qt holds a transient parent weakly,
+// so nothing dangles once the modal window is deleted.
 class IconStaysLive : public QObject {
 public:
     using QObject::QObject;

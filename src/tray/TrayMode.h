@@ -35,7 +35,9 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 //
 // A desktop without a notification area would have no way back to a hidden window: there
 // the window is minimised as any other (to the taskbar) and the run goes on the same. Tray
-// hosts come and go, so the question is asked at every minimise and every tray button click.
+// hosts come and go, so the question is asked at every minimise and every tray button click
+// (a host that ends while the window is hidden in it takes the icon with it; the window
+// stays hidden until a host comes back).
 //
 // Connects itself to the window, the status line, the menu items ("显示", "关于", "退出",
 // found by object name or text), the tray button's clicks and the icon's events. Every

@@ -1,5 +1,6 @@
 // The settings file when things go wrong: a disk that takes no more, a folder that cannot
 // be written, a program killed in the middle of a save; and who may read the file.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -228,16 +229,22 @@ TEST(SettingsSaveInPlace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    struct Writable {  // again, so that the temporary folder can go, whatever happens
+        QByteArray folder;
+        ~Writable() { ::chmod(folder.constData(), 0755); }
+    } writable{QFile::encodeName(folder)};
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+        if (root &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(2);
+        }
         ::_exit(SaveSettingsFile(path, values) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 2) << "could not become the user nobody";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";

@@ -134,7 +134,7 @@ TEST_F(RunControlTest, APassLoadsFilledSlotsInOrderAndWaitsAfterEachOne) {
     f.addresses[1].setText(QStringLiteral("http://two.example/"));
     f.addresses[4].setText(QStringLiteral(" "));  // a blank is an address too
     f.addresses[6].setText(QStringLiteral("http://seven.example/"));
-    f.site.setPosition(1);
+    f.site.setPosition(2);
 
     const qint64 started = f.clock.elapsed();
     f.run->RefreshPass();
@@ -146,13 +146,13 @@ TEST_F(RunControlTest, APassLoadsFilledSlotsInOrderAndWaitsAfterEachOne) {
     EXPECT_EQ(f.log[1].address, QStringLiteral(" ")) << "a blank is written unchanged";
     EXPECT_EQ(f.log[2].slot, 7);
     EXPECT_LT(f.log[0].atMs - started, 500) << "the first navigation comes at once";
-    EXPECT_GE(f.log[1].atMs - f.log[0].atMs, 1000) << "the site interval after slot 2";
-    EXPECT_GE(f.log[2].atMs - f.log[1].atMs, 1000) << "the site interval after the blank slot";
-    EXPECT_GE(passEnded - f.log[2].atMs, 1000) << "a wait follows the last navigation too";
-    // The empty slots between and after them add no wait: one would add a whole second.
-    EXPECT_LT(f.log[1].atMs - f.log[0].atMs, 2000) << "no wait for the empty slots 3 and 4";
-    EXPECT_LT(f.log[2].atMs - f.log[1].atMs, 2000) << "no wait for the empty slot 6";
-    EXPECT_LT(passEnded - f.log[2].atMs, 2000) << "no wait for the empty slot 8";
+    EXPECT_GE(f.log[1].atMs - f.log[0].atMs, 2000) << "the site interval after slot 2";
+    EXPECT_GE(f.log[2].atMs - f.log[1].atMs, 2000) << "the site interval after the blank slot";
+    EXPECT_GE(passEnded - f.log[2].atMs, 2000) << "a wait follows the last navigation too";
+    // The empty slots between and after them add no wait: one would add two seconds more.
+    EXPECT_LT(f.log[1].atMs - f.log[0].atMs, 3500) << "no wait for the empty slots 3 and 4";
+    EXPECT_LT(f.log[2].atMs - f.log[1].atMs, 3500) << "no wait for the empty slot 6";
+    EXPECT_LT(passEnded - f.log[2].atMs, 3500) << "no wait for the empty slot 8";
     for (int empty : {0, 2, 3, 5, 7}) EXPECT_TRUE(f.boxes[empty].navigations.empty()) << empty + 1;
     EXPECT_TRUE(locked()) << "the pass locks the editing controls";
 }

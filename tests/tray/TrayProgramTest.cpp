@@ -18,53 +18,61 @@
 namespace lumtrell {
 namespace {
 
-// Runs xdotool with these arguments; its standard output, or nothing when it failed.
-std::optional<QByteArray> Xdotool(const QStringList& arguments) {
+struct XdotoolRun {
+    bool finished = false;  // it ran and ended by itself
+    int exitCode = -1;
+    QByteArray output;
+};
+
+XdotoolRun Xdotool(const QStringList& arguments) {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(15'000) || xdotool.exitCode() != 0) return std::nullopt;
-    return xdotool.readAllStandardOutput();
+    XdotoolRun run;
+    run.finished = xdotool.waitForFinished(15'000) && xdotool.exitStatus() == QProcess::NormalExit;
+    run.exitCode = xdotool.exitCode();
+    run.output = xdotool.readAllStandardOutput().trimmed();
+    return run;
 }
 
-// The centre of the child's icon docked in the tray: its only viewable window while the
-// main window is hidden in the tray.
-std::optional<QPoint> DockedIconOf(qint64 pid) {
+bool Succeeded(const XdotoolRun& run) { return run.finished && run.exitCode == 0; }
+
+// The child's viewable windows with this class, or this title; nothing when the search
+// failed (xdotool finds nothing with exit code 1 and no output).
+std::optional<QList<QByteArray>> VisibleWindowsOf(qint64 pid, const QString& criterion,
+                                                  const QString& value) {
+    const XdotoolRun run =
+        Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(pid), criterion, value});
+    if (run.finished && run.exitCode == 1 && run.output.isEmpty()) return QList<QByteArray>();
+    if (!Succeeded(run)) return std::nullopt;
+    return run.output.split('\n');
+}
+
+std::optional<QList<QByteArray>> VisibleWindowsOf(qint64 pid) {
+    return VisibleWindowsOf(pid, QStringLiteral("--class"), QStringLiteral("lumtrell"));
+}
+
+// Waits until the child has `count` viewable windows; their ids.
+std::optional<QList<QByteArray>> WaitForVisibleWindows(qint64 pid, qsizetype count) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 30'000) {
-        const auto found =
-            Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
-                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
-                     QStringLiteral("--class"), QStringLiteral("lumtrell")});
-        const QList<QByteArray> ids = found ? found->trimmed().split('\n') : QList<QByteArray>();
-        if (ids.size() == 1 && !ids.front().isEmpty()) {
-            const auto shell = Xdotool({QStringLiteral("getwindowgeometry"),
-                                        QStringLiteral("--shell"), QString::fromLatin1(ids[0])});
-            if (!shell) return std::nullopt;
-            QMap<QByteArray, int> geometry;
-            for (const QByteArray& line : shell->split('\n')) {
-                const qsizetype equals = line.indexOf('=');
-                if (equals > 0) geometry[line.left(equals)] = line.mid(equals + 1).toInt();
-            }
-            return QPoint(geometry["X"] + geometry["WIDTH"] / 2,
-                          geometry["Y"] + geometry["HEIGHT"] / 2);
-        }
+        const auto windows = VisibleWindowsOf(pid);
+        if (windows && windows->size() == count) return windows;
         QTest::qWait(100);
     }
     return std::nullopt;
 }
 
-// Waits until the child has a viewable window of that title (or none when `shown` is false).
+// Waits until the child has a viewable window of that title, or none when `shown` is false.
 bool WaitForWindowOf(qint64 pid, const QString& title, bool shown) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 15'000) {
-        const auto found =
-            Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
-                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
-                     QStringLiteral("--name"), QLatin1Char('^') + title + '$'});
-        // xdotool fails when it finds nothing.
-        if (found.has_value() == shown) return true;
+        const auto windows = VisibleWindowsOf(pid, QStringLiteral("--name"),
+                                              QLatin1Char('^') + title + QLatin1Char('$'));
+        if (!windows) return false;  // xdotool itself failed
+        if (windows->isEmpty() != shown) return true;
         QTest::qWait(100);
     }
     return false;
@@ -80,7 +88,8 @@ protected:
         values.siteUris[1].text = site.address(QStringLiteral("/echo?slot=2"));
         values.siteUris[2].text = site.address(QStringLiteral("/echo?slot=3"));
         values.reloadInterval = 10;
-        values.siteInterval = 5;
+        // Long enough that the quit always falls in the wait after the first site.
+        values.siteInterval = 30;
         ASSERT_TRUE(SaveSettingsFile(SettingsPath(dir.path()), values));
         QFile file(SettingsPath(dir.path()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -111,22 +120,26 @@ protected:
     // Opens the tray menu on the child's icon and chooses its item number `item` (1 "显示",
     // 2 "关于", 3 "退出") with the keyboard, as the user may.
     void ChooseFromTrayMenu(int item) {
-        const std::optional<QPoint> icon = DockedIconOf(program.processId());
+        // With the main window in the tray, the docked icon is the child's only viewable
+        // window; clicked where the X server has it now, as the tray may still move it.
+        const auto icon = WaitForVisibleWindows(program.processId(), 1);
         ASSERT_TRUE(icon) << "no icon of the program in the tray";
-        ASSERT_TRUE(
-            Xdotool({QStringLiteral("mousemove"), QString::number(icon->x()),
-                     QString::number(icon->y()), QStringLiteral("click"), QStringLiteral("3")}));
-        QTest::qWait(500);
+        ASSERT_TRUE(Succeeded(
+            Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                     QString::fromLatin1(icon->front()), QStringLiteral("8"), QStringLiteral("8"),
+                     QStringLiteral("click"), QStringLiteral("3")})));
+        ASSERT_TRUE(WaitForVisibleWindows(program.processId(), 2)) << "no tray menu";
         QStringList keys{QStringLiteral("key")};
         for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
         keys << QStringLiteral("Return");
-        ASSERT_TRUE(Xdotool(keys));
+        ASSERT_TRUE(Succeeded(Xdotool(keys)));
     }
 
-    int RequestsTo(const char* pathAndQuery) const {
+    // What the site was asked, other than the icons the engine asks for by itself.
+    int PageRequests() const {
         int count = 0;
         for (const test::RecordedRequest& request : site.requests()) {
-            count += (request.path + '?' + request.query) == pathAndQuery;
+            count += request.path != "/favicon.ico";
         }
         return count;
     }
@@ -139,12 +152,11 @@ protected:
 
 TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsCookies) {
     StartProgram();
-    // The pass has loaded the login page and the second site, and waits five seconds before
-    // the third.
-    ASSERT_TRUE(site.waitForRequest(
-        [](const test::RecordedRequest& r) { return r.query == "slot=2"; }, 60'000))
-        << "the --tray run made no pass";
-    const int requestsBefore = int(site.requests().size());
+    // The pass has loaded the login page, which set the login cookie, and waits before the
+    // next site.
+    ASSERT_TRUE(site.waitForPath("/login", 60'000)) << "the --tray run made no pass";
+    QTest::qWait(2000);
+    const int requestsBefore = PageRequests();
     ChooseFromTrayMenu(3);
     QElapsedTimer sinceQuit;
     sinceQuit.start();
@@ -154,11 +166,11 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    // A second, with room for a loaded test machine (it takes well under 100 ms here).
+    // The goal is a second; 3 s leave room for a loaded test machine (it takes well under
+    // 100 ms here).
     EXPECT_LT(tookMs, 3000) << "the program took " << tookMs << " ms to end";
-    QTest::qWait(6000);  // past the moment the third site was due
-    EXPECT_EQ(RequestsTo("/echo?slot=3"), 0) << "the pass went on after 退出";
-    EXPECT_EQ(int(site.requests().size()), requestsBefore) << "a request after 退出";
+    EXPECT_EQ(PageRequests(), requestsBefore) << "a request after 退出";
+    EXPECT_TRUE(site.requestsTo("/echo").empty()) << "the pass went on after 退出";
     QFile file(SettingsPath(dir.path()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), settingsBefore) << "退出 saved the settings";
@@ -177,13 +189,12 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     ASSERT_TRUE(WaitForWindowOf(program.processId(), QStringLiteral("关于"), true));
     // Without a window manager nothing promises it the keyboard: the test gives it.
     const auto about =
-        Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(program.processId()),
-                 QStringLiteral("--name"), QStringLiteral("^关于$")});
-    ASSERT_TRUE(about);
-    ASSERT_TRUE(Xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(about->trimmed())}));
+        VisibleWindowsOf(program.processId(), QStringLiteral("--name"), QStringLiteral("^关于$"));
+    ASSERT_TRUE(about && about->size() == 1);
+    ASSERT_TRUE(
+        Succeeded(Xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(about->front())})));
     QTest::qWait(300);
-    ASSERT_TRUE(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")})));
     ASSERT_TRUE(WaitForWindowOf(program.processId(), QStringLiteral("关于"), false))
         << "Esc did not close the About window";
     QTest::qWait(1500);

@@ -53,10 +53,11 @@ std::optional<QList<QByteArray>> VisibleWindowsOf(qint64 pid) {
 }
 
 // Waits until the child has `count` viewable windows; their ids.
-std::optional<QList<QByteArray>> WaitForVisibleWindows(qint64 pid, qsizetype count) {
+std::optional<QList<QByteArray>> WaitForVisibleWindows(qint64 pid, qsizetype count,
+                                                       int timeoutMs = 30'000) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 30'000) {
+    while (clock.elapsed() < timeoutMs) {
         const auto windows = VisibleWindowsOf(pid);
         if (windows && windows->size() == count) return windows;
         QTest::qWait(100);
@@ -122,13 +123,18 @@ protected:
     void ChooseFromTrayMenu(int item) {
         // With the main window in the tray, the docked icon is the child's only viewable
         // window; clicked where the X server has it now, as the tray may still move it.
-        const auto icon = WaitForVisibleWindows(program.processId(), 1);
-        ASSERT_TRUE(icon) << "no icon of the program in the tray";
-        ASSERT_TRUE(Succeeded(
-            Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
-                     QString::fromLatin1(icon->front()), QStringLiteral("8"), QStringLiteral("8"),
-                     QStringLiteral("click"), QStringLiteral("3")})));
-        ASSERT_TRUE(WaitForVisibleWindows(program.processId(), 2)) << "no tray menu";
+        // A click that comes while the tray is still taking the icon in is lost: try again.
+        bool menuShown = false;
+        for (int attempt = 0; attempt < 3 && !menuShown; ++attempt) {
+            const auto icon = WaitForVisibleWindows(program.processId(), 1);
+            ASSERT_TRUE(icon) << "no icon of the program in the tray";
+            ASSERT_TRUE(Succeeded(
+                Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                         QString::fromLatin1(icon->front()), QStringLiteral("8"),
+                         QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("3")})));
+            menuShown = WaitForVisibleWindows(program.processId(), 2, 5000).has_value();
+        }
+        ASSERT_TRUE(menuShown) << "no tray menu";
         QStringList keys{QStringLiteral("key")};
         for (int i = 0; i < item; ++i) keys << QStringLiteral("Down");
         keys << QStringLiteral("Return");

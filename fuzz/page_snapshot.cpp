@@ -32,13 +32,22 @@ void CheckLookup(const PageSnapshot& page, const std::vector<const DocumentSnaps
                  const QString& variable) {
     const ElementSnapshot* found = FindNamedElement(page, variable);
     const QString name = LookupName(variable);
-    FUZZ_CHECK(name == Trimmed(variable), "lookup name of " + Shown(variable));
+    // The name is what follows the last "==" of "name==" + variable, without blanks: the
+    // whole variable unless it holds "==" or starts with "=".
+    FUZZ_CHECK(!name.contains(QStringLiteral("==")), "lookup name of " + Shown(variable));
+    FUZZ_CHECK(name.isEmpty() || Trimmed(variable).endsWith(name),
+               "lookup name of " + Shown(variable));
+    if (!variable.contains(QStringLiteral("==")) && !variable.startsWith(u'=')) {
+        FUZZ_CHECK(name == Trimmed(variable), "lookup name of " + Shown(variable));
+    }
     if (name.isEmpty()) {
         FUZZ_CHECK(found == nullptr, "an empty name found an element");
         return;
     }
-    FUZZ_CHECK(FindNamedElement(page, QStringLiteral(" ") + variable + QChar(0x3000)) == found,
-               "blanks around " + Shown(variable) + " matter");
+    if (!variable.startsWith(u'=')) {  // a blank before it would end the "==" there
+        FUZZ_CHECK(FindNamedElement(page, QStringLiteral(" ") + variable + QChar(0x3000)) == found,
+                   "blanks around " + Shown(variable) + " matter");
+    }
     if (found == nullptr) {
         FUZZ_CHECK(FindFieldValue(page, variable).isEmpty(), "a value without an element");
         return;

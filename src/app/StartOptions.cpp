@@ -11,21 +11,52 @@
 
 namespace lumtrell {
 
-StartOptions ParseStartOptions(const QStringList& arguments) {
-    QCommandLineParser parser;
+namespace {
+
+struct OptionSet {
+    QCommandLineOption dataDir;
+    QCommandLineOption tray;
+};
+
+OptionSet AddOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Keeps forum sessions alive and signs in to forums."));
-    const QCommandLineOption dataDir(
-        QStringLiteral("data-dir"),
-        QStringLiteral("Keep the settings file and the browser data in <dir>."),
-        QStringLiteral("dir"));
-    const QCommandLineOption tray(
-        QStringLiteral("tray"),
-        QStringLiteral("Start the unattended run in the tray at once, as the one-click tray "
-                       "button does."));
-    parser.addOption(dataDir);
-    parser.addOption(tray);
+    OptionSet options{
+        QCommandLineOption(QStringLiteral("data-dir"),
+                           QStringLiteral("Keep the settings file and the browser data in <dir>."),
+                           QStringLiteral("dir")),
+        QCommandLineOption(
+            QStringLiteral("tray"),
+            QStringLiteral("Start the unattended run in the tray at once, as the one-click tray "
+                           "button does."))};
+    parser.addOption(options.dataDir);
+    parser.addOption(options.tray);
     parser.addHelpOption();
+    return options;
+}
+
+}  // namespace
+
+bool AsksForHelp(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* help : {"-h", "--help", "-?", "--help-all"}) {
+            if (std::strcmp(argv[i], help) == 0) return true;
+        }
+    }
+    return false;
+}
+
+void ShowHelp() {
+    QCommandLineParser parser;
+    AddOptions(parser);
+    parser.showHelp(0);
+}
+
+StartOptions ParseStartOptions(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const OptionSet known = AddOptions(parser);
+    const QCommandLineOption& dataDir = known.dataDir;
+    const QCommandLineOption& tray = known.tray;
 
     StartOptions options;
     if (!parser.parse(arguments)) {
@@ -34,7 +65,8 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
     }
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty()) {
-        options.error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
+        options.error =
+            QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
         return options;
     }
     if (parser.isSet(dataDir)) {

@@ -6,13 +6,21 @@
 namespace lumtrell {
 
 struct StartOptions {
-    QString dataDir;      // --data-dir, empty when not given
-    bool tray = false;    // --tray: start the unattended run in the tray at once
-    QString error;        // set when the command line cannot be used
+    QString dataDir;    // --data-dir, empty when not given
+    bool tray = false;  // --tray: start the unattended run in the tray at once
+    QString error;      // set when the command line cannot be used
 };
 
-// Reads the program's own options: --data-dir DIR and --tray.
+// Reads the program's own options: --data-dir DIR and --tray. --help prints the options
+// and ends the program.
 StartOptions ParseStartOptions(const QStringList& arguments);
+
+// Whether the command line asks for the list of options. It is answered before the
+// application is made, so that it needs no window system.
+bool AsksForHelp(int argc, const char* const* argv);
+
+// Prints the list of options and ends the program with code 0. Needs a QCoreApplication.
+[[noreturn]] void ShowHelp();
 
 // Where the settings file and the browser data live:
 // - the folder given with --data-dir, above all;

@@ -13,6 +13,10 @@
 #include "tray/TrayMode.h"
 
 int main(int argc, char** argv) {
+    if (lumtrell::AsksForHelp(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        lumtrell::ShowHelp();
+    }
     lumtrell::PreferX11(argc, argv);
     lumtrell::PrepareBrowserEngine();
 

@@ -68,6 +68,27 @@ TEST(StartOptionsTest, TheDataFolderDependsOnWhereTheProgramRunsFrom) {
     EXPECT_EQ(ChooseDataDir({}, root.filePath("usr/bin/../bin"), installedBin, userData), userData);
 }
 
+// The help is answered before the application is made: it needs no window system.
+TEST(StartOptionsTest, AnyHelpOptionAsksForHelp) {
+    const struct {
+        std::vector<const char*> arguments;
+        bool help;
+    } cases[] = {
+        {{"lumtrell"}, false},
+        {{"lumtrell", "--help"}, true},
+        {{"lumtrell", "-h"}, true},
+        {{"lumtrell", "--tray", "-?"}, true},
+        {{"lumtrell", "--help-all"}, true},
+        {{"lumtrell", "--data-dir", "help"}, false},
+        {{"lumtrell", "--helpme"}, false},
+        {{"--help"}, false},  // the program's own name
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AsksForHelp(int(c.arguments.size()), c.arguments.data()), c.help)
+            << c.arguments.back();
+    }
+}
+
 // The program asks for X11 unless the user chose a platform, by environment or option.
 TEST(StartOptionsTest, X11IsChosenOnlyWhenTheUserChoseNoPlatform) {
 #ifdef Q_OS_LINUX

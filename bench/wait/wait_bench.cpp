@@ -3,9 +3,9 @@
 // Accuracy: many short pumped waits, and many ticks of the run timer, while events keep
 // arriving (a busy repeating timer and posted events); prints how late each wait returned
 // and each tick came against its due time (goal: within 15 ms). A tick is due one period
-// after the one before it was due, so a timer that drifts shows here. Idle cost: the process CPU
-// time used during one long wait with nothing to do; a wait that polls or sleeps in slices shows up
-// here.
+// after the one before it was due, so a timer that drifts shows here. Idle cost: the
+// process CPU time used during one long wait with nothing to do; a wait that polls or
+// sleeps in slices shows up here.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>

@@ -54,9 +54,7 @@ void ShowHelp() {
 
 StartOptions ParseStartOptions(const QStringList& arguments) {
     QCommandLineParser parser;
-    const OptionSet known = AddOptions(parser);
-    const QCommandLineOption& dataDir = known.dataDir;
-    const QCommandLineOption& tray = known.tray;
+    const auto [dataDir, tray] = AddOptions(parser);
 
     StartOptions options;
     if (!parser.parse(arguments)) {

@@ -120,8 +120,7 @@ int main(int argc, char** argv) {
 
     const double cpuBefore = ProcessCpuMs();
     clock.start();
-    if (lumtrell::PumpedWait(idleSeconds, lumtrell::WaitUnit::Seconds) !=
-        lumtrell::WaitResult::Elapsed) {
+    if (lumtrell::PumpedWait(qint64(idleSeconds) * 1000) != lumtrell::WaitResult::Elapsed) {
         return 1;
     }
     const double wallMs = clock.nsecsElapsed() / 1e6;

@@ -37,15 +37,21 @@ AboutWindow::AboutWindow(VersionTextSource versionText, const QImage& logo)
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
 
-    ui_->标签1->setFont(NameFont());
-    ui_->版本标签->setText(QStringLiteral("当前版本 v") +
-                           (versionText ? versionText() : QString()));
-    ui_->超级链接框1->setTarget(QUrl(QString::fromLatin1(kProductPageUrl)));
+    // The controls keep the window model's names; each is bound here once.
+    QLabel* nameLabel = findChild<QLabel*>(QStringLiteral("标签1"));
+    QLabel* versionLabel = findChild<QLabel*>(QStringLiteral("版本标签"));
+    auto* productLink = findChild<HyperlinkLabel*>(QStringLiteral("超级链接框1"));
+    QLabel* logoBox = findChild<QLabel*>(QStringLiteral("图片框1"));
+    Q_ASSERT(nameLabel && versionLabel && productLink && logoBox);
+
+    nameLabel->setFont(NameFont());
+    versionLabel->setText(QStringLiteral("当前版本 v") + (versionText ? versionText() : QString()));
+    productLink->setTarget(QUrl(QString::fromLatin1(kProductPageUrl)));
 
     // The 108 x 108 logo is fitted into the 120 x 100 box, keeping its shape.
     if (!logo.isNull()) {
-        const QSize box = ui_->图片框1->size();
-        ui_->图片框1->setPixmap(
+        const QSize box = logoBox->size();
+        logoBox->setPixmap(
             QPixmap::fromImage(logo.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     centreOnScreen();

@@ -5,11 +5,14 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QTabWidget>
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
@@ -68,13 +71,28 @@ QString MainWindow::IdleStatusText() {
 QString MainWindow::SavedStatusText() { return QStringLiteral("已保存信息到配置文件"); }
 QString MainWindow::SaveFailedStatusText() { return QStringLiteral("保存失败，配置文件无法写入"); }
 
-MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, QWidget* parent)
+namespace {
+
+// The window's control of that object name, from the .ui file; a name that the file does
+// not hold is a fault of the build.
+template <typename T>
+T* Bind(const QWidget* window, const QString& objectName) {
+    T* child = window->findChild<T*>(objectName);
+    if (child == nullptr) qFatal("the main window has no control named %s", qPrintable(objectName));
+    return child;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock& clock,
+                       QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::MainWindow>()),
       dataDir_(dataDir),
-      签到列表框_(nullptr) {
+      signInList_(nullptr) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("主窗口"));
+    BindControls();
 
     // A fixed single border with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -83,109 +101,124 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, QWidget*
     setFixedSize(kClientSize);
     setWindowIcon(LumtrellIcon());
 
-    间隔时间滑动_ = new KeptSlider(ui_->间隔时间滑动, this);
-    站点间隔滑动_ = new KeptSlider(ui_->站点间隔滑动, this);
-    签到列表框_ = ListBox(ui_->签到列表框);
-    状态行_ = new StatusLine(ui_->状态条, QStringLiteral("运行状态："),
-                             QStringLiteral("当前运行状态或提示"));
-    时钟_ = new RunTimer(this);
-    时钟_->setObjectName(QStringLiteral("时钟"));
-
-    托盘菜单_ = new QMenu(this);
-    托盘菜单_->setObjectName(QStringLiteral("托盘菜单"));
-    托盘菜单_->addAction(QStringLiteral("显示"))->setObjectName(QStringLiteral("显示"));
-    托盘菜单_->addAction(QStringLiteral("关于"))->setObjectName(QStringLiteral("关于"));
-    托盘菜单_->addAction(QStringLiteral("退出"))->setObjectName(QStringLiteral("退出"));
-
     // A tab strip as low as the Windows one, so that the page controls keep their places.
-    ui_->选择夹->setStyleSheet(QStringLiteral("QTabBar::tab { height: 19px; padding: 0 6px; }"));
-    ui_->选择夹->tabBar()->setFont(PixelFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                                            QStringLiteral("WenQuanYi Micro Hei")},
-                                           12));
-    ui_->标签1->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-                                 QStringLiteral("WenQuanYi Micro Hei")},
-                                12));
-    ui_->标签1->setText(RuleHelpText());
+    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { height: 19px; padding: 0 6px; }"));
+    tabs_->tabBar()->setFont(PixelFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                                        QStringLiteral("WenQuanYi Micro Hei")},
+                                       12));
+    ruleHelpLabel_->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                       QStringLiteral("WenQuanYi Micro Hei")},
+                                      12));
+    ruleHelpLabel_->setText(RuleHelpText());
 
     dragger_ = new WindowDragger(this);
     for (QLabel* label : findChildren<QLabel*>()) dragger_->watch(label);
 
-    connect(间隔时间滑动_, &KeptSlider::changed, this, [this] {
-        ui_->间隔时间显示->setText(RefreshIntervalCaption(QString::number(间隔时间滑动_->position())));
+    connect(refreshSlider_, &KeptSlider::changed, this, [this] {
+        refreshCaption_->setText(RefreshIntervalCaption(QString::number(refreshSlider_->position())));
     });
-    connect(站点间隔滑动_, &KeptSlider::changed, this, [this] {
-        ui_->站点间隔显示->setText(SiteIntervalCaption(QString::number(站点间隔滑动_->position())));
+    connect(siteIntervalSlider_, &KeptSlider::changed, this, [this] {
+        siteIntervalCaption_->setText(
+            SiteIntervalCaption(QString::number(siteIntervalSlider_->position())));
     });
-    connect(ui_->保存按钮, &QPushButton::clicked, this, &MainWindow::SaveSettings);
-    connect(ui_->关于按钮, &QPushButton::clicked, this, [] { OpenAboutWindow(); });
+    connect(saveButton_, &QPushButton::clicked, this, &MainWindow::SaveSettings);
+    connect(aboutButton_, &QPushButton::clicked, this, [] { OpenAboutWindow(); });
 
-    RunControls run;
+    RunInputs run;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        浏览(slot)->setProfile(profile);
-        connect(跳转(slot), &QPushButton::clicked, this,
-                [this, slot] { JumpToSite(*网址(slot), *浏览(slot)); });
-        run.addresses[slot - 1] = 网址(slot);
-        run.jumps[slot - 1] = 跳转(slot);
-        run.boxes[slot - 1] = 浏览(slot);
+        browserBox(slot)->setProfile(profile);
+        connect(jumpButton(slot), &QPushButton::clicked, this,
+                [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
+        run.boxes[slot - 1] = browserBox(slot);
     }
-    run.refreshInterval = 间隔时间滑动_;
-    run.siteInterval = 站点间隔滑动_;
-    run.saveButton = ui_->保存按钮;
-    run.addRuleButton = ui_->添加签到;
-    run.deleteRuleButton = ui_->删除签到;
-    run.testButton = ui_->挂机测试;
-    run.trayButton = ui_->托盘挂机;
-    run.timer = 时钟_;
-    run.status = 状态行_;
-    runControl_ = new RunControl(run, counters_, this);
-    // The last step of every pass: the sign-in rules, carried out once per program run.
-    runControl_->setSignInPass([this, boxes = run.boxes] {
-        return SignInPass(签到列表框_, boxes, *站点间隔滑动_, counters_);
-    });
+    run.address = [this](int slot) { return addressEdit(slot)->text(); };
+    run.refreshMinutes = [this] { return refreshSlider_->position(); };
+    run.siteIntervalSeconds = [this] { return siteIntervalSlider_->position(); };
+    run.lockControls = [this](bool locked) { LockRunControls(locked); };
+    run.writeStatus = [this](const QString& text) { statusLine_->write(text); };
+    runControl_ = new RunControl(run, *runTimer_, clock, this);
+
+    // The last step of the first pass of a program run: the sign-in rules.
+    SignInInputs signIn;
+    signIn.boxes = run.boxes;
+    signIn.ruleCount = [this] { return signInList_.count(); };
+    signIn.ruleText = [this](int index) { return signInList_.textAt(index); };
+    signIn.siteIntervalSeconds = run.siteIntervalSeconds;
+    runControl_->setSignInPass([signIn, clock = &clock] { return SignInPass(signIn, *clock); });
     runControl_->setSweep([] { SweepNotificationArea(); });
+    connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
+    connect(testButton_, &QPushButton::clicked, runControl_, &RunControl::TestButtonClicked);
 
     // Tray mode: minimising hides the window into the tray; the one-click tray button, the
     // icon's clicks and the tray menu are handled there.
-    TrayRunHooks hooks{[this] { runControl_->StartRun(); }, [this] { runControl_->StopRun(); },
-                       [this] { runControl_->RefreshPass(); }};
-    trayMode_ = new TrayMode(this, *状态行_, *托盘菜单_, *ui_->挂机测试, *ui_->托盘挂机, *时钟_,
-                             hooks, this);
+    trayMode_ = new TrayMode(this, *statusLine_, *runControl_, this);
+    connect(trayButton_, &QPushButton::clicked, trayMode_, &TrayMode::TrayButtonClicked);
 
-    connect(ui_->添加签到, &QPushButton::clicked, this, [this] { AddSignInRule(签到列表框_); });
-    connect(ui_->删除签到, &QPushButton::clicked, this, [this] { DeleteSignInRule(签到列表框_); });
+    connect(addRuleButton_, &QPushButton::clicked, this, [this] { AddSignInRule(signInList_); });
+    connect(deleteRuleButton_, &QPushButton::clicked, this,
+            [this] { DeleteSignInRule(signInList_); });
 
     WindowCreated();
 }
 
 MainWindow::~MainWindow() = default;
 
-QLineEdit* MainWindow::网址(int slot) const {
-    const std::array<QLineEdit*, kSiteCount> boxes = {ui_->网址1, ui_->网址2, ui_->网址3,
-                                                      ui_->网址4, ui_->网址5, ui_->网址6,
-                                                      ui_->网址7, ui_->网址8};
-    return boxes.at(slot - 1);
+void MainWindow::BindControls() {
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        const QString n = QString::number(slot);
+        addressEdits_[slot - 1] = Bind<QLineEdit>(this, QStringLiteral("网址") + n);
+        jumpButtons_[slot - 1] = Bind<QPushButton>(this, QStringLiteral("跳转") + n);
+        browserBoxes_[slot - 1] = Bind<BrowserBox>(this, QStringLiteral("浏览") + n);
+    }
+    tabs_ = Bind<QTabWidget>(this, QStringLiteral("选择夹"));
+    refreshCaption_ = Bind<QLabel>(this, QStringLiteral("间隔时间显示"));
+    siteIntervalCaption_ = Bind<QLabel>(this, QStringLiteral("站点间隔显示"));
+    ruleHelpLabel_ = Bind<QLabel>(this, QStringLiteral("标签1"));
+    saveButton_ = Bind<QPushButton>(this, QStringLiteral("保存按钮"));
+    aboutButton_ = Bind<QPushButton>(this, QStringLiteral("关于按钮"));
+    addRuleButton_ = Bind<QPushButton>(this, QStringLiteral("添加签到"));
+    deleteRuleButton_ = Bind<QPushButton>(this, QStringLiteral("删除签到"));
+    testButton_ = Bind<QPushButton>(this, QStringLiteral("挂机测试"));
+    trayButton_ = Bind<QPushButton>(this, QStringLiteral("托盘挂机"));
+    refreshSlider_ = new KeptSlider(Bind<QSlider>(this, QStringLiteral("间隔时间滑动")), this);
+    siteIntervalSlider_ = new KeptSlider(Bind<QSlider>(this, QStringLiteral("站点间隔滑动")), this);
+    signInList_ = ListBox(Bind<QListWidget>(this, QStringLiteral("签到列表框")));
+    statusLine_ = new StatusLine(Bind<QStatusBar>(this, QStringLiteral("状态条")),
+                                 QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
+    runTimer_ = new RunTimer(this);
+    runTimer_->setObjectName(QStringLiteral("时钟"));
 }
 
-QPushButton* MainWindow::跳转(int slot) const {
-    const std::array<QPushButton*, kSiteCount> buttons = {ui_->跳转1, ui_->跳转2, ui_->跳转3,
-                                                          ui_->跳转4, ui_->跳转5, ui_->跳转6,
-                                                          ui_->跳转7, ui_->跳转8};
-    return buttons.at(slot - 1);
+QMenu& MainWindow::trayMenu() { return trayMode_->menu(); }
+
+void MainWindow::LockRunControls(bool locked) {
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        addressEdit(slot)->setDisabled(locked);
+        jumpButton(slot)->setDisabled(locked);
+        browserBox(slot)->setBoxDisabled(locked);
+        browserBox(slot)->setSilent(locked);
+    }
+    refreshSlider_->widget()->setDisabled(locked);
+    siteIntervalSlider_->widget()->setDisabled(locked);
+    saveButton_->setDisabled(locked);
+    addRuleButton_->setDisabled(locked);
+    deleteRuleButton_->setDisabled(locked);
 }
 
-BrowserBox* MainWindow::浏览(int slot) const {
-    const std::array<BrowserBox*, kSiteCount> boxes = {ui_->浏览1, ui_->浏览2, ui_->浏览3,
-                                                       ui_->浏览4, ui_->浏览5, ui_->浏览6,
-                                                       ui_->浏览7, ui_->浏览8};
-    return boxes.at(slot - 1);
+// The button that started the run offers to stop it; the other one waits until it ends.
+void MainWindow::ShowRunMode(RunMode mode) {
+    testButton_->setText(mode == RunMode::Test ? QStringLiteral("停止测试")
+                                               : QStringLiteral("挂机测试"));
+    trayButton_->setText(mode == RunMode::Tray ? QStringLiteral("停止一键挂机")
+                                               : QStringLiteral("一键托盘挂机"));
+    testButton_->setEnabled(mode != RunMode::Tray);
+    trayButton_->setEnabled(mode != RunMode::Test);
 }
 
+// The run control starts idle, with no pass counted and the sign-in rules still to do.
 void MainWindow::WindowCreated() {
     setWindowTitle(QStringLiteral("Lumtrell v") + ReadVersionText());
-    时钟_->setDisabled(true);
-    counters_.signInDone = false;
-    counters_.passCount = 0;
-    状态行_->write(IdleStatusText());
+    statusLine_->write(IdleStatusText());
     LoadSettings();
 }
 
@@ -195,40 +228,42 @@ void MainWindow::LoadSettings() {
     const LoadedSettings loaded = LoadSettingsFile(SettingsFilePath());
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         const StoredText& uri = loaded.siteUris[slot - 1];
-        网址(slot)->setText(uri.text);
+        addressEdit(slot)->setText(uri.text);
         loadedSiteUris_[slot - 1] = uri;
     }
     for (const StoredText& rule : loaded.rules) {
-        签到列表框_.append(rule.text, QVariant::fromValue(rule));
+        signInList_.append(rule.text, QVariant::fromValue(rule));
     }
     // Empty values take the defaults; the captions show the texts as read, the sliders
     // keep their numbers (read from the text, so that a UTF-8 file's full-width digits
     // count as well as a GBK file's).
     const bool noReload = loaded.reloadInterval.bytes.isEmpty();
     const bool noSite = loaded.siteInterval.bytes.isEmpty();
-    const QString reloadText = noReload ? QStringLiteral("10") : loaded.reloadInterval.text;
-    const QString siteText = noSite ? QStringLiteral("5") : loaded.siteInterval.text;
-    间隔时间滑动_->setPosition(noReload ? 10 : NumberFromText(ToGb18030(loaded.reloadInterval.text)));
-    ui_->间隔时间显示->setText(RefreshIntervalCaption(reloadText));
-    站点间隔滑动_->setPosition(noSite ? 5 : NumberFromText(ToGb18030(loaded.siteInterval.text)));
-    ui_->站点间隔显示->setText(SiteIntervalCaption(siteText));
+    const QString reloadText =
+        noReload ? QString::number(kDefaultRefreshMinutes) : loaded.reloadInterval.text;
+    const QString siteText =
+        noSite ? QString::number(kDefaultSiteIntervalSeconds) : loaded.siteInterval.text;
+    refreshSlider_->setPosition(NumberFromText(ToGb18030(reloadText)));
+    refreshCaption_->setText(RefreshIntervalCaption(reloadText));
+    siteIntervalSlider_->setPosition(NumberFromText(ToGb18030(siteText)));
+    siteIntervalCaption_->setText(SiteIntervalCaption(siteText));
 }
 
 void MainWindow::SaveSettings() {
     SettingsToSave values;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        values.siteUris[slot - 1] = TextToSave{网址(slot)->text(), loadedSiteUris_[slot - 1]};
+        values.siteUris[slot - 1] = TextToSave{addressEdit(slot)->text(), loadedSiteUris_[slot - 1]};
     }
-    values.reloadInterval = 间隔时间滑动_->position();
-    values.siteInterval = 站点间隔滑动_->position();
-    for (int i = 0; i < 签到列表框_.count(); ++i) {
-        const QVariant data = 签到列表框_.dataAt(i);
+    values.reloadInterval = refreshSlider_->position();
+    values.siteInterval = siteIntervalSlider_->position();
+    for (int i = 0; i < signInList_.count(); ++i) {
+        const QVariant data = signInList_.dataAt(i);
         std::optional<StoredText> loaded;
         if (data.canConvert<StoredText>()) loaded = data.value<StoredText>();
-        values.rules.push_back(TextToSave{签到列表框_.textAt(i), loaded});
+        values.rules.push_back(TextToSave{signInList_.textAt(i), loaded});
     }
     const bool saved = SaveSettingsFile(SettingsFilePath(), values);
-    状态行_->write(saved ? SavedStatusText() : SaveFailedStatusText());
+    statusLine_->write(saved ? SavedStatusText() : SaveFailedStatusText());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -249,9 +284,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 // page's controls move up by the page's offset once the tab control has laid out its
 // pages (its own show event, which comes before the window's).
 void MainWindow::PlacePageControls() {
-    for (int i = 0; i < ui_->选择夹->count(); ++i) {
-        QWidget* page = ui_->选择夹->widget(i);
-        const QPoint offset = page->mapTo(ui_->选择夹, QPoint(0, 0));
+    for (int i = 0; i < tabs_->count(); ++i) {
+        QWidget* page = tabs_->widget(i);
+        const QPoint offset = page->mapTo(tabs_, QPoint(0, 0));
         for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             child->move(child->pos() - offset);
         }

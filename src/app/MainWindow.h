@@ -6,16 +6,19 @@
 #include <optional>
 
 #include "config/SettingsFile.h"
+#include "config/Slots.h"
 #include "controls/KeptSlider.h"
 #include "controls/ListBox.h"
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
-#include "cycle/RunCounters.h"
 
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 
 namespace Ui {
 class MainWindow;
@@ -29,19 +32,25 @@ class TrayMode;
 class WindowDragger;
 
 // The main window: eight site tabs, the sign-in tab, the two interval sliders, the four
-// buttons and the status line. Its controls are the program's working state; only
-// LoadSettings and SaveSettings move them to and from the settings file.
+// buttons and the status line. Its controls hold what the user typed; only LoadSettings
+// and SaveSettings move it to and from the settings file. The run and its state belong to
+// the run control, which the window feeds with what it reads from its controls and whose
+// signals set the two run buttons.
+//
+// The controls keep their Chinese object names (the window model's, found by UI
+// automation); in C++ each is bound once, in the constructor, to the English accessor
+// below. Slots are numbered 1 to kSiteCount.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // dataDir is the folder that holds the settings file (the executable's folder unless
     // the user chose another). The browser boxes make their pages with `profile`, which
-    // must outlive the window; without one they load nothing.
+    // must outlive the window; without one they load nothing. The run's waits go through
+    // `clock`.
     explicit MainWindow(const QString& dataDir, BrowserProfile* profile = nullptr,
-                        QWidget* parent = nullptr);
+                        RunClock& clock = SystemClock(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    static constexpr int kSiteCount = 8;
     static constexpr QSize kClientSize{521, 398};
 
     static QString IdleStatusText();
@@ -52,19 +61,34 @@ public:
     void SaveSettings();
     QString SettingsFilePath() const;
 
-    const Ui::MainWindow& ui() const { return *ui_; }
-    QLineEdit* 网址(int slot) const;   // slot 1..8
-    QPushButton* 跳转(int slot) const;  // slot 1..8
-    BrowserBox* 浏览(int slot) const;   // slot 1..8
-    KeptSlider& 间隔时间() { return *间隔时间滑动_; }
-    KeptSlider& 站点间隔() { return *站点间隔滑动_; }
-    ListBox& 签到列表() { return 签到列表框_; }
-    StatusLine& 状态() { return *状态行_; }
-    RunTimer& 时钟() { return *时钟_; }
-    QMenu& 托盘菜单() { return *托盘菜单_; }
-    RunCounters& counters() { return counters_; }
+    QLineEdit* addressEdit(int slot) const { return addressEdits_.at(slot - 1); }
+    QPushButton* jumpButton(int slot) const { return jumpButtons_.at(slot - 1); }
+    BrowserBox* browserBox(int slot) const { return browserBoxes_.at(slot - 1); }
+    QTabWidget* tabs() const { return tabs_; }
+    KeptSlider& refreshSlider() { return *refreshSlider_; }
+    KeptSlider& siteIntervalSlider() { return *siteIntervalSlider_; }
+    QLabel* refreshCaption() const { return refreshCaption_; }
+    QLabel* siteIntervalCaption() const { return siteIntervalCaption_; }
+    QLabel* ruleHelpLabel() const { return ruleHelpLabel_; }
+    ListBox& signInList() { return signInList_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    QPushButton* aboutButton() const { return aboutButton_; }
+    QPushButton* addRuleButton() const { return addRuleButton_; }
+    QPushButton* deleteRuleButton() const { return deleteRuleButton_; }
+    QPushButton* testButton() const { return testButton_; }
+    QPushButton* trayButton() const { return trayButton_; }
+    StatusLine& statusLine() { return *statusLine_; }
+    RunTimer& runTimer() { return *runTimer_; }
+    QMenu& trayMenu();
     RunControl& runControl() { return *runControl_; }
     TrayMode& trayMode() { return *trayMode_; }
+
+    // The lock set of a run, visited in one order both ways: for each slot its address
+    // box, jump button and browser box (disabled and silent), then both sliders, the save
+    // button and the two sign-in list buttons. Every write is made, even when the control
+    // already has that state. The tabs, the sign-in list, the About button and the two run
+    // buttons are not touched.
+    void LockRunControls(bool locked);
 
 signals:
     // The user closed the window: the program ends.
@@ -75,21 +99,34 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BindControls();
     void WindowCreated();
     void PlacePageControls();
+    void ShowRunMode(RunMode mode);
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
-    KeptSlider* 间隔时间滑动_;
-    KeptSlider* 站点间隔滑动_;
-    ListBox 签到列表框_;
-    StatusLine* 状态行_;
-    RunTimer* 时钟_;
-    QMenu* 托盘菜单_;
-    WindowDragger* dragger_;
-    RunCounters counters_;
-    RunControl* runControl_;
-    TrayMode* trayMode_;
+    std::array<QLineEdit*, kSiteCount> addressEdits_{};
+    std::array<QPushButton*, kSiteCount> jumpButtons_{};
+    std::array<BrowserBox*, kSiteCount> browserBoxes_{};
+    QTabWidget* tabs_ = nullptr;
+    QLabel* refreshCaption_ = nullptr;
+    QLabel* siteIntervalCaption_ = nullptr;
+    QLabel* ruleHelpLabel_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* aboutButton_ = nullptr;
+    QPushButton* addRuleButton_ = nullptr;
+    QPushButton* deleteRuleButton_ = nullptr;
+    QPushButton* testButton_ = nullptr;
+    QPushButton* trayButton_ = nullptr;
+    KeptSlider* refreshSlider_ = nullptr;
+    KeptSlider* siteIntervalSlider_ = nullptr;
+    ListBox signInList_;
+    StatusLine* statusLine_ = nullptr;
+    RunTimer* runTimer_ = nullptr;
+    WindowDragger* dragger_ = nullptr;
+    RunControl* runControl_ = nullptr;
+    TrayMode* trayMode_ = nullptr;
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;

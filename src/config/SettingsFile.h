@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "config/Slots.h"
+
 namespace lumtrell {
 
 // A text as the settings file holds it: the bytes read and the text they decode to.
@@ -15,10 +17,10 @@ struct StoredText {
 };
 
 struct LoadedSettings {
-    std::array<StoredText, 8> siteUris;  // "站点配置" siteuri1..8
-    StoredText reloadInterval;           // "时间配置" reloadinterval, as read (may be empty)
-    StoredText siteInterval;             // "时间配置" siteinterval, as read (may be empty)
-    std::vector<StoredText> rules;       // "自动签到" rules in numeric key order
+    std::array<StoredText, kSiteCount> siteUris;  // "站点配置" siteuri1..8
+    StoredText reloadInterval;  // "时间配置" reloadinterval, as read (may be empty)
+    StoredText siteInterval;    // "时间配置" siteinterval, as read (may be empty)
+    std::vector<StoredText> rules;  // "自动签到" rules in numeric key order
 };
 
 // A text to write: what the control shows now, and what it held when loaded, if it was
@@ -30,9 +32,10 @@ struct TextToSave {
 };
 
 struct SettingsToSave {
-    std::array<TextToSave, 8> siteUris;
-    qint32 reloadInterval = 10;  // the sliders' kept values, written in decimal
-    qint32 siteInterval = 5;
+    std::array<TextToSave, kSiteCount> siteUris;
+    // The sliders' kept values, written in decimal.
+    qint32 reloadInterval = kDefaultRefreshMinutes;
+    qint32 siteInterval = kDefaultSiteIntervalSeconds;
     std::vector<TextToSave> rules;
 };
 

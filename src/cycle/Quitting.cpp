@@ -14,6 +14,8 @@ void BeginQuitting() {
 
 bool IsQuitting() { return quitting; }
 
+void ResetQuittingForTests() { quitting = false; }
+
 QuitNotifier& QuitNotifier::instance() {
     static QuitNotifier notifier;
     return notifier;

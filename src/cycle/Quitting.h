@@ -17,6 +17,10 @@ void BeginQuitting();
 // True from the first BeginQuitting on, for the rest of the process.
 bool IsQuitting();
 
+// Forgets that the program began to quit, so that one test process can try quitting
+// several times. A real program that began to quit never goes back.
+void ResetQuittingForTests();
+
 // Announces the start of quitting to whatever waits on it (the pumped waits connect to
 // began()). One instance per process.
 class QuitNotifier : public QObject {

@@ -1,22 +1,20 @@
 #include "cycle/RunControl.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <algorithm>
 
-#include "browser/BrowserBoxApi.h"
-#include "controls/KeptSlider.h"
 #include "controls/RunTimer.h"
-#include "controls/StatusLine.h"
 #include "cycle/Quitting.h"
 #include "cycle/TimeStampText.h"
 
 namespace lumtrell {
 
-RunControl::RunControl(const RunControls& controls, RunCounters& counters, QObject* parent)
-    : QObject(parent), controls_(controls), counters_(counters) {
-    connect(controls_.timer, &RunTimer::tick, this, &RunControl::TimerTick);
-    connect(controls_.testButton, &QPushButton::clicked, this, &RunControl::TestButtonClicked);
+qint64 SiteIntervalMs(int seconds) { return qint64(seconds) * 1000; }
+
+RunControl::RunControl(RunInputs inputs, RunTimer& timer, RunClock& clock, QObject* parent)
+    : QObject(parent), inputs_(std::move(inputs)), timer_(timer), clock_(clock) {
+    // The timer's disabled flag mirrors the run: set while no run is active.
+    timer_.setDisabled(true);
+    connect(&timer_, &RunTimer::tick, this, &RunControl::TimerTick);
 }
 
 QString RunControl::StartText(qint32 n, const QString& lastPassText) {
@@ -36,35 +34,36 @@ int RunControl::RunPeriodMs(int refreshMinutes) {
     return std::max(refreshMinutes, 1) * 60000;
 }
 
-bool RunControl::isRunActive() const { return !controls_.timer->isDisabled(); }
-
 void RunControl::CountAndStamp() {
     ++counters_.passCount;
-    counters_.lastPassText = TimeStampText(now_(), std::nullopt, std::nullopt, StampFormat::DateAndTime);
+    counters_.lastPassText =
+        TimeStampText(clock_.now(), std::nullopt, std::nullopt, StampFormat::DateAndTime);
 }
 
-void RunControl::WriteStatus(const QString& text) {
-    // The tray icon's tooltip follows the status line while the icon is shown.
-    controls_.status->write(text);
+void RunControl::SetMode(RunMode mode) {
+    if (mode_ == mode) return;
+    mode_ = mode;
+    timer_.setDisabled(mode == RunMode::Idle);
+    emit modeChanged(mode);
 }
 
-void RunControl::StartRun() {
-    controls_.timer->setDisabled(false);
-    controls_.timer->setPeriod(RunPeriodMs(controls_.refreshInterval->position()));
+void RunControl::StartRun(RunMode mode) {
+    SetMode(mode);
+    timer_.setPeriod(RunPeriodMs(inputs_.refreshMinutes()));
     CountAndStamp();
-    WriteStatus(StartText(counters_.passCount, counters_.lastPassText));
+    inputs_.writeStatus(StartText(counters_.passCount, counters_.lastPassText));
     if (sweep_) sweep_();
-    LockRunControls(controls_);
+    inputs_.lockControls(true);
 }
 
 void RunControl::StopRun() {
-    controls_.timer->setPeriod(0);
-    controls_.timer->setDisabled(true);
-    WriteStatus(StopText(counters_.passCount, counters_.lastPassText));
+    timer_.setPeriod(0);
+    SetMode(RunMode::Idle);
+    inputs_.writeStatus(StopText(counters_.passCount, counters_.lastPassText));
     counters_.passCount = 0;
     startHeld_ = false;
     tickHeld_ = false;
-    UnlockRunControls(controls_);
+    inputs_.lockControls(false);
 }
 
 void RunControl::TimerTick() { RunPasses(Held::Tick); }
@@ -73,13 +72,9 @@ void RunControl::RefreshPass() { RunPasses(Held::Pass); }
 
 void RunControl::TestButtonClicked() {
     if (!isRunActive()) {
-        controls_.testButton->setText(QStringLiteral("停止测试"));
-        controls_.trayButton->setDisabled(true);
-        StartRun();
+        StartRun(RunMode::Test);
         RefreshPass();
     } else {
-        controls_.testButton->setText(QStringLiteral("挂机测试"));
-        controls_.trayButton->setDisabled(false);
         StopRun();
     }
 }
@@ -96,7 +91,7 @@ void RunControl::RunPasses(Held first) {
     while (next != Held::Nothing && !IsQuitting()) {
         if (next == Held::Tick) {
             CountAndStamp();
-            WriteStatus(TickText(counters_.passCount, counters_.lastPassText));
+            inputs_.writeStatus(TickText(counters_.passCount, counters_.lastPassText));
             if (sweep_) sweep_();
         }
         if (OnePass() == WaitResult::Quitting) break;
@@ -114,20 +109,23 @@ void RunControl::RunPasses(Held first) {
 }
 
 // One refresh pass: every filled slot is loaded again, in slot order, and followed by the
-// site interval; then the sign-in pass.
+// site interval; then, on the first pass of the program run, the sign-in pass.
 WaitResult RunControl::OnePass() {
     emit passStarted();
-    LockRunControls(controls_);
-    for (int i = 0; i < RunControls::kSlots; ++i) {
+    inputs_.lockControls(true);
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
         // A text of blanks is an address too: no trimming.
-        if (controls_.addresses[i]->text().isEmpty()) continue;
-        controls_.boxes[i]->navigate(controls_.addresses[i]->text());
+        const QString address = inputs_.address(slot);
+        if (address.isEmpty()) continue;
+        inputs_.boxes[slot - 1]->navigate(address);
         // Read afresh before every wait.
-        if (PumpedWait(SiteIntervalMs(*controls_.siteInterval)) == WaitResult::Quitting)
+        if (clock_.wait(SiteIntervalMs(inputs_.siteIntervalSeconds())) == WaitResult::Quitting)
             return WaitResult::Quitting;
     }
-    // The last step of the pass: the sign-in pass (it acts once per program run).
-    if (signInPass_ && signInPass_() == WaitResult::Quitting) return WaitResult::Quitting;
+    if (!counters_.signInDone && signInPass_) {
+        if (signInPass_() == WaitResult::Quitting) return WaitResult::Quitting;
+        counters_.signInDone = true;
+    }
     emit passFinished();
     return WaitResult::Elapsed;
 }

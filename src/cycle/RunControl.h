@@ -1,16 +1,50 @@
 #pragma once
 
-#include <QDateTime>
 #include <QObject>
+#include <QString>
+#include <array>
 #include <functional>
 
+#include "browser/BrowserBoxApi.h"
+#include "config/Slots.h"
 #include "cycle/PumpedWait.h"
-#include "cycle/RunControls.h"
+#include "cycle/RunClock.h"
 #include "cycle/RunCounters.h"
 
 namespace lumtrell {
 
-// Starts and stops the timed keep-alive run and performs its refresh passes.
+class RunTimer;
+
+// What a run needs of the window, as values and small callables; read afresh whenever a
+// run needs them, so that a change the user makes during a wait counts from the next read.
+struct RunInputs {
+    // The address typed for the slot (1..kSiteCount), exactly as typed.
+    std::function<QString(int slot)> address;
+    // The kept values of the two sliders: minutes between passes, seconds between sites.
+    std::function<int()> refreshMinutes;
+    std::function<int()> siteIntervalSeconds;
+    // Locks (true) or unlocks the controls that a run must keep as they are.
+    std::function<void(bool locked)> lockControls;
+    // Writes the status line (the tray icon's tooltip follows it).
+    std::function<void(const QString& text)> writeStatus;
+    // Slot N's browser box at index N - 1.
+    std::array<BrowserBoxApi*, kSiteCount> boxes{};
+};
+
+// Which button started the run under way.
+enum class RunMode {
+    Idle,  // no run
+    Test,  // 挂机测试: the window stays in view
+    Tray,  // 一键托盘挂机: the window goes to the tray
+};
+
+// The pause after each site of a pass and each sign-in rule, in milliseconds, for the site
+// interval's kept value in seconds.
+qint64 SiteIntervalMs(int seconds);
+
+// Owns the timed keep-alive run: whether a run is active and which button started it,
+// the pass under way and the pass held for later, the pass count and time stamp. Says what
+// changed through its signals; the window sets its buttons from them.
 //
 // A run is one pass at once and one more at every tick of the run timer. At most one pass
 // runs at a time: a pass waits between sites (with the window responsive), and a tick or
@@ -21,7 +55,9 @@ namespace lumtrell {
 class RunControl : public QObject {
     Q_OBJECT
 public:
-    RunControl(const RunControls& controls, RunCounters& counters, QObject* parent = nullptr);
+    // The timer must outlive the run control; so must the clock.
+    RunControl(RunInputs inputs, RunTimer& timer, RunClock& clock = SystemClock(),
+               QObject* parent = nullptr);
 
     // The status texts of a run; n passes, the last one started at lastPassText.
     static QString StartText(qint32 n, const QString& lastPassText);
@@ -33,27 +69,32 @@ public:
     // shows, so that a run always ticks.
     static int RunPeriodMs(int refreshMinutes);
 
-    void StartRun();
+    // Starts a run (counted, stamped, shown, the controls locked) without its first pass.
+    void StartRun(RunMode mode);
     void StopRun();
     void TimerTick();
     // Runs a pass now, or right after the pass under way.
     void RefreshPass();
 
-    // Click on 挂机测试 (connected here, as the run timer's tick is): starts a test run when
-    // none is active, else stops it; decided by the run flag, not by the caption.
+    // Click on 挂机测试: starts a test run and its first pass when no run is active, else
+    // stops the run.
     void TestButtonClicked();
 
-    bool isRunActive() const;
+    bool isRunActive() const { return mode_ != RunMode::Idle; }
+    RunMode mode() const { return mode_; }
+    bool isPassRunning() const { return passRunning_; }
+    const RunCounters& counters() const { return counters_; }
 
-    // The last step of every pass: the sign-in pass, which does its work only once per
-    // program run. It returns Quitting when the program began to quit during it.
+    // The last step of a pass: the sign-in pass, called on the first pass of the program
+    // run (until it ends without quitting). It returns Quitting when the program began to
+    // quit during it.
     void setSignInPass(std::function<WaitResult()> signInPass) { signInPass_ = std::move(signInPass); }
     // Clears stale icons from the notification area at every start and tick.
     void setSweep(std::function<void()> sweep) { sweep_ = std::move(sweep); }
-    // The clock of the time stamps; tests set their own.
-    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
 signals:
+    // A run began or ended, or another button started it.
+    void modeChanged(lumtrell::RunMode mode);
     void passStarted();
     void passFinished();
 
@@ -61,15 +102,17 @@ private:
     enum class Held { Nothing, Pass, Tick };
 
     void CountAndStamp();
-    void WriteStatus(const QString& text);
+    void SetMode(RunMode mode);
     void RunPasses(Held first);
     WaitResult OnePass();
 
-    RunControls controls_;
-    RunCounters& counters_;
+    RunInputs inputs_;
+    RunTimer& timer_;
+    RunClock& clock_;
+    RunCounters counters_;
+    RunMode mode_ = RunMode::Idle;
     std::function<WaitResult()> signInPass_;
     std::function<void()> sweep_;
-    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     bool passRunning_ = false;
     bool startHeld_ = false;
     bool tickHeld_ = false;

@@ -1,13 +1,8 @@
 #include "signin/PageField.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
 #include <memory>
 #include <vector>
 
-#include "cycle/PumpedWait.h"
 #include "cycle/Quitting.h"
 #include "signin/PageScripts.h"
 
@@ -20,7 +15,7 @@ namespace {
 struct PendingAnswer {
     bool answered = false;
     QVariant value;
-    QPointer<QEventLoop> loop;
+    WakeUp wake;  // ends the wait for this answer while it runs
 };
 
 bool IsComplete(const DocumentSnapshot& document) {
@@ -49,49 +44,37 @@ bool ShowsPage(const BrowserBoxApi& box) {
 
 class Budget {
 public:
-    explicit Budget(int budgetMs) : budgetMs_(budgetMs) { clock_.start(); }
-    bool over() const { return clock_.elapsed() > budgetMs_; }
+    Budget(const RunClock& clock, int budgetMs)
+        : clock_(clock), endMs_(clock.elapsedMs() + budgetMs) {}
+    bool over() const { return clock_.elapsedMs() > endMs_; }
 
 private:
-    QElapsedTimer clock_;
-    qint64 budgetMs_;
+    const RunClock& clock_;
+    qint64 endMs_;
 };
-
-bool Pause(int ms) { return PumpedWait(ms) == WaitResult::Elapsed; }
 
 }  // namespace
 
-ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, int timeoutMs) {
+ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, RunClock& clock,
+                                 int timeoutMs) {
     if (IsQuitting()) return {Outcome::Quitting, {}};
     auto pending = std::make_shared<PendingAnswer>();
-    QEventLoop loop;
-    pending->loop = &loop;
     box.runIsolatedScript(source, [pending](const QVariant& value) {
         if (pending->answered) return;
         pending->answered = true;
         pending->value = value;
-        if (pending->loop) pending->loop->quit();
+        pending->wake();
     });
 
-    bool timedOut = false;
-    if (!pending->answered) {
-        QTimer limit;
-        limit.setSingleShot(true);
-        limit.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-            timedOut = true;
-            loop.quit();
-        });
-        QObject::connect(&QuitNotifier::instance(), &QuitNotifier::began, &loop, &QEventLoop::quit);
-        // Started here, so every quit() comes from inside the running loop.
-        limit.start(timeoutMs);
-        loop.exec();
-        // A loop that ended for none of its own reasons was ended with every other loop:
-        // the application is quitting.
-        if (!pending->answered && !timedOut && !IsQuitting()) BeginQuitting();
+    const qint64 endMs = clock.elapsedMs() + timeoutMs;
+    while (!pending->answered) {
+        const qint64 left = endMs - clock.elapsedMs();
+        if (left <= 0) break;
+        if (clock.wait(left, &pending->wake) == WaitResult::Quitting) {
+            pending->answered = true;  // an answer after quitting is dropped
+            return {Outcome::Quitting, {}};
+        }
     }
-    pending->loop = nullptr;
-    if (IsQuitting()) return {Outcome::Quitting, {}};
     if (!pending->answered) {
         pending->answered = true;  // a late answer is dropped
         return {Outcome::Failed, {}};
@@ -99,12 +82,13 @@ ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, int 
     return {Outcome::Done, pending->value};
 }
 
-Outcome AttachPage(BrowserBoxApi& box, const QString& lookupName, PageSnapshot& documents) {
+Outcome AttachPage(BrowserBoxApi& box, const QString& lookupName, PageSnapshot& documents,
+                   RunClock& clock) {
     if (IsQuitting()) return Outcome::Quitting;
     if (!ShowsPage(box) || box.loadState() == BrowserBoxApi::LoadState::Loading) {
         return Outcome::Failed;
     }
-    const ScriptAnswer answer = AwaitIsolatedScript(box, PageDocumentsScript(lookupName));
+    const ScriptAnswer answer = AwaitIsolatedScript(box, PageDocumentsScript(lookupName), clock);
     if (answer.outcome != Outcome::Done) return answer.outcome;
     // The page may have begun to change while it answered.
     if (box.loadState() == BrowserBoxApi::LoadState::Loading) return Outcome::Failed;
@@ -115,20 +99,21 @@ Outcome AttachPage(BrowserBoxApi& box, const QString& lookupName, PageSnapshot& 
 }
 
 Outcome WaitPageComplete(BrowserBoxApi& box, int budgetMs, const QString& lookupName,
-                         PageSnapshot& documents) {
-    const Budget budget(budgetMs);
+                         PageSnapshot& documents, RunClock& clock) {
+    const Budget budget(clock, budgetMs);
+    const auto pause = [&clock](int ms) { return clock.wait(ms) == WaitResult::Elapsed; };
     for (;;) {
-        const Outcome attached = AttachPage(box, lookupName, documents);
+        const Outcome attached = AttachPage(box, lookupName, documents, clock);
         if (attached == Outcome::Quitting) return Outcome::Quitting;
         if (attached == Outcome::Failed) {
-            if (!Pause(kAttachRetryMs)) return Outcome::Quitting;
+            if (!pause(kAttachRetryMs)) return Outcome::Quitting;
             if (budget.over()) return Outcome::Failed;
             continue;
         }
         if (IsComplete(documents)) {
             const std::vector<const DocumentSnapshot*> frames = FramesOf(documents);
             if (frames.empty()) {
-                return Pause(kSettleMs) ? Outcome::Done : Outcome::Quitting;
+                return pause(kSettleMs) ? Outcome::Done : Outcome::Quitting;
             }
             // Frames that show nothing are not waited for. Each frame is looked at again
             // by its place in the list, in a fresh reading of the page; a frame that went
@@ -140,10 +125,10 @@ Outcome WaitPageComplete(BrowserBoxApi& box, int budgetMs, const QString& lookup
             for (std::size_t k = 0; frameAt(k) != nullptr; ++k) {
                 if (!frameAt(k)->hasText) continue;
                 while (frameAt(k) != nullptr && !IsComplete(*frameAt(k))) {
-                    if (!Pause(kAttachRetryMs)) return Outcome::Quitting;
+                    if (!pause(kAttachRetryMs)) return Outcome::Quitting;
                     if (budget.over()) return Outcome::Failed;
                     PageSnapshot again;
-                    const Outcome reread = AttachPage(box, lookupName, again);
+                    const Outcome reread = AttachPage(box, lookupName, again, clock);
                     if (reread == Outcome::Quitting) return Outcome::Quitting;
                     if (reread == Outcome::Done) documents = std::move(again);
                 }
@@ -151,18 +136,19 @@ Outcome WaitPageComplete(BrowserBoxApi& box, int budgetMs, const QString& lookup
             return Outcome::Done;
         }
         if (budget.over()) return Outcome::Failed;
-        if (!Pause(kPageRecheckMs)) return Outcome::Quitting;
+        if (!pause(kPageRecheckMs)) return Outcome::Quitting;
     }
 }
 
-PageField LookupPageField(BrowserBoxApi& box, const QString& variable, int budgetMs) {
+PageField LookupPageField(BrowserBoxApi& box, const QString& variable, RunClock& clock,
+                          int budgetMs) {
     const QString name = LookupName(variable);
     PageSnapshot documents;
-    const Outcome ready = WaitPageComplete(box, budgetMs, name, documents);
+    const Outcome ready = WaitPageComplete(box, budgetMs, name, documents, clock);
     if (ready != Outcome::Done) return {ready, {}};
     // Read once more, after the settling pause; when that reading fails the documents of
     // the wait stand.
-    if (AttachPage(box, name, documents) == Outcome::Quitting) return {Outcome::Quitting, {}};
+    if (AttachPage(box, name, documents, clock) == Outcome::Quitting) return {Outcome::Quitting, {}};
     return {Outcome::Done, FindFieldValue(documents, variable)};
 }
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "browser/BrowserBoxApi.h"
+#include "cycle/RunClock.h"
 #include "signin/PageLookup.h"
 
 namespace lumtrell {
@@ -38,20 +39,21 @@ struct ScriptAnswer {
 // meanwhile, at most timeoutMs. Failed when the time runs out; an answer that comes later
 // is dropped.
 ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source,
-                                 int timeoutMs = kScriptAnswerMs);
+                                 RunClock& clock = SystemClock(), int timeoutMs = kScriptAnswerMs);
 
 // Reads the box's page documents for the lookup name into documents. Failed (documents
 // untouched) when the box has no page to read: it never finished loading one, it shows
 // only about:blank, or a navigation is under way (the page being replaced must not
 // answer for the one that replaces it); and when the page gives no usable answer within
 // kScriptAnswerMs.
-Outcome AttachPage(BrowserBoxApi& box, const QString& lookupName, PageSnapshot& documents);
+Outcome AttachPage(BrowserBoxApi& box, const QString& lookupName, PageSnapshot& documents,
+                   RunClock& clock = SystemClock());
 
 // Waits until the box's page and the frames that show text are complete, within budgetMs.
 // Done: complete, and documents holds what the last attach read. Failed: not complete
 // when the budget ran out (checked between pauses, so a little more than budgetMs).
 Outcome WaitPageComplete(BrowserBoxApi& box, int budgetMs, const QString& lookupName,
-                         PageSnapshot& documents);
+                         PageSnapshot& documents, RunClock& clock = SystemClock());
 
 struct PageField {
     Outcome outcome = Outcome::Failed;  // Done: the page was ready, value holds the value
@@ -61,6 +63,6 @@ struct PageField {
 // The value of the element named by the variable on the box's page: waits for the page
 // (budgetMs), reads its documents once more and searches them (FindNamedElement).
 PageField LookupPageField(BrowserBoxApi& box, const QString& variable,
-                          int budgetMs = kPageBudgetMs);
+                          RunClock& clock = SystemClock(), int budgetMs = kPageBudgetMs);
 
 }  // namespace lumtrell

@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 #include "cycle/Quitting.h"
-#include "cycle/RunControls.h"
+#include "cycle/RunControl.h"
 #include "signin/PageField.h"
 #include "signin/SignInRule.h"
 #include "signin/TextRoutines.h"
@@ -22,18 +22,19 @@ struct Filled {
     QByteArray text;
 };
 
-Filled FillIn(BrowserBoxApi& box, const SignInRule& rule, const QByteArray& text) {
-    const PageField field = LookupPageField(box, FromGb18030(rule.variable));
+Filled FillIn(BrowserBoxApi& box, const SignInRule& rule, const QByteArray& text,
+              RunClock& clock) {
+    const PageField field = LookupPageField(box, FromGb18030(rule.variable), clock);
     if (field.outcome != Outcome::Done) return {field.outcome, text};
     return {Outcome::Done, ReplaceAllIgnoreCase(text, PlaceholderOf(rule), ToGb18030(field.value))};
 }
 
-RuleEnd CarryOut(BrowserBoxApi* box, const SignInRule& rule) {
+RuleEnd CarryOut(BrowserBoxApi* box, const SignInRule& rule, RunClock& clock) {
     if (box == nullptr) return RuleEnd::Done;
     if (rule.method == "G") {
         QByteArray target = rule.target;
         if (rule.hasVariable) {
-            const Filled filled = FillIn(*box, rule, target);
+            const Filled filled = FillIn(*box, rule, target, clock);
             if (filled.outcome == Outcome::Quitting) return RuleEnd::Quitting;
             if (filled.outcome != Outcome::Done) return RuleEnd::Done;
             target = filled.text;
@@ -42,7 +43,7 @@ RuleEnd CarryOut(BrowserBoxApi* box, const SignInRule& rule) {
     } else if (rule.method == "P") {
         QByteArray body = rule.postData;
         if (rule.hasVariable) {
-            const Filled filled = FillIn(*box, rule, body);
+            const Filled filled = FillIn(*box, rule, body, clock);
             if (filled.outcome == Outcome::Quitting) return RuleEnd::Quitting;
             // A page that was not ready leaves the placeholder in the data.
             body = filled.text;
@@ -54,10 +55,8 @@ RuleEnd CarryOut(BrowserBoxApi* box, const SignInRule& rule) {
 
 }  // namespace
 
-WaitResult SignInPass(const ListBox& rules, const std::array<BrowserBoxApi*, 8>& boxes,
-                      const KeptSlider& siteInterval, RunCounters& counters) {
-    if (counters.signInDone) return WaitResult::Elapsed;
-    const int count = rules.count();
+WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
+    const int count = inputs.ruleCount();
     for (int i = 0; i < count; ++i) {
         if (IsQuitting()) return WaitResult::Quitting;
         // An item changed or deleted during an earlier pause is read as it is now. The
@@ -65,16 +64,15 @@ WaitResult SignInPass(const ListBox& rules, const std::array<BrowserBoxApi*, 8>&
         // file also carries the bytes it was read from, but those are UTF-8 when the file
         // starts with a UTF-8 byte-order mark and say nothing of their encoding, while
         // GB18030 has bytes for every character the text can hold.
-        const SignInRule rule = ParseSignInRule(ToGb18030(rules.textAt(i)));
-        if (rule.site < 1 || rule.site > static_cast<int>(boxes.size())) continue;
-        if (CarryOut(boxes[rule.site - 1], rule) == RuleEnd::Quitting) {
+        const SignInRule rule = ParseSignInRule(ToGb18030(inputs.ruleText(i)));
+        if (!IsSlot(rule.site)) continue;
+        if (CarryOut(inputs.boxes[rule.site - 1], rule, clock) == RuleEnd::Quitting) {
             return WaitResult::Quitting;
         }
-        if (PumpedWait(SiteIntervalMs(siteInterval)) == WaitResult::Quitting) {
+        if (clock.wait(SiteIntervalMs(inputs.siteIntervalSeconds())) == WaitResult::Quitting) {
             return WaitResult::Quitting;
         }
     }
-    counters.signInDone = true;
     return WaitResult::Elapsed;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
-// The sign-in pass: once per program run, at the end of a refresh pass, every rule of the
-// sign-in list is carried out in its site's browser box.
+// The sign-in pass: at the end of a refresh pass, every rule of the sign-in list is carried
+// out in its site's browser box.
 
+#include <QString>
 #include <array>
+#include <functional>
 
 #include "browser/BrowserBoxApi.h"
-#include "controls/KeptSlider.h"
-#include "controls/ListBox.h"
-#include "cycle/PumpedWait.h"
-#include "cycle/RunCounters.h"
+#include "config/Slots.h"
+#include "cycle/RunClock.h"
 
 namespace lumtrell {
 
@@ -16,8 +16,19 @@ namespace lumtrell {
 inline constexpr char kSignInPostHeader[] =
     "Content-Type: application/x-www-form-urlencoded;charset=utf-8";
 
-// Carries out the rules of the list, in list order, unless counters.signInDone is set
-// (then it returns at once), and sets signInDone at the end, also for an empty list.
+// What the sign-in pass reads of the window, read afresh at every step.
+struct SignInInputs {
+    // The number of rules in the list, and the text of the rule at a 0-based position
+    // (empty for a position no longer in the list).
+    std::function<int()> ruleCount;
+    std::function<QString(int index)> ruleText;
+    // The site interval's kept value in seconds.
+    std::function<int()> siteIntervalSeconds;
+    // Slot N's browser box at index N - 1.
+    std::array<BrowserBoxApi*, kSiteCount> boxes{};
+};
+
+// Carries out the rules of the list, in list order.
 //
 // The number of items is read once; an item deleted meanwhile reads as an empty line.
 // Each item's text is taken as GB18030 bytes and parsed (ParseSignInRule). A rule uses the
@@ -28,13 +39,12 @@ inline constexpr char kSignInPostHeader[] =
 //  - "P": posts the post data to the address with kSignInPostHeader; with a variable whose
 //    page is ready the placeholder is replaced, otherwise the data is posted as it is;
 //  - any other method makes no request.
-// Every rule whose site is 1 to 8 is followed by a pause of the slider's kept position in
-// seconds; a rule whose site is not 1 to 8 names no box, makes no request and no pause.
-// Requests are not awaited: the next rule's lookup waits for whatever the box then loads.
+// Every rule whose site is 1 to 8 is followed by a pause of the site interval; a rule whose
+// site is not 1 to 8 names no box, makes no request and no pause. Requests are not
+// awaited: the next rule's lookup waits for whatever the box then loads.
 //
 // Returns Quitting, at once and without any further request, when the program begins to
-// quit during one of its waits; signInDone then stays as it was.
-WaitResult SignInPass(const ListBox& rules, const std::array<BrowserBoxApi*, 8>& boxes,
-                      const KeptSlider& siteInterval, RunCounters& counters);
+// quit during one of its waits.
+WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock = SystemClock());
 
 }  // namespace lumtrell

@@ -5,31 +5,25 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMenu>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
-#include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "controls/WindowState.h"
 #include "cycle/Quitting.h"
+#include "cycle/RunControl.h"
 #include "tray/NotificationSweep.h"
 
 namespace lumtrell {
 
 namespace {
 
-QAction* FindMenuItem(const QMenu& menu, const QString& name) {
-    for (QAction* action : menu.actions()) {
-        if (action->objectName() == name || action->text() == name) return action;
-    }
-    return nullptr;
-}
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
+QAction* AddMenuItem(QMenu& menu, const QString& text) {
+    QAction* action = menu.addAction(text);
+    action->setObjectName(text);
+    return action;
 }
 
 }  // namespace
@@ -38,31 +32,25 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize) {
     return QPoint(pointer.x() - menuSize.width() - 5, pointer.y() - 5);
 }
 
-TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, QMenu& menu, QPushButton& testButton,
-                   QPushButton& trayButton, RunTimer& runTimer, TrayRunHooks hooks, QObject* parent)
+TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QObject* parent)
     : QObject(parent),
       window_(mainWindow),
       status_(status),
-      menu_(menu),
-      testButton_(testButton),
-      trayButton_(trayButton),
-      runTimer_(runTimer),
-      hooks_(std::move(hooks)),
+      run_(run),
+      menu_(new QMenu(mainWindow)),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
+    menu_->setObjectName(QStringLiteral("托盘菜单"));
+    showAction_ = AddMenuItem(*menu_, QStringLiteral("显示"));
+    aboutAction_ = AddMenuItem(*menu_, QStringLiteral("关于"));
+    quitAction_ = AddMenuItem(*menu_, QStringLiteral("退出"));
+    connect(showAction_, &QAction::triggered, this, &TrayMode::LeaveTray);
+    connect(aboutAction_, &QAction::triggered, this, [] { OpenAboutWindow(); });
+    connect(quitAction_, &QAction::triggered, this, &TrayMode::Quit);
+
     window_->installEventFilter(this);
     connect(&status_, &StatusLine::written, this,
             [this](const QString& text) { icon_.SetTrayTip(text); });
     connect(&icon_, &TrayIcon::trayEvent, this, &TrayMode::TrayEvent);
-    connect(&trayButton_, &QPushButton::clicked, this, &TrayMode::TrayButtonClicked);
-    if (QAction* show = FindMenuItem(menu_, QStringLiteral("显示"))) {
-        connect(show, &QAction::triggered, this, &TrayMode::LeaveTray);
-    }
-    if (QAction* about = FindMenuItem(menu_, QStringLiteral("关于"))) {
-        connect(about, &QAction::triggered, this, [] { OpenAboutWindow(); });
-    }
-    if (QAction* quit = FindMenuItem(menu_, QStringLiteral("退出"))) {
-        connect(quit, &QAction::triggered, this, &TrayMode::Quit);
-    }
 }
 
 TrayMode::~TrayMode() = default;
@@ -89,8 +77,8 @@ void TrayMode::LeaveTray() {
 
 void TrayMode::TrayButtonClicked() {
     if (IsQuitting()) return;
-    // The timer's disabled flag, not the caption, tells whether a run is active.
-    if (runTimer_.isDisabled()) {
+    // The run control, not the caption, tells whether a run is active.
+    if (!run_.isRunActive()) {
         const bool toTray = trayAvailable_();
         // The state watch below hides the minimised window into the tray at once, or leaves
         // it minimised where there is no tray. (Not showMinimized(): it would show the window
@@ -99,15 +87,11 @@ void TrayMode::TrayButtonClicked() {
             window_->setWindowState((window_->windowState() & ~Qt::WindowActive) |
                                     Qt::WindowMinimized);
         }
-        testButton_.setDisabled(true);
-        trayButton_.setText(QStringLiteral("停止一键挂机"));
-        Call(hooks_.startRun);
+        run_.StartRun(RunMode::Tray);
         if (toTray) EnterTray();  // the tooltip takes the new status text
-        Call(hooks_.refreshPass);
+        run_.RefreshPass();
     } else {
-        testButton_.setDisabled(false);
-        trayButton_.setText(QStringLiteral("一键托盘挂机"));
-        Call(hooks_.stopRun);
+        run_.StopRun();
     }
 }
 
@@ -128,12 +112,12 @@ void TrayMode::TrayEvent(int code) {
 void TrayMode::ShowMenuAtPointer() {
     // Shown by the program itself rather than as the icon's context menu, so it opens at
     // the same place on every tray host that leaves the placing to the program.
-    menu_.ensurePolished();
-    menu_.popup(TrayMenuPosition(QCursor::pos(), menu_.sizeHint()));
+    menu_->ensurePolished();
+    menu_->popup(TrayMenuPosition(QCursor::pos(), menu_->sizeHint()));
 #ifdef Q_OS_WIN
     // The notification area belongs to another process: a menu of a program that is not in
     // the foreground would stay open when the user clicks elsewhere.
-    menu_.activateWindow();
+    menu_->activateWindow();
 #endif
 }
 

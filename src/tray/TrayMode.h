@@ -8,21 +8,14 @@
 
 #include "tray/TrayIcon.h"
 
+class QAction;
 class QMenu;
-class QPushButton;
 class QWidget;
 
 namespace lumtrell {
 
-class RunTimer;
+class RunControl;
 class StatusLine;
-
-// What the tray button needs of the run control.
-struct TrayRunHooks {
-    std::function<void()> startRun;
-    std::function<void()> stopRun;
-    std::function<void()> refreshPass;
-};
 
 // Where the tray menu opens for a pointer at `pointer`: its right edge 5 pixels left of
 // the pointer and its top 5 pixels above it.
@@ -39,15 +32,13 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 // (a host that ends while the window is hidden in it takes the icon with it; the window
 // stays hidden until a host comes back).
 //
-// Connects itself to the window, the status line, the menu items ("显示", "关于", "退出",
-// found by object name or text), the tray button's clicks and the icon's events. Every
-// reference must outlive it.
+// Builds the tray menu ("显示", "关于", "退出", a child of the window named "托盘菜单") and
+// connects itself to the window, the status line and the icon's events; asks the run
+// control whether a run is active. Every reference must outlive it.
 class TrayMode : public QObject {
     Q_OBJECT
 public:
-    TrayMode(QWidget* mainWindow, StatusLine& status, QMenu& menu, QPushButton& testButton,
-             QPushButton& trayButton, RunTimer& runTimer, TrayRunHooks hooks,
-             QObject* parent = nullptr);
+    TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QObject* parent = nullptr);
     ~TrayMode() override;
 
     // Hides the window and shows the icon with the status line as tooltip (or gives the
@@ -72,6 +63,10 @@ public:
 
     bool isInTray() const { return icon_.isShown(); }
     TrayIcon& icon() { return icon_; }
+    QMenu& menu() { return *menu_; }
+    QAction& showAction() { return *showAction_; }
+    QAction& aboutAction() { return *aboutAction_; }
+    QAction& quitAction() { return *quitAction_; }
 
     // Whether the desktop has a notification area now; QSystemTrayIcon's answer unless
     // replaced (the tests play a tray host that comes and goes).
@@ -86,11 +81,11 @@ private:
 
     QWidget* window_;
     StatusLine& status_;
-    QMenu& menu_;
-    QPushButton& testButton_;
-    QPushButton& trayButton_;
-    RunTimer& runTimer_;
-    TrayRunHooks hooks_;
+    RunControl& run_;
+    QMenu* menu_;
+    QAction* showAction_;
+    QAction* aboutAction_;
+    QAction* quitAction_;
     TrayIcon icon_;
     std::function<bool()> trayAvailable_;
 };

@@ -13,10 +13,10 @@
 #include <QWebEnginePage>
 
 #include "BrowserTestSupport.h"
+#include "MainWindowFixture.h"
 #include "ProcessTree.h"
 #include "app/MainWindow.h"
 #include "browser/BrowserPage.h"
-#include "ui_MainWindow.h"
 
 namespace lumtrell {
 namespace {
@@ -70,18 +70,12 @@ int FreePort() {
     return port;
 }
 
-class FaultEndToEndTest : public ::testing::Test {
+class FaultEndToEndTest : public test::MainWindowEndToEnd {
 protected:
     void SetUp() override {
-        SharedSite().clear();
-        window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
-        window->show();
+        MainWindowEndToEnd::SetUp();
         QObject::connect(&window->runControl(), &RunControl::passFinished,
                          [this] { passEnds.push_back(log.elapsed()); });
-    }
-    void TearDown() override {
-        if (window->runControl().isRunActive()) window->ui().挂机测试->click();
-        window.reset();
     }
 
     // (path?query, ms since the test began) of every request the test site received.
@@ -96,19 +90,15 @@ protected:
             if (arrival.first == target) return arrival.second;
         return std::nullopt;
     }
-    QString echo(int slot) {
-        return SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot));
-    }
-
     bool loadedWithoutError(int slot) {
-        return window->浏览(slot)->loadState() == LoadState::Loaded;
+        return window->browserBox(slot)->loadState() == LoadState::Loaded;
     }
 
     // The box's page answers a script: it has a live renderer behind it.
     QString titleOf(int slot) {
         QVariant title;
         bool answered = false;
-        window->浏览(slot)->runIsolatedScript(QStringLiteral("document.title"),
+        window->browserBox(slot)->runIsolatedScript(QStringLiteral("document.title"),
                                               [&](const QVariant& value) {
                                                   title = value;
                                                   answered = true;
@@ -116,8 +106,6 @@ protected:
         return WaitUntil([&] { return answered; }, 10000) ? title.toString() : QString();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
     test::ArrivalLog log;
     std::vector<qint64> passEnds;
 };
@@ -133,17 +121,17 @@ class RendererKilledTest : public FaultEndToEndTest,
                            public ::testing::WithParamInterface<KillMoment> {};
 
 TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
-    window->站点间隔().setPosition(1);
-    window->网址(1)->setText(echo(1));
-    window->网址(2)->setText(SharedSite().address(QStringLiteral("/slowform")));
-    window->网址(3)->setText(echo(3));
+    window->siteIntervalSlider().setPosition(1);
+    window->addressEdit(1)->setText(echo(1));
+    window->addressEdit(2)->setText(SharedSite().address(QStringLiteral("/slowform")));
+    window->addressEdit(3)->setText(echo(3));
 
     int terminations = 0;
     QObject context;  // ends the connections below before the counts they write
     const auto watchRenderers = [&] {
         for (int slot = 1; slot <= 3; ++slot) {
-            if (window->浏览(slot)->page() == nullptr) continue;  // not navigated yet
-            QObject::connect(window->浏览(slot)->page(), &QWebEnginePage::renderProcessTerminated,
+            if (window->browserBox(slot)->page() == nullptr) continue;  // not navigated yet
+            QObject::connect(window->browserBox(slot)->page(), &QWebEnginePage::renderProcessTerminated,
                              &context, [&] { ++terminations; });
         }
     };
@@ -158,14 +146,14 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
         // Slot 2's page takes two seconds to come; slot 3 is loaded after it by a renderer-less
         // box, or by one whose renderer is already gone.
         QObject::connect(&window->runControl(), &RunControl::passStarted, &context, [&] {
-            if (window->counters().passCount != 1) return;  // the first pass only
+            if (window->runControl().counters().passCount != 1) return;  // the first pass only
             QTimer::singleShot(1500, &context, [&] {
                 watchRenderers();
                 killRenderers();
             });
         });
     }
-    window->ui().挂机测试->click();  // the first pass runs inside the click
+    window->testButton()->click();  // the first pass runs inside the click
     ASSERT_EQ(passEnds.size(), 1u);
     ASSERT_TRUE(WaitUntil([&] {
         return count("/echo?slot=1") == 1 && count("/slowform?") == 1 && count("/echo?slot=3") == 1;
@@ -186,7 +174,7 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
                             }();
     ASSERT_TRUE(WaitUntil([&] { return terminations > 0; }, 10000));
 
-    emit window->时钟().tick();
+    emit window->runTimer().tick();
     ASSERT_EQ(passEnds.size(), 2u);
     ASSERT_TRUE(WaitUntil([&] {
         return count("/echo?slot=1") == 2 && count("/slowform?") == 2 && count("/echo?slot=3") == 2;
@@ -196,7 +184,7 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
     EXPECT_EQ(titleOf(1), QStringLiteral("echo GET"));
     EXPECT_EQ(titleOf(2), QStringLiteral("form"));
     EXPECT_EQ(titleOf(3), QStringLiteral("echo GET"));
-    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
+    EXPECT_TRUE(window->statusLine().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
     EXPECT_TRUE(window->runControl().isRunActive());
 }
 
@@ -212,18 +200,18 @@ TEST_F(FaultEndToEndTest, SitesThatFailLeaveThePassOnItsUsualTimes) {
     constexpr int kLeewayMs = 5000;
     HangingUpServer hangsUp(HangingUpServer::Mode::AtOnce);
     HangingUpServer halfAnswer(HangingUpServer::Mode::HalfAnswer);
-    window->站点间隔().setPosition(kIntervalMs / 1000);
-    window->网址(1)->setText(QStringLiteral("http://127.0.0.1:%1/").arg(FreePort()));  // refused
+    window->siteIntervalSlider().setPosition(kIntervalMs / 1000);
+    window->addressEdit(1)->setText(QStringLiteral("http://127.0.0.1:%1/").arg(FreePort()));  // refused
     // An address of a block reserved for documentation: no host answers there, and no route
     // may lead there at all; the connection attempt outlives the pass.
-    window->网址(2)->setText(QStringLiteral("http://192.0.2.1/"));
-    window->网址(3)->setText(hangsUp.address());
-    window->网址(4)->setText(halfAnswer.address());
-    window->网址(5)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
-    window->网址(6)->setText(echo(6));
+    window->addressEdit(2)->setText(QStringLiteral("http://192.0.2.1/"));
+    window->addressEdit(3)->setText(hangsUp.address());
+    window->addressEdit(4)->setText(halfAnswer.address());
+    window->addressEdit(5)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
+    window->addressEdit(6)->setText(echo(6));
 
     const qint64 clicked = log.elapsed();
-    window->ui().挂机测试->click();  // the first pass runs inside the click
+    window->testButton()->click();  // the first pass runs inside the click
 
     // Six sites, each followed by the site interval: the pass takes its usual time, and the
     // site after the failing ones is reached at its usual moment.
@@ -240,14 +228,14 @@ TEST_F(FaultEndToEndTest, SitesThatFailLeaveThePassOnItsUsualTimes) {
 
     // The next pass goes through the same sites the same way.
     const qint64 ticked = log.elapsed();
-    emit window->时钟().tick();
+    emit window->runTimer().tick();
     ASSERT_EQ(passEnds.size(), 2u);
     EXPECT_LE(passEnds[1] - ticked, 6 * kIntervalMs + kLeewayMs);
     ASSERT_TRUE(WaitUntil([&] { return count("/echo?slot=6") == 2; }, 10000));
     EXPECT_EQ(count("/status?code=500"), 2);
     EXPECT_GE(hangsUp.requests, 2);
     EXPECT_GE(halfAnswer.requests, 2);
-    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
+    EXPECT_TRUE(window->statusLine().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include "ProcessTree.h"
 #include "app/MainWindow.h"
 #include "browser/BrowserPage.h"
-#include "ui_MainWindow.h"
 
 namespace lumtrell {
 namespace {
@@ -56,11 +55,11 @@ constexpr int kTimerPeriodMs = 20;
 void CollectGarbage(MainWindow& window) {
     // Shared with the answers, which may come after the wait gave up.
     auto answered = std::make_shared<int>(0);
-    for (int slot = 1; slot <= MainWindow::kSiteCount; ++slot) {
-        window.浏览(slot)->page()->runJavaScript(QStringLiteral("gc()"),
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        window.browserBox(slot)->page()->runJavaScript(QStringLiteral("gc()"),
                                                  [answered](const QVariant&) { ++*answered; });
     }
-    WaitUntil([&] { return *answered == MainWindow::kSiteCount; }, 5000);
+    WaitUntil([&] { return *answered == kSiteCount; }, 5000);
 }
 
 double MeanOf(const std::vector<qint64>& samples, size_t first, size_t count) {
@@ -92,10 +91,10 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     auto window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
     window->show();
     for (int slot = 1; slot <= 8; ++slot) {
-        window->网址(slot)->setText(
+        window->addressEdit(slot)->setText(
             SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot)));
     }
-    window->站点间隔().setPosition(0);
+    window->siteIntervalSlider().setPosition(0);
 
     int depth = 0, deepest = 0, finished = 0;
     QObject::connect(&window->runControl(), &RunControl::passStarted,
@@ -117,7 +116,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
         });
         const bool loaded = WaitUntil([&] {
             for (int slot = 1; slot <= 8; ++slot)
-                if (window->浏览(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
+                if (window->browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
                     return false;
             return true;
         });
@@ -132,13 +131,13 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     // period, once the pass's pages are in. (The run's own period, a minute and more, would
     // fire in the middle of a long run and add passes of its own.)
     QObject::connect(&window->runControl(), &RunControl::passStarted,
-                     [&] { window->时钟().setPeriod(0); });
+                     [&] { window->runTimer().setPeriod(0); });
 
     std::vector<qint64> samples;     // KiB, after every kSampleEvery passes
-    window->ui().挂机测试->click();  // the first pass runs inside the click
+    window->testButton()->click();  // the first pass runs inside the click
     for (int pass = 1; pass <= passes; ++pass) {
         if (pass > 1) {
-            window->时钟().setPeriod(kTimerPeriodMs);
+            window->runTimer().setPeriod(kTimerPeriodMs);
             ASSERT_TRUE(WaitUntil([&] { return finished >= pass; })) << "no pass " << pass;
         }
         ASSERT_EQ(finished, pass);
@@ -152,7 +151,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
             }
         }
     }
-    window->ui().挂机测试->click();  // stop
+    window->testButton()->click();  // stop
     SharedSite().setRequestLogger(nullptr);
 
     EXPECT_EQ(passesWithAllSlots, passes) << "every pass loads each slot exactly once";
@@ -160,7 +159,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     EXPECT_EQ(deepest, 1) << "passes never nest";
     EXPECT_EQ(depth, 0);
     EXPECT_TRUE(
-        window->状态().text().startsWith(QStringLiteral("已停止刷新，上次刷新%1次").arg(passes)));
+        window->statusLine().text().startsWith(QStringLiteral("已停止刷新，上次刷新%1次").arg(passes)));
 
     if (passes < kSettlingPasses + 2 * kWindowPasses) {
         std::printf("long run: %d passes over 8 slots; too short to judge the memory (%d needed)\n",

@@ -14,9 +14,9 @@
 #include <QTimer>
 
 #include "BrowserTestSupport.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "sites/TimedReminder.h"
-#include "ui_MainWindow.h"
 
 namespace lumtrell {
 namespace {
@@ -24,15 +24,12 @@ namespace {
 using test::SharedProfile;
 using test::SharedSite;
 
-class MainWindowEndToEndTest : public ::testing::Test {
+class MainWindowEndToEndTest : public test::MainWindowEndToEnd {
 protected:
     void SetUp() override {
-        SharedSite().clear();
-        window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
-        window->show();
-        window->站点间隔().setPosition(1);
+        MainWindowEndToEnd::SetUp();
+        window->siteIntervalSlider().setPosition(1);
     }
-    void TearDown() override { window.reset(); }
 
     // (path?query, ms since the test began) of every request to the keep-alive page.
     std::vector<test::ArrivalLog::Arrival> echoes() const {
@@ -42,52 +39,27 @@ protected:
         return out;
     }
 
-    QString slotAddress(int slot) {
-        return SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot));
-    }
-
-    bool allLocked() const {
-        for (int slot = 1; slot <= 8; ++slot) {
-            if (window->网址(slot)->isEnabled() || window->跳转(slot)->isEnabled() ||
-                !window->浏览(slot)->isBoxDisabled() || !window->浏览(slot)->isSilent())
-                return false;
-        }
-        const auto& ui = window->ui();
-        return !ui.间隔时间滑动->isEnabled() && !ui.站点间隔滑动->isEnabled() &&
-               !ui.保存按钮->isEnabled() && !ui.添加签到->isEnabled() && !ui.删除签到->isEnabled();
-    }
-    bool noneLocked() const {
-        for (int slot = 1; slot <= 8; ++slot) {
-            if (!window->网址(slot)->isEnabled() || !window->跳转(slot)->isEnabled() ||
-                window->浏览(slot)->isBoxDisabled() || window->浏览(slot)->isSilent())
-                return false;
-        }
-        const auto& ui = window->ui();
-        return ui.间隔时间滑动->isEnabled() && ui.站点间隔滑动->isEnabled() && ui.保存按钮->isEnabled() &&
-               ui.添加签到->isEnabled() && ui.删除签到->isEnabled();
-    }
+    static QString slotAddress(int slot) { return echo(slot); }
 
     test::ArrivalLog log;
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenAndAfter) {
-    window->网址(2)->setText(slotAddress(2));
-    window->网址(5)->setText(QStringLiteral(" "));  // counts as filled: the pass waits after it
-    window->网址(7)->setText(slotAddress(7));
+    window->addressEdit(2)->setText(slotAddress(2));
+    window->addressEdit(5)->setText(QStringLiteral(" "));  // counts as filled: the pass waits after it
+    window->addressEdit(7)->setText(slotAddress(7));
     qint64 passEnded = -1;
     QObject::connect(&window->runControl(), &RunControl::passFinished,
                      [&] { passEnded = log.elapsed(); });
     bool lockedDuringPass = false, listUsable = false;
     QObject context;
     QTimer::singleShot(500, &context, [&] {
-        lockedDuringPass = allLocked();
-        listUsable = window->ui().签到列表框->isEnabled() && window->ui().选择夹->isEnabled();
+        lockedDuringPass = test::LockStateOf(*window) == test::LockState::Locked;
+        listUsable = window->signInList().widget()->isEnabled() && window->tabs()->isEnabled();
     });
 
     const qint64 clicked = log.elapsed();
-    window->ui().挂机测试->click();  // the first pass runs inside the click
+    window->testButton()->click();  // the first pass runs inside the click
 
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 2; }, 10000));
     const auto seen = echoes();
@@ -99,52 +71,56 @@ TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenA
     EXPECT_GE(passEnded - clicked, 3000);
     EXPECT_TRUE(lockedDuringPass);
     EXPECT_TRUE(listUsable) << "the sign-in list and the tabs stay usable";
-    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("正在执行，已累计刷新1次，上次执行时间：")));
-    EXPECT_EQ(window->时钟().period(), 600000);
+    EXPECT_EQ(window->statusLine().text(),
+              RunControl::StartText(1, window->runControl().counters().lastPassText));
+    EXPECT_EQ(window->runTimer().period(), 600000);
 
-    window->ui().挂机测试->click();  // stop
-    EXPECT_TRUE(noneLocked());
-    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("已停止刷新，上次刷新1次，最近执行时间：")));
+    window->testButton()->click();  // stop
+    EXPECT_EQ(test::LockStateOf(*window), test::LockState::Unlocked);
+    EXPECT_EQ(window->statusLine().text(),
+              RunControl::StopText(1, window->runControl().counters().lastPassText));
 }
 
 TEST_F(MainWindowEndToEndTest, AStopDuringAWaitLetsThePassFinishAndLeavesTheControlsUnlocked) {
-    window->网址(1)->setText(slotAddress(1));
-    window->网址(8)->setText(slotAddress(8));
+    window->addressEdit(1)->setText(slotAddress(1));
+    window->addressEdit(8)->setText(slotAddress(8));
     QObject context;
-    QTimer::singleShot(400, &context, [&] { window->ui().挂机测试->click(); });  // stop
-    window->ui().挂机测试->click();                                               // start
+    QTimer::singleShot(400, &context, [&] { window->testButton()->click(); });  // stop
+    window->testButton()->click();                                               // start
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 2; }, 10000))
         << "the pass loads its remaining sites after the stop";
-    EXPECT_TRUE(noneLocked());
-    EXPECT_EQ(window->ui().挂机测试->text(), QStringLiteral("挂机测试"));
-    EXPECT_TRUE(window->ui().托盘挂机->isEnabled());
+    EXPECT_EQ(test::LockStateOf(*window), test::LockState::Unlocked);
+    EXPECT_EQ(window->testButton()->text(), QStringLiteral("挂机测试"));
+    EXPECT_TRUE(window->trayButton()->isEnabled());
 
-    window->ui().挂机测试->click();  // a second start counts from 1 again
-    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("正在执行，已累计刷新1次")));
-    window->ui().挂机测试->click();
+    window->testButton()->click();  // a second start counts from 1 again
+    EXPECT_EQ(window->statusLine().text(),
+              RunControl::StartText(1, window->runControl().counters().lastPassText));
+    window->testButton()->click();
 }
 
 TEST_F(MainWindowEndToEndTest, TheSameAddressIsRequestedAgainOnEveryPass) {
-    window->网址(3)->setText(slotAddress(3));
-    window->站点间隔().setPosition(0);
-    window->ui().挂机测试->click();
+    window->addressEdit(3)->setText(slotAddress(3));
+    window->siteIntervalSlider().setPosition(0);
+    window->testButton()->click();
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 1; }, 10000));
-    emit window->时钟().tick();
+    emit window->runTimer().tick();
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 2; }, 10000));
-    EXPECT_TRUE(window->状态().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
-    window->ui().挂机测试->click();
+    EXPECT_EQ(window->statusLine().text(),
+              RunControl::TickText(2, window->runControl().counters().lastPassText));
+    window->testButton()->click();
 }
 
 TEST_F(MainWindowEndToEndTest, AJumpLoadsItsAddressInItsOwnBoxOnly) {
-    window->网址(3)->setText(slotAddress(3));
-    window->网址(4)->setText(slotAddress(4));
-    window->跳转(3)->click();
+    window->addressEdit(3)->setText(slotAddress(3));
+    window->addressEdit(4)->setText(slotAddress(4));
+    window->jumpButton(3)->click();
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 1; }, 10000));
-    ASSERT_TRUE(test::WaitForLoad(*window->浏览(3)));
+    ASSERT_TRUE(test::WaitForLoad(*window->browserBox(3)));
     EXPECT_EQ(echoes().front().first, "/echo?slot=3");
     for (int slot = 1; slot <= 8; ++slot) {
         if (slot != 3) {
-            EXPECT_EQ(window->浏览(slot)->view(), nullptr) << "slot " << slot << " was touched";
+            EXPECT_EQ(window->browserBox(slot)->view(), nullptr) << "slot " << slot << " was touched";
         }
     }
     EXPECT_FALSE(QFile::exists(window->SettingsFilePath())) << "a jump saves nothing";
@@ -157,17 +133,17 @@ TEST_F(MainWindowEndToEndTest, AJumpWithoutAnAddressShowsTheReminder) {
         EXPECT_EQ(request.owner, window.get()) << "owned by the program's visible window";
         return ReminderButton::Ok;
     });
-    window->跳转(6)->click();
+    window->jumpButton(6)->click();
     SetReminderAnswerer(std::move(previous));
     EXPECT_EQ(shown, QStringList{QStringLiteral("友情提醒|网址未填写")});
-    EXPECT_EQ(window->浏览(6)->view(), nullptr);
+    EXPECT_EQ(window->browserBox(6)->view(), nullptr);
 }
 
 TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnThePage) {
-    window->网址(1)->setText(SharedSite().address(QStringLiteral("/form")));
-    window->签到列表().append(QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
+    window->addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
+    window->signInList().append(QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
                               QStringLiteral("<formhash={formhash}&msg=签到>"));
-    window->ui().挂机测试->click();  // the pass: the forum page, a wait, then the sign-in
+    window->testButton()->click();  // the pass: the forum page, a wait, then the sign-in
 
     const auto post = SharedSite().waitForPath("/post", 15000);
     ASSERT_TRUE(post.has_value());
@@ -177,15 +153,15 @@ TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnT
     QStringEncoder gb("GB18030");
     EXPECT_EQ(post->body, "formhash=" + formhash + "&msg=" + QByteArray(gb.encode(QStringLiteral("签到"))));
     EXPECT_EQ(post->header("Content-Type"), "application/x-www-form-urlencoded;charset=utf-8");
-    EXPECT_TRUE(window->counters().signInDone);
+    EXPECT_TRUE(window->runControl().counters().signInDone);
 
     // Later passes, and a second run in the same program run, sign in no more.
-    emit window->时钟().tick();
-    window->ui().挂机测试->click();
-    window->ui().挂机测试->click();
+    emit window->runTimer().tick();
+    window->testButton()->click();
+    window->testButton()->click();
     EXPECT_EQ(SharedSite().requestsTo("/form").size(), 3u);
     EXPECT_EQ(SharedSite().requestsTo("/post").size(), 1u);
-    window->ui().挂机测试->click();
+    window->testButton()->click();
 }
 
 }  // namespace

@@ -14,17 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "MainWindowFixture.h"
+#include "TestText.h"
 #include "app/MainWindow.h"
-#include "ui_MainWindow.h"
 #include "version/VersionBlock.h"
 
 namespace lumtrell {
 namespace {
 
-QByteArray Gb(const QString& text) {
-    QStringEncoder encoder("GB18030");
-    return encoder.encode(text);
-}
+using test::Gb;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -49,25 +47,26 @@ protected:
 TEST_F(MainWindowTest, ANewUserSeesTheIdleWindowWithDefaults) {
     auto window = open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumtrell v") + ReadVersionText());
-    EXPECT_EQ(window->状态().text(),
+    EXPECT_EQ(window->statusLine().text(), MainWindow::IdleStatusText());
+    EXPECT_EQ(MainWindow::IdleStatusText(),
               QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。"));
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_TRUE(window->网址(slot)->text().isEmpty());
-    EXPECT_EQ(window->签到列表().count(), 0);
-    EXPECT_EQ(window->间隔时间().position(), 10);
-    EXPECT_EQ(window->站点间隔().position(), 5);
-    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新10分钟"));
-    EXPECT_EQ(window->ui().站点间隔显示->text(), QStringLiteral("站点间隔5秒"));
-    EXPECT_TRUE(window->时钟().isDisabled()) << "no run is active";
-    EXPECT_EQ(window->时钟().period(), 0);
-    EXPECT_EQ(window->counters().passCount, 0);
-    EXPECT_FALSE(window->counters().signInDone);
+    for (int slot = 1; slot <= 8; ++slot) EXPECT_TRUE(window->addressEdit(slot)->text().isEmpty());
+    EXPECT_EQ(window->signInList().count(), 0);
+    EXPECT_EQ(window->refreshSlider().position(), 10);
+    EXPECT_EQ(window->siteIntervalSlider().position(), 5);
+    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新10分钟"));
+    EXPECT_EQ(window->siteIntervalCaption()->text(), QStringLiteral("站点间隔5秒"));
+    EXPECT_TRUE(window->runTimer().isDisabled()) << "no run is active";
+    EXPECT_EQ(window->runTimer().period(), 0);
+    EXPECT_EQ(window->runControl().counters().passCount, 0);
+    EXPECT_FALSE(window->runControl().counters().signInDone);
     EXPECT_FALSE(QFile::exists(settingsPath())) << "nothing is written at start";
 }
 
 TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     auto window = open();
     window->show();
-    QTabWidget* tabs = window->ui().选择夹;
+    QTabWidget* tabs = window->tabs();
 
     struct Control {
         QString name;
@@ -125,11 +124,11 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
     EXPECT_EQ(pages, (QStringList{"站点一", "站点二", "站点三", "站点四", "站点五", "站点六",
                                   "站点七", "站点八", "自动签到"}));
-    EXPECT_TRUE(window->ui().托盘挂机->isDefault());
-    EXPECT_EQ(window->ui().签到列表框->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_FALSE(window->ui().签到列表框->isSortingEnabled());
+    EXPECT_TRUE(window->trayButton()->isDefault());
+    EXPECT_EQ(window->signInList().widget()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(window->signInList().widget()->isSortingEnabled());
 
-    for (QSlider* slider : {window->ui().间隔时间滑动, window->ui().站点间隔滑动}) {
+    for (QSlider* slider : {window->refreshSlider().widget(), window->siteIntervalSlider().widget()}) {
         EXPECT_EQ(slider->orientation(), Qt::Horizontal);
         EXPECT_EQ(slider->minimum(), 1);
         EXPECT_EQ(slider->maximum(), 10);
@@ -140,13 +139,13 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     }
 
     QStringList menu;
-    for (QAction* action : window->托盘菜单().actions()) menu << action->text();
+    for (QAction* action : window->trayMenu().actions()) menu << action->text();
     EXPECT_EQ(menu, (QStringList{"显示", "关于", "退出"}));
 }
 
 TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
     auto window = open();
-    const QStringList lines = window->ui().标签1->text().split(QStringLiteral("\r\n"));
+    const QStringList lines = window->ruleHelpLabel()->text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], QStringLiteral("填写规则：G/P@站点编号#实际网址<POST数据>。如："));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("G@1#http://")));
@@ -158,7 +157,7 @@ TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
     const QString host1 = lines[1].section('/', 2, 2), host2 = lines[2].section('/', 2, 2),
                   host3 = lines[3].section('/', 2, 2);
     EXPECT_TRUE(host1 != host2 && host2 != host3 && host1 != host3) << "a different host on each line";
-    EXPECT_FALSE(window->ui().标签1->text().endsWith('\n'));
+    EXPECT_FALSE(window->ruleHelpLabel()->text().endsWith('\n'));
 }
 
 TEST_F(MainWindowTest, TheWindowHasAFixedFrameWithoutMaximiseAndEscDoesNotCloseIt) {
@@ -170,7 +169,7 @@ TEST_F(MainWindowTest, TheWindowHasAFixedFrameWithoutMaximiseAndEscDoesNotCloseI
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowIcon().isNull());
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    QTest::keyClick(window->ui().网址1, Qt::Key_Escape);
+    QTest::keyClick(window->addressEdit(1), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -179,7 +178,7 @@ TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
     window->show();
     // The background right of the status bar, and a label.
     const std::pair<QWidget*, QPoint> grips[] = {{window.get(), QPoint(490, 388)},
-                                                 {window->ui().站点间隔显示, QPoint(5, 5)}};
+                                                 {window->siteIntervalCaption(), QPoint(5, 5)}};
     for (const auto& [grip, at] : grips) {
         const QPoint before = window->pos();
         QTest::mousePress(grip, Qt::LeftButton, {}, at);
@@ -188,7 +187,7 @@ TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
         EXPECT_EQ(window->pos(), before + QPoint(30, 20)) << grip->objectName().toStdString();
     }
     // A press on a disabled button reaches the window too, but is no press on its background.
-    QPushButton* locked = window->ui().保存按钮;
+    QPushButton* locked = window->saveButton();
     locked->setEnabled(false);
     const QPoint before = window->pos();
     const QPoint at = locked->geometry().center();
@@ -200,15 +199,15 @@ TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
 
 TEST_F(MainWindowTest, IntervalLabelsFollowTheUserNotTheProgram) {
     auto window = open();
-    window->ui().间隔时间滑动->triggerAction(QAbstractSlider::SliderPageStepSub);  // 10 -> 5
-    window->ui().间隔时间滑动->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    window->ui().间隔时间滑动->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新3分钟"));
-    window->ui().站点间隔滑动->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(window->ui().站点间隔显示->text(), QStringLiteral("站点间隔6秒"));
+    window->refreshSlider().widget()->triggerAction(QAbstractSlider::SliderPageStepSub);  // 10 -> 5
+    window->refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    window->refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新3分钟"));
+    window->siteIntervalSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(window->siteIntervalCaption()->text(), QStringLiteral("站点间隔6秒"));
 
-    window->间隔时间().setPosition(8);  // a program write raises no changed event
-    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新3分钟"));
+    window->refreshSlider().setPosition(8);  // a program write raises no changed event
+    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新3分钟"));
 }
 
 TEST_F(MainWindowTest, IntervalsLoadAsNumbersAndShowAsRead) {
@@ -230,11 +229,11 @@ TEST_F(MainWindowTest, IntervalsLoadAsNumbersAndShowAsRead) {
         file += "siteinterval=2\r\n";
         writeSettings(file);
         auto window = open();
-        EXPECT_EQ(window->间隔时间().position(), c.position);
-        EXPECT_EQ(window->ui().间隔时间滑动->value(), std::clamp(c.position, 1, 10));
-        EXPECT_EQ(window->ui().间隔时间显示->text(), c.caption);
-        EXPECT_EQ(window->站点间隔().position(), 2);
-        EXPECT_EQ(window->ui().站点间隔显示->text(), QStringLiteral("站点间隔2秒"));
+        EXPECT_EQ(window->refreshSlider().position(), c.position);
+        EXPECT_EQ(window->refreshSlider().widget()->value(), std::clamp(c.position, 1, 10));
+        EXPECT_EQ(window->refreshCaption()->text(), c.caption);
+        EXPECT_EQ(window->siteIntervalSlider().position(), 2);
+        EXPECT_EQ(window->siteIntervalCaption()->text(), QStringLiteral("站点间隔2秒"));
     }
 }
 
@@ -242,19 +241,19 @@ TEST_F(MainWindowTest, FullWidthDigitsCountInAUtf8FileToo) {
     writeSettings(QByteArray("\xEF\xBB\xBF") +
                   QStringLiteral("[时间配置]\r\nreloadinterval=１５\r\nsiteinterval=３\r\n").toUtf8());
     auto window = open();
-    EXPECT_EQ(window->间隔时间().position(), 15);
-    EXPECT_EQ(window->站点间隔().position(), 3);
-    EXPECT_EQ(window->ui().间隔时间显示->text(), QStringLiteral("间隔刷新１５分钟"));
+    EXPECT_EQ(window->refreshSlider().position(), 15);
+    EXPECT_EQ(window->siteIntervalSlider().position(), 3);
+    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新１５分钟"));
 }
 
 TEST_F(MainWindowTest, AFirstSaveWritesTheFileAsTheWindowsProgramDoes) {
     auto window = open();
-    window->ui().保存按钮->click();
+    window->saveButton()->click();
     QByteArray expected = Gb(QStringLiteral("[站点配置]\r\n"));
     for (int n = 1; n <= 8; ++n) expected += "siteuri" + QByteArray::number(n) + "=\r\n";
     expected += Gb(QStringLiteral("[时间配置]\r\n")) + "reloadinterval=10\r\nsiteinterval=5\r\n";
     EXPECT_EQ(readSettings(), expected);
-    EXPECT_EQ(window->状态().text(), QStringLiteral("已保存信息到配置文件"));
+    EXPECT_EQ(window->statusLine().text(), QStringLiteral("已保存信息到配置文件"));
 }
 
 TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
@@ -266,17 +265,17 @@ TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
                           "3=P@3#http://club.example.org/post.php<a=1;b=[2]>\r\n"));
     writeSettings(file);
     auto window = open();
-    EXPECT_EQ(window->网址(1)->text(), QStringLiteral("http://bbs.example.com/"));
-    EXPECT_EQ(window->网址(3)->text(), QStringLiteral("forum.example.net"));
-    EXPECT_EQ(window->网址(2)->text(), QString());
-    ASSERT_EQ(window->签到列表().count(), 3);
-    EXPECT_EQ(window->签到列表().textAt(1), QString()) << "an empty rule is an item too";
-    EXPECT_EQ(window->签到列表().textAt(2),
+    EXPECT_EQ(window->addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
+    EXPECT_EQ(window->addressEdit(3)->text(), QStringLiteral("forum.example.net"));
+    EXPECT_EQ(window->addressEdit(2)->text(), QString());
+    ASSERT_EQ(window->signInList().count(), 3);
+    EXPECT_EQ(window->signInList().textAt(1), QString()) << "an empty rule is an item too";
+    EXPECT_EQ(window->signInList().textAt(2),
               QStringLiteral("P@3#http://club.example.org/post.php<a=1;b=[2]>"));
 
-    window->签到列表().removeAt(0);
-    window->网址(2)->setText(QStringLiteral("新的.example.com"));
-    window->ui().保存按钮->click();
+    window->signInList().removeAt(0);
+    window->addressEdit(2)->setText(QStringLiteral("新的.example.com"));
+    window->saveButton()->click();
     const QByteArray saved = readSettings();
     EXPECT_TRUE(saved.startsWith(Gb(QStringLiteral("; 我的配置\r\n[站点配置]\r\n"))));
     EXPECT_TRUE(saved.contains(Gb(QStringLiteral("siteuri2=新的.example.com\r\n"))));
@@ -286,8 +285,8 @@ TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
         Gb(QStringLiteral("[自动签到]\r\n1=\r\n2=P@3#http://club.example.org/post.php<a=1;b=[2]>\r\n"))));
 
     auto reopened = open();
-    EXPECT_EQ(reopened->签到列表().count(), 2);
-    EXPECT_EQ(reopened->网址(2)->text(), QStringLiteral("新的.example.com"));
+    EXPECT_EQ(reopened->signInList().count(), 2);
+    EXPECT_EQ(reopened->addressEdit(2)->text(), QStringLiteral("新的.example.com"));
 }
 
 TEST_F(MainWindowTest, BytesThatDoNotDecodeAreSavedBackUnchanged) {
@@ -295,7 +294,7 @@ TEST_F(MainWindowTest, BytesThatDoNotDecodeAreSavedBackUnchanged) {
     writeSettings(Gb(QStringLiteral("[站点配置]\r\nsiteuri1=")) + odd + "\r\n" +
                   Gb(QStringLiteral("[自动签到]\r\n1=G@1#")) + odd + "\r\n");
     auto window = open();
-    window->ui().保存按钮->click();
+    window->saveButton()->click();
     const QByteArray saved = readSettings();
     EXPECT_TRUE(saved.contains("siteuri1=" + odd + "\r\n"));
     EXPECT_TRUE(saved.contains("1=G@1#" + odd + "\r\n"));
@@ -305,9 +304,47 @@ TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
     // Root can write anywhere, so make the failure real: a folder stands where the file goes.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));
     auto window = open();
-    window->ui().保存按钮->click();
-    EXPECT_EQ(window->状态().text(), QStringLiteral("保存失败，配置文件无法写入"));
+    window->saveButton()->click();
+    EXPECT_EQ(window->statusLine().text(), QStringLiteral("保存失败，配置文件无法写入"));
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+}
+
+// The run buttons follow the run: the button that started it offers to stop it, the other
+// one waits; the lock set holds everything a run reads, and leaves the list, the tabs and
+// the About button usable.
+TEST_F(MainWindowTest, TheRunButtonsAndTheLockFollowTheRun) {
+    auto window = open();
+    RunControl& run = window->runControl();
+    struct Expected {
+        QString testCaption, trayCaption;
+        bool testEnabled, trayEnabled;
+        test::LockState lock;
+    };
+    const auto check = [&](const Expected& e, const char* when) {
+        EXPECT_EQ(window->testButton()->text(), e.testCaption) << when;
+        EXPECT_EQ(window->trayButton()->text(), e.trayCaption) << when;
+        EXPECT_EQ(window->testButton()->isEnabled(), e.testEnabled) << when;
+        EXPECT_EQ(window->trayButton()->isEnabled(), e.trayEnabled) << when;
+        EXPECT_EQ(test::LockStateOf(*window), e.lock) << when;
+        EXPECT_TRUE(window->signInList().widget()->isEnabled()) << when;
+        EXPECT_TRUE(window->tabs()->isEnabled()) << when;
+        EXPECT_TRUE(window->aboutButton()->isEnabled()) << when;
+    };
+    const Expected idle{QStringLiteral("挂机测试"), QStringLiteral("一键托盘挂机"), true, true,
+                        test::LockState::Unlocked};
+    check(idle, "idle");
+    run.StartRun(RunMode::Test);
+    check({QStringLiteral("停止测试"), QStringLiteral("一键托盘挂机"), true, false,
+           test::LockState::Locked},
+          "test run");
+    run.StopRun();
+    check(idle, "after the test run");
+    run.StartRun(RunMode::Tray);
+    check({QStringLiteral("挂机测试"), QStringLiteral("停止一键挂机"), false, true,
+           test::LockState::Locked},
+          "tray run");
+    run.StopRun();
+    check(idle, "after the tray run");
 }
 
 }  // namespace

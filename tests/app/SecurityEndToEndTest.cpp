@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "TestText.h"
 #include "BrowserTestSupport.h"
 #include "browser/BrowserPage.h"
 #include "signin/PageField.h"
@@ -19,15 +20,8 @@ namespace {
 using test::SharedSite;
 using test::WaitUntil;
 
-// The permission bits in octal, as ls and chmod show them; "none" when there is no such file.
-std::string ModeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return "none";
-    return QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')).toStdString();
-}
-std::string Octal(mode_t mode) {
-    return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')).toStdString();
-}
+using test::ModeOf;
+using test::Octal;
 
 TEST(PageScriptsOutOfReach, APageThatReplacesTheLookupFunctionsDoesNotFoolTheLookup) {
     auto box = test::MakeBox();

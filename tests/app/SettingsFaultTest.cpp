@@ -26,16 +26,16 @@
 #include <functional>
 #include <ostream>
 
+#include "TestText.h"
 #include "SaveLoopValues.h"
 #include "app/MainWindow.h"
-#include "ui_MainWindow.h"
 
 namespace lumtrell {
 namespace {
 
 const QString kFileName = QStringLiteral("Lumtrek配置文件.ini");
 
-QByteArray Gb(const QString& text) { return QStringEncoder("GB18030").encode(text); }
+using test::Gb;
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
@@ -47,15 +47,8 @@ bool WriteBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// The permission bits in octal, as ls and chmod show them; "none" when there is no such file.
-std::string ModeOf(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return "none";
-    return QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')).toStdString();
-}
-std::string Octal(mode_t mode) {
-    return QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')).toStdString();
-}
+using test::ModeOf;
+using test::Octal;
 
 // A settings file as a user keeps it: comments, a section of another program, every value.
 QByteArray OldSettings() {
@@ -133,11 +126,11 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     ASSERT_TRUE(WriteBytes(path, old));
 
     MainWindow window(folder);
-    ASSERT_EQ(window.网址(1)->text(), QStringLiteral("http://bbs.example.com/"));
+    ASSERT_EQ(window.addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
     // A save that writes more than the old file held: a new address and many rules.
-    window.网址(1)->setText(QStringLiteral("http://new.example.org/"));
+    window.addressEdit(1)->setText(QStringLiteral("http://new.example.org/"));
     for (int i = 0; i < 1000; ++i) {
-        window.签到列表().append(
+        window.signInList().append(
             QStringLiteral("G@%1#http://new.example.org/签到/%2").arg(i % 8 + 1).arg(i));
     }
 
@@ -145,10 +138,10 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     if (problem.startsWith(QStringLiteral("skip:"))) GTEST_SKIP() << problem.toStdString();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
-    window.ui().保存按钮->click();
+    window.saveButton()->click();
     GetParam().undo();
 
-    EXPECT_EQ(window.状态().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_EQ(window.statusLine().text(), MainWindow::SaveFailedStatusText());
     EXPECT_TRUE(ReadBytes(path) == old)
         << "the file holds " << ReadBytes(path).size() << " bytes, the old one " << old.size();
     QStringList left =
@@ -328,11 +321,11 @@ TEST_P(SettingsFileMode, AfterASave) {
     // The usual mask, which on its own would leave a new file readable by everyone.
     const mode_t mask = ::umask(022);
     MainWindow window(dir.path());
-    window.网址(3)->setText(QStringLiteral("http://club.example.org/"));
-    window.ui().保存按钮->click();
+    window.addressEdit(3)->setText(QStringLiteral("http://club.example.org/"));
+    window.saveButton()->click();
     ::umask(mask);
 
-    ASSERT_EQ(window.状态().text(), MainWindow::SavedStatusText());
+    ASSERT_EQ(window.statusLine().text(), MainWindow::SavedStatusText());
     EXPECT_TRUE(ReadBytes(path).contains("siteuri3=http://club.example.org/"));
     EXPECT_EQ(ModeOf(path), Octal(GetParam().after));
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestText.h"
 #include "config/SettingsFile.h"
 #include "text/Gb18030.h"
 
@@ -18,7 +19,7 @@ QByteArray Bytes(const char (&literal)[N]) {
     return QByteArray(literal, qsizetype(N - 1));
 }
 
-QByteArray Gb(const QString& text) { return ToGb18030(text); }
+using test::Gb;
 
 const QByteArray kSiteHeader = "[" + Gb(QStringLiteral("站点配置")) + "]\r\n";
 const QByteArray kTimeHeader = "[" + Gb(QStringLiteral("时间配置")) + "]\r\n";

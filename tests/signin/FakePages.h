@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FakeBrowserBox.h"
+#include "VirtualClock.h"
 
 namespace lumtrell::test {
 
@@ -70,10 +71,11 @@ inline void ShowPage(FakeBrowserBox& box, const FakeDocument& document) {
     ShowPage(box, std::vector<QVariant>{Answer(document)});
 }
 
-// A box whose page answers scripts only after a delay (or, with a negative delay, never).
+// A box whose page answers scripts only after a delay of the clock's time (or, with a
+// negative delay, never).
 class SlowPageBox : public FakeBrowserBox {
 public:
-    explicit SlowPageBox(int delayMs) : delayMs_(delayMs) {}
+    SlowPageBox(VirtualClock& clock, int delayMs) : clock_(clock), delayMs_(delayMs) {}
     int answered = 0;
 
     void runIsolatedScript(const QString& source,
@@ -82,7 +84,7 @@ public:
         if (delayMs_ < 0) return;
         const QVariant answer = scriptAnswer(source);
         std::weak_ptr<int> alive = alive_;
-        QTimer::singleShot(delayMs_, [this, alive, done = std::move(done), answer] {
+        clock_.after(delayMs_, [this, alive, done = std::move(done), answer] {
             if (alive.expired()) return;
             ++answered;
             done(answer);
@@ -90,6 +92,7 @@ public:
     }
 
 private:
+    VirtualClock& clock_;
     int delayMs_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -2,13 +2,10 @@
 // it makes of the page's answers.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <cstdio>
 #include <string>
 
 #include "FakePages.h"
+#include "VirtualClock.h"
 #include "cycle/Quitting.h"
 #include "signin/PageField.h"
 
@@ -17,12 +14,6 @@ namespace {
 
 using LoadState = BrowserBoxApi::LoadState;
 
-void Pump(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 FakeDocument WithReadyState(FakeDocument document, const QString& readyState) {
     document.readyState = readyState;
     return document;
@@ -30,17 +21,24 @@ FakeDocument WithReadyState(FakeDocument document, const QString& readyState) {
 
 struct Timed {
     PageField field;
-    qint64 ms;
+    qint64 ms;  // of virtual time
 };
 
-Timed TimedLookup(BrowserBoxApi& box, const QString& variable, int budgetMs = kPageBudgetMs) {
-    QElapsedTimer clock;
-    clock.start();
-    PageField field = LookupPageField(box, variable, budgetMs);
-    return {field, clock.elapsed()};
-}
+// The lookup's waits take virtual time, so every figure below is exact.
+class LookupPageFieldTest : public ::testing::Test {
+protected:
+    ~LookupPageFieldTest() override { ResetQuittingForTests(); }
 
-TEST(LookupPageFieldTest, CompletePageWithoutFramesAnswersAfterTheSettlingPause) {
+    Timed TimedLookup(BrowserBoxApi& box, const QString& variable, int budgetMs = kPageBudgetMs) {
+        const qint64 began = clock.elapsedMs();
+        PageField field = LookupPageField(box, variable, clock, budgetMs);
+        return {field, clock.elapsedMs() - began};
+    }
+
+    VirtualClock clock;
+};
+
+TEST_F(LookupPageFieldTest, CompletePageWithoutFramesAnswersAfterTheSettlingPause) {
     FakeBrowserBox box;
     ShowPage(box, HiddenField("formhash", "ab12"));
 
@@ -56,7 +54,7 @@ TEST(LookupPageFieldTest, CompletePageWithoutFramesAnswersAfterTheSettlingPause)
     EXPECT_TRUE(box.posts.empty());
 }
 
-TEST(LookupPageFieldTest, ScriptAsksForTheTrimmedNameAsJson) {
+TEST_F(LookupPageFieldTest, ScriptAsksForTheTrimmedNameAsJson) {
     FakeBrowserBox box;
     ShowPage(box, HiddenField("a\"b\\c", "quoted"));
 
@@ -68,7 +66,7 @@ TEST(LookupPageFieldTest, ScriptAsksForTheTrimmedNameAsJson) {
         << box.scripts[0].toStdString();
 }
 
-TEST(LookupPageFieldTest, NoElementOfThatNameGivesAnEmptyValueOnAReadyPage) {
+TEST_F(LookupPageFieldTest, NoElementOfThatNameGivesAnEmptyValueOnAReadyPage) {
     FakeBrowserBox box;
     ShowPage(box, HiddenField("other", "x"));
     const Timed lookup = TimedLookup(box, "formhash");
@@ -76,7 +74,7 @@ TEST(LookupPageFieldTest, NoElementOfThatNameGivesAnEmptyValueOnAReadyPage) {
     EXPECT_EQ(lookup.field.value, "");
 }
 
-TEST(LookupPageFieldTest, WaitsHalfASecondBetweenChecksOfAnIncompletePage) {
+TEST_F(LookupPageFieldTest, WaitsHalfASecondBetweenChecksOfAnIncompletePage) {
     FakeBrowserBox box;
     const FakeDocument page = HiddenField("formhash", "late");
     ShowPage(box, {Answer(WithReadyState(page, "loading")),
@@ -91,7 +89,7 @@ TEST(LookupPageFieldTest, WaitsHalfASecondBetweenChecksOfAnIncompletePage) {
     EXPECT_EQ(box.scripts.size(), 4u);
 }
 
-TEST(LookupPageFieldTest, BoxWithoutAPageIsNotReadyOnceTheBudgetIsSpent) {
+TEST_F(LookupPageFieldTest, BoxWithoutAPageIsNotReadyOnceTheBudgetIsSpent) {
     struct Case {
         const char* what;
         LoadState state;
@@ -124,8 +122,8 @@ TEST(LookupPageFieldTest, BoxWithoutAPageIsNotReadyOnceTheBudgetIsSpent) {
     }
 }
 
-TEST(LookupPageFieldTest, PageThatAnswersTooLateFailsEachAttachAfterOneSecond) {
-    SlowPageBox box(1500);
+TEST_F(LookupPageFieldTest, PageThatAnswersTooLateFailsEachAttachAfterOneSecond) {
+    SlowPageBox box(clock, 1500);
     ShowPage(box, HiddenField("formhash", "slow"));
     constexpr int kBudget = 1500;
 
@@ -139,19 +137,19 @@ TEST(LookupPageFieldTest, PageThatAnswersTooLateFailsEachAttachAfterOneSecond) {
     EXPECT_EQ(box.scripts.size(), 2u);
 
     // The answers that come afterwards find no one waiting and change nothing.
-    Pump(1800);
+    ASSERT_EQ(clock.wait(1800), WaitResult::Elapsed);
     EXPECT_EQ(box.answered, 2);
 }
 
-TEST(LookupPageFieldTest, PageThatAnswersWithinTheLimitIsRead) {
-    SlowPageBox box(300);
+TEST_F(LookupPageFieldTest, PageThatAnswersWithinTheLimitIsRead) {
+    SlowPageBox box(clock, 300);
     ShowPage(box, HiddenField("formhash", "patient"));
     const Timed lookup = TimedLookup(box, "formhash", 2000);
     EXPECT_EQ(lookup.field.outcome, Outcome::Done);
     EXPECT_EQ(lookup.field.value, "patient");
 }
 
-TEST(LookupPageFieldTest, UnusableAnswersCountAsFailedAttaches) {
+TEST_F(LookupPageFieldTest, UnusableAnswersCountAsFailedAttaches) {
     const std::pair<const char*, QVariant> cases[] = {
         {"no answer at all", QVariant()},
         {"a number", QVariant(5)},
@@ -171,7 +169,7 @@ TEST(LookupPageFieldTest, UnusableAnswersCountAsFailedAttaches) {
     }
 }
 
-TEST(LookupPageFieldTest, LastReadingIsSearchedAndAFailedOneLeavesTheEarlierStanding) {
+TEST_F(LookupPageFieldTest, LastReadingIsSearchedAndAFailedOneLeavesTheEarlierStanding) {
     FakeBrowserBox changed;
     ShowPage(changed,
              {Answer(HiddenField("formhash", "first")), Answer(HiddenField("formhash", "second"))});
@@ -184,7 +182,7 @@ TEST(LookupPageFieldTest, LastReadingIsSearchedAndAFailedOneLeavesTheEarlierStan
     EXPECT_EQ(lookup.field.value, "first");
 }
 
-TEST(LookupPageFieldTest, FramesThatShowTextAreWaitedForInStepsOf200Ms) {
+TEST_F(LookupPageFieldTest, FramesThatShowTextAreWaitedForInStepsOf200Ms) {
     FakeDocument silentFrame = WithReadyState(FakeDocument(), "loading");
     silentFrame.hasText = false;
     const auto pageWithFrame = [&](const QString& frameState) {
@@ -208,7 +206,7 @@ TEST(LookupPageFieldTest, FramesThatShowTextAreWaitedForInStepsOf200Ms) {
     EXPECT_EQ(box.scripts.size(), 4u);
 }
 
-TEST(LookupPageFieldTest, FrameThatNeverCompletesSpendsTheBudget) {
+TEST_F(LookupPageFieldTest, FrameThatNeverCompletesSpendsTheBudget) {
     FakeDocument page;
     page.frames = {WithReadyState(HiddenField("formhash", "x"), "interactive")};
     FakeBrowserBox box;
@@ -222,75 +220,36 @@ TEST(LookupPageFieldTest, FrameThatNeverCompletesSpendsTheBudget) {
     EXPECT_LT(lookup.ms, kBudget + 700);
 }
 
-TEST(AwaitIsolatedScriptTest, AnswerEndsTheWaitAtOnce) {
+TEST_F(LookupPageFieldTest, AnAnswerEndsTheScriptWaitAtOnce) {
     FakeBrowserBox box;
     box.scriptAnswer = [](const QString& source) { return QVariant(source + "!"); };
-    QElapsedTimer clock;
-    clock.start();
-    const ScriptAnswer answer = AwaitIsolatedScript(box, "1 + 1");
-    EXPECT_LT(clock.elapsed(), 300);
+    const ScriptAnswer answer = AwaitIsolatedScript(box, "1 + 1", clock);
+    EXPECT_EQ(clock.elapsedMs(), 0);
     EXPECT_EQ(answer.outcome, Outcome::Done);
     EXPECT_EQ(answer.value.toString(), "1 + 1!");
 }
 
-// Quitting cannot be undone inside a process, so each of these runs in a fresh one. A
-// scenario returns the empty text on success, else what went wrong.
-[[noreturn]] void ExitWith(const std::string& failure) {
-    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
-    std::fflush(stderr);
-    std::_Exit(failure.empty() ? 0 : 1);
-}
-
-#define EXPECT_SCENARIO(scenario) EXPECT_EXIT(ExitWith(scenario), ::testing::ExitedWithCode(0), "")
-
-class LookupQuittingTest : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-// Quitting begins after quitAfterMs while the lookup waits on the box.
-std::string QuitDuringLookup(BrowserBoxApi& box, int quitAfterMs) {
-    QObject context;
-    QTimer::singleShot(quitAfterMs, &context, [] { BeginQuitting(); });
-    const Timed lookup = TimedLookup(box, "formhash");
-    if (lookup.field.outcome != Outcome::Quitting) return "the lookup did not report quitting";
-    if (lookup.ms > quitAfterMs + 150) {
-        return "the lookup went on for " + std::to_string(lookup.ms) + " ms";
+// Quitting begins while the lookup waits on the box: it ends then.
+TEST_F(LookupPageFieldTest, QuittingEndsTheLookupWhereverItWaits) {
+    SlowPageBox silent(clock, -1);  // a script that is never answered
+    ShowPage(silent, HiddenField("formhash", "x"));
+    FakeBrowserBox empty;  // no page: the lookup pauses between attaches
+    for (BrowserBoxApi* box : {static_cast<BrowserBoxApi*>(&silent), static_cast<BrowserBoxApi*>(&empty)}) {
+        clock.after(300, [] { BeginQuitting(); });
+        const Timed lookup = TimedLookup(*box, "formhash");
+        EXPECT_EQ(lookup.field.outcome, Outcome::Quitting);
+        EXPECT_EQ(lookup.ms, 300);
+        ResetQuittingForTests();
     }
-    return {};
 }
 
-std::string QuitWhileAPageIsSilent() {
-    SlowPageBox box(-1);
-    ShowPage(box, HiddenField("formhash", "x"));
-    return QuitDuringLookup(box, 300);
-}
-
-std::string QuitWhileWaitingForAPage() {
-    FakeBrowserBox box;  // no page: the lookup pauses between attaches
-    return QuitDuringLookup(box, 300);
-}
-
-std::string QuitBeforeTheLookup() {
+TEST_F(LookupPageFieldTest, NothingIsAskedOnceQuittingHasBegun) {
     BeginQuitting();
     FakeBrowserBox box;
     ShowPage(box, HiddenField("formhash", "x"));
-    if (LookupPageField(box, "formhash").outcome != Outcome::Quitting) return "not quitting";
-    if (AwaitIsolatedScript(box, "1").outcome != Outcome::Quitting) return "script: not quitting";
-    if (!box.scripts.empty()) return "a script was run after quitting began";
-    return {};
-}
-
-TEST_F(LookupQuittingTest, QuittingWhileAScriptIsUnansweredEndsTheLookup) {
-    EXPECT_SCENARIO(QuitWhileAPageIsSilent());
-}
-
-TEST_F(LookupQuittingTest, QuittingDuringAPauseEndsTheLookup) {
-    EXPECT_SCENARIO(QuitWhileWaitingForAPage());
-}
-
-TEST_F(LookupQuittingTest, NothingIsAskedOnceQuittingHasBegun) {
-    EXPECT_SCENARIO(QuitBeforeTheLookup());
+    EXPECT_EQ(LookupPageField(box, "formhash", clock).outcome, Outcome::Quitting);
+    EXPECT_EQ(AwaitIsolatedScript(box, "1", clock).outcome, Outcome::Quitting);
+    EXPECT_TRUE(box.scripts.empty()) << "a script was run after quitting began";
 }
 
 }  // namespace

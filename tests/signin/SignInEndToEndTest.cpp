@@ -4,14 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QListWidget>
-#include <QSlider>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <array>
 #include <memory>
 
+#include "TestText.h"
 #include "BrowserTestSupport.h"
 #include "browser/BrowserBox.h"
 #include "browser/BrowserProfile.h"
@@ -21,7 +20,7 @@
 namespace lumtrell::test {
 namespace {
 
-QByteArray Gb(const QString& text) { return QStringEncoder("GB18030").encode(text); }
+using test::Gb;
 
 // The formhash that the site gave the session of this request.
 QByteArray SessionFormhash(const RecordedRequest& request) {
@@ -30,14 +29,15 @@ QByteArray SessionFormhash(const RecordedRequest& request) {
 
 class SignInEndToEndTest : public ::testing::Test {
 protected:
-    SignInEndToEndTest() : list(&listWidget), siteInterval(&slider) {
-        slider.setRange(1, 10);
-        siteInterval.setPosition(1);
+    SignInEndToEndTest() {
+        inputs.ruleCount = [this] { return int(rules.size()); };
+        inputs.ruleText = [this](int i) { return i < int(rules.size()) ? rules[i] : QString(); };
+        inputs.siteIntervalSeconds = [] { return 1; };
         for (std::size_t i = 0; i < realBoxes.size(); ++i) {
             realBoxes[i] = std::make_unique<BrowserBox>(&SharedProfile(), nullptr);
             realBoxes[i]->resize(507, 256);
             realBoxes[i]->show();
-            boxes[i] = realBoxes[i].get();
+            inputs.boxes[i] = realBoxes[i].get();
         }
         SharedSite().clear();
     }
@@ -55,13 +55,11 @@ protected:
 
     // Runs the pass over these rules; "<site>" in a rule stands for the site's address.
     WaitResult pass(const QStringList& rules) {
-        listWidget.clear();
-        for (QString rule : rules) {
-            list.append(rule.replace("<site>", SharedSite().address("")));
-        }
+        this->rules.clear();
+        for (QString rule : rules) this->rules << rule.replace("<site>", SharedSite().address(""));
         QElapsedTimer clock;
         clock.start();
-        const WaitResult result = SignInPass(list, boxes, siteInterval, counters);
+        const WaitResult result = SignInPass(inputs);
         passMs = clock.elapsed();
         return result;
     }
@@ -73,13 +71,9 @@ protected:
             timeoutMs);
     }
 
-    std::array<std::unique_ptr<BrowserBox>, 8> realBoxes;
-    std::array<BrowserBoxApi*, 8> boxes{};
-    QListWidget listWidget;
-    ListBox list;
-    QSlider slider;
-    KeptSlider siteInterval;
-    RunCounters counters;
+    std::array<std::unique_ptr<BrowserBox>, kSiteCount> realBoxes;
+    QStringList rules;
+    SignInInputs inputs;
     qint64 passMs = 0;
 };
 
@@ -96,7 +90,6 @@ TEST_F(SignInEndToEndTest, GetRuleArrivesWithThisSessionsFormhashInEitherCase) {
     EXPECT_EQ(request->queryValue("formhash"), hash);
     EXPECT_EQ(request->queryValue("upper"), hash);
     EXPECT_EQ(request->queryValue("a"), "1");
-    EXPECT_TRUE(counters.signInDone);
 }
 
 TEST_F(SignInEndToEndTest, PostRuleSendsTheDataBytesWholeWithTheOneHeader) {
@@ -196,26 +189,12 @@ TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceho
     EXPECT_EQ(post->body, "h={neverfield}&a=1");
     Pump(500);
     EXPECT_TRUE(SharedSite().requestsTo("/echo").empty());
-    EXPECT_TRUE(counters.signInDone);
 }
 
-TEST_F(SignInEndToEndTest, EmptyListSetsTheFlagWithoutARequest) {
+TEST_F(SignInEndToEndTest, AnEmptyListMakesNoRequest) {
     ASSERT_EQ(pass({}), WaitResult::Elapsed);
-    EXPECT_TRUE(counters.signInDone);
     EXPECT_LT(passMs, 500);
     Pump(500);
-    EXPECT_TRUE(SharedSite().requests().empty());
-}
-
-TEST_F(SignInEndToEndTest, SecondCallMakesNoSignInRequest) {
-    ASSERT_EQ(pass({"G@1#<site>/echo?first"}), WaitResult::Elapsed);
-    ASSERT_TRUE(waitFor("GET", "/echo"));
-    ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() == BrowserBoxApi::LoadState::Loaded; }));
-    SharedSite().clear();
-
-    ASSERT_EQ(pass({"G@1#<site>/echo?second"}), WaitResult::Elapsed);
-    EXPECT_LT(passMs, 500);
-    Pump(1500);
     EXPECT_TRUE(SharedSite().requests().empty());
 }
 
@@ -226,7 +205,6 @@ TEST_F(SignInEndToEndTest, RulesForSitesOutsideOneToEightMakeNoRequest) {
               WaitResult::Elapsed);
 
     EXPECT_LT(passMs, 500);  // no pause either
-    EXPECT_TRUE(counters.signInDone);
     Pump(1500);
     EXPECT_TRUE(SharedSite().requests().empty());
 }

@@ -1,27 +1,21 @@
 // The sign-in pass against fake browser boxes.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QListWidget>
-#include <QSlider>
-#include <QStringEncoder>
-#include <QTimer>
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
 
 #include "FakePages.h"
+#include "TestText.h"
+#include "VirtualClock.h"
 #include "cycle/Quitting.h"
 #include "signin/PageField.h"
 #include "signin/SignInPass.h"
 
 namespace lumtrell::test {
 namespace {
-
-QByteArray Gb(const QString& text) { return QStringEncoder("GB18030").encode(text); }
 
 // One request as a box saw it: the site number, "GET <address>" or "POST <address>", and
 // for posts the body and the header.
@@ -43,23 +37,21 @@ Request Post(int site, const QString& address, const QByteArray& body) {
     return {site, "POST " + address, body, kSignInPostHeader};
 }
 
-// The main window's pieces that the pass reads: the list, the site-interval slider, the
-// eight boxes and the run counters.
+// What the pass reads of the window: the rule texts, the site interval and the eight
+// boxes; its waits take virtual time.
 class SignInPassTest : public ::testing::Test {
 protected:
-    SignInPassTest() : list(&listWidget), siteInterval(&slider) {
-        slider.setRange(1, 10);
-        // Kept 0 (the thumb shows 1): the pauses take no time unless a test sets them.
-        siteInterval.setPosition(0);
-        for (std::size_t i = 0; i < fakes.size(); ++i) boxes[i] = &fakes[i];
+    SignInPassTest() {
+        inputs.ruleCount = [this] { return int(rules.size()); };
+        inputs.ruleText = [this](int i) { return i < int(rules.size()) ? rules[i] : QString(); };
+        inputs.siteIntervalSeconds = [this] { return siteSeconds; };
+        for (std::size_t i = 0; i < fakes.size(); ++i) inputs.boxes[i] = &fakes[i];
     }
+    ~SignInPassTest() override { ResetQuittingForTests(); }
 
-    void setRules(const QStringList& rules) {
-        listWidget.clear();
-        for (const QString& rule : rules) list.append(rule);
-    }
+    void setRules(const QStringList& list) { rules = list; }
 
-    WaitResult runPass() { return SignInPass(list, boxes, siteInterval, counters); }
+    WaitResult runPass() { return SignInPass(inputs, clock); }
 
     // Every request of every box, box 1 first, each box's in order.
     std::vector<Request> requests() const {
@@ -85,13 +77,11 @@ protected:
         return n;
     }
 
-    QListWidget listWidget;
-    ListBox list;
-    QSlider slider;
-    KeptSlider siteInterval;
-    std::array<FakeBrowserBox, 8> fakes;
-    std::array<BrowserBoxApi*, 8> boxes{};
-    RunCounters counters;
+    QStringList rules;
+    int siteSeconds = 0;  // the pauses take no time unless a test sets them
+    std::array<FakeBrowserBox, kSiteCount> fakes;
+    SignInInputs inputs;
+    VirtualClock clock;
 };
 
 TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
@@ -135,13 +125,11 @@ TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
         for (FakeBrowserBox& box : fakes) box = FakeBrowserBox();
         ShowPage(fakes[0], HiddenField("formhash", "ab12"));
         ShowPage(fakes[1], HiddenField("formhash", value));
-        counters = RunCounters();
         setRules({c.rule});
 
         EXPECT_EQ(runPass(), WaitResult::Elapsed) << c.rule.toStdString();
 
         EXPECT_EQ(requests(), c.expected) << c.rule.toStdString();
-        EXPECT_TRUE(counters.signInDone) << c.rule.toStdString();
     }
 }
 
@@ -166,63 +154,35 @@ TEST_F(SignInPassTest, RulesRunInListOrderAndALaterOneReadsThePageAnEarlierOneLo
                           }));
 }
 
-TEST_F(SignInPassTest, RunsOncePerProgramRunAndAnEmptyListCountsAsRun) {
+TEST_F(SignInPassTest, AnEmptyListAsksNothingAndTakesNoTime) {
     setRules({});
-    QElapsedTimer clock;
-    clock.start();
+    siteSeconds = 1;
     EXPECT_EQ(runPass(), WaitResult::Elapsed);
-    EXPECT_LT(clock.elapsed(), 200);
-    EXPECT_TRUE(counters.signInDone);
-
-    // Once done, a later pass asks nothing of any box, however the list has changed.
-    siteInterval.setPosition(1);
-    setRules({"G@1#http://forum.test/a", "G@2#http://forum.test/b?h={formhash}"});
-    ShowPage(fakes[1], HiddenField("formhash", "ab12"));
-    clock.restart();
-    EXPECT_EQ(runPass(), WaitResult::Elapsed);
-    EXPECT_LT(clock.elapsed(), 200);
-    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(clock.elapsedMs(), 0);
     EXPECT_EQ(scriptCount(), 0u);
-
-    counters.signInDone = false;
-    siteInterval.setPosition(0);
-    EXPECT_EQ(runPass(), WaitResult::Elapsed);
-    EXPECT_EQ(requests().size(), 2u);
-    EXPECT_TRUE(counters.signInDone);
-    EXPECT_EQ(runPass(), WaitResult::Elapsed);
-    EXPECT_EQ(requests().size(), 2u);
 }
 
 TEST_F(SignInPassTest, EveryRuleWithASiteIsFollowedByThePauseAndNoOtherRuleIs) {
-    siteInterval.setPosition(1);
+    siteSeconds = 1;
     setRules({"G@0#http://forum.test/zero", "G@1#http://forum.test/a", "", "X@2#no method",
               "G@9#http://forum.test/nine", "garbage"});
-    QElapsedTimer clock;
-    clock.start();
 
     EXPECT_EQ(runPass(), WaitResult::Elapsed);
 
     // Two rules name a site: two pauses of one second.
-    EXPECT_GE(clock.elapsed(), 2000);
-    EXPECT_LT(clock.elapsed(), 2800);
+    EXPECT_EQ(clock.elapsedMs(), 2000);
     EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
 }
 
 TEST_F(SignInPassTest, ItemsDeletedDuringAPauseReadAsEmptyLines) {
-    siteInterval.setPosition(1);
+    siteSeconds = 1;
     setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b", "G@1#http://forum.test/c"});
-    QTimer::singleShot(300, &listWidget, [this] {
-        delete listWidget.takeItem(2);
-        delete listWidget.takeItem(1);
-    });
-    QElapsedTimer clock;
-    clock.start();
+    clock.at(300, [this] { rules = rules.mid(0, 1); });
 
     EXPECT_EQ(runPass(), WaitResult::Elapsed);
 
     EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
-    EXPECT_LT(clock.elapsed(), 1800);  // the empty lines name no site: no more pauses
-    EXPECT_TRUE(counters.signInDone);
+    EXPECT_EQ(clock.elapsedMs(), 1000);  // the empty lines name no site: no more pauses
 }
 
 TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder) {
@@ -232,61 +192,30 @@ TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder
     fakes[1].state = BrowserBoxApi::LoadState::Loading;
     setRules({"G@1#http://forum.test/sign?h={formhash}",
               "P@2#http://forum.test/post<h={formhash}&a=1>"});
-    QElapsedTimer clock;
-    clock.start();
-
     EXPECT_EQ(runPass(), WaitResult::Elapsed);
 
-    EXPECT_GT(clock.elapsed(), 2 * kPageBudgetMs);
+    EXPECT_GT(clock.elapsedMs(), 2 * kPageBudgetMs);
+    EXPECT_LT(clock.elapsedMs(), 2 * (kPageBudgetMs + kPageRecheckMs + kScriptAnswerMs));
     EXPECT_EQ(requests(),
               std::vector<Request>{Post(2, "http://forum.test/post", "h={formhash}&a=1")});
-    EXPECT_TRUE(counters.signInDone);
 }
 
-// Quitting cannot be undone inside a process, so each of these runs in a fresh one.
-[[noreturn]] void ExitWith(const std::string& failure) {
-    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
-    std::fflush(stderr);
-    std::_Exit(failure.empty() ? 0 : 1);
+// Quitting begins during the pass: it ends then, without another request.
+TEST_F(SignInPassTest, QuittingDuringAPauseEndsThePass) {
+    siteSeconds = 5;
+    setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b"});
+    clock.at(300, [] { BeginQuitting(); });
+    EXPECT_EQ(runPass(), WaitResult::Quitting);
+    EXPECT_EQ(clock.elapsedMs(), 300);
+    EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
 }
 
-#define EXPECT_SCENARIO(scenario) EXPECT_EXIT(ExitWith(scenario), ::testing::ExitedWithCode(0), "")
-
-class SignInPassQuittingTest : public SignInPassTest {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-
-    // Quitting begins after quitAfterMs; the pass must end then without another request.
-    std::string quitAfter(int quitAfterMs, std::vector<Request> expected) {
-        QObject context;
-        QTimer::singleShot(quitAfterMs, &context, [] { BeginQuitting(); });
-        QElapsedTimer clock;
-        clock.start();
-        if (runPass() != WaitResult::Quitting) return "the pass did not report quitting";
-        if (clock.elapsed() > quitAfterMs + 300) return "the pass went on after quitting";
-        if (requests() != expected) return "unexpected requests";
-        if (counters.signInDone) return "signInDone was set";
-        return {};
-    }
-
-    std::string quitDuringAPause() {
-        siteInterval.setPosition(5);
-        setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b"});
-        return quitAfter(300, {Get(1, "http://forum.test/a")});
-    }
-
-    std::string quitDuringALookup() {
-        setRules({"P@1#http://forum.test/post<h={formhash}>", "G@2#http://forum.test/b"});
-        return quitAfter(300, {});  // box 1 has no page: the lookup is still waiting
-    }
-};
-
-TEST_F(SignInPassQuittingTest, QuittingDuringAPauseEndsThePass) {
-    EXPECT_SCENARIO(quitDuringAPause());
-}
-
-TEST_F(SignInPassQuittingTest, QuittingDuringALookupEndsThePassWithoutItsRequest) {
-    EXPECT_SCENARIO(quitDuringALookup());
+TEST_F(SignInPassTest, QuittingDuringALookupEndsThePassWithoutItsRequest) {
+    setRules({"P@1#http://forum.test/post<h={formhash}>", "G@2#http://forum.test/b"});
+    clock.at(300, [] { BeginQuitting(); });  // box 1 has no page: the lookup is still waiting
+    EXPECT_EQ(runPass(), WaitResult::Quitting);
+    EXPECT_EQ(clock.elapsedMs(), 300);
+    EXPECT_TRUE(requests().empty());
 }
 
 }  // namespace

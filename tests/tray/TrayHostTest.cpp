@@ -74,13 +74,13 @@ TEST_F(TrayModeHostTest, RightClickOnTheIconOpensTheMenuAndLeftClickShowsTheWind
     EXPECT_EQ(tray->icon().toolTip(), kIdleText);
 
     ClickDockedIcon(Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return menu.isVisible(); }, 2000));
-    const QRect atPointer(TrayMenuPosition(pointer, menu.size()), menu.size());
-    if (menu.screen()->geometry().contains(atPointer)) {
-        EXPECT_EQ(menu.geometry(), atPointer);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tray->menu().isVisible(); }, 2000));
+    const QRect atPointer(TrayMenuPosition(pointer, tray->menu().size()), tray->menu().size());
+    if (tray->menu().screen()->geometry().contains(atPointer)) {
+        EXPECT_EQ(tray->menu().geometry(), atPointer);
     }  // else the menu moved itself onto the screen, as menus do
     EXPECT_FALSE(window.isVisible());
-    menu.hide();
+    tray->menu().hide();
 
     ClickDockedIcon(Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return window.isVisible(); }, 2000));
@@ -135,8 +135,8 @@ TEST_F(TrayModeHostTest, TheIconAnswersWhileTheAboutWindowIsOpen) {
     ASSERT_EQ(QApplication::activeModalWidget(), about);
 
     XClickDockedIcon(3);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return menu.isVisible(); }, 3000)) << "no menu";
-    menu.hide();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return tray->menu().isVisible(); }, 3000)) << "no menu";
+    tray->menu().hide();
     XClickDockedIcon(1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return window.isVisible(); }, 3000)) << "not shown";
     EXPECT_FALSE(tray->isInTray());
@@ -162,7 +162,6 @@ TEST_F(TrayModeHostTest, ATrayRunFollowsTheStatusAndStopsFromTheShownWindow) {
     QTest::qWait(300);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(tray->isInTray());
-    EXPECT_EQ(trayButton->text(), QStringLiteral("一键托盘挂机"));
 }
 
 // The tray host goes away and comes back: meanwhile the window is minimised as any other,

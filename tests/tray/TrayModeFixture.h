@@ -23,12 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "VirtualClock.h"
 #include "about/AboutWindow.h"
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "controls/WindowState.h"
 #include "cycle/PumpedWait.h"
 #include "cycle/Quitting.h"
+#include "cycle/RunControl.h"
 #include "tray/TrayMode.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -37,18 +39,18 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace lumtrell {
 
+// The idle text is the main window's; a test window stands in for it here.
 inline const QString kIdleText =
     QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。");
-inline const QString kStartText =
-    QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2024-03-05 07:08:09");
-inline const QString kTickText =
-    QStringLiteral("正在执行，已累计执行2次，上次执行时间：2024-03-05 07:09:09");
-inline const QString kStopText =
-    QStringLiteral("已停止刷新，上次刷新2次，最近执行时间：2024-03-05 07:09:09");
+// What the run control writes for a run started at the virtual clock's first moment.
+inline const QString kStamp = QStringLiteral("2024-03-05 07:08:09");
+inline const QString kStartText = RunControl::StartText(1, kStamp);
+inline const QString kTickText = RunControl::TickText(2, QStringLiteral("2024-03-05 07:09:09"));
+inline const QString kStopText = RunControl::StopText(1, kStamp);
 
-// The main window's part in tray mode, played by plain widgets: the two run buttons, the
-// status line, the run timer and the tray menu. The run control is played by hooks that
-// record their calls and do what the real ones do to the timer and the status line.
+// The main window's part in tray mode, played by plain widgets: the tray button and the
+// status line, and a real run control over no sites. The run's steps are recorded from its
+// signals: "startRun" (a run began), "refreshPass" (a pass began), "stopRun".
 class TrayModeFixture : public ::testing::Test {
 protected:
     TrayModeFixture() {
@@ -58,43 +60,41 @@ protected:
         window.setWindowIcon(QIcon(pixmap));
         window.setFixedSize(521, 398);
         auto* layout = new QVBoxLayout(&window);
-        testButton = new QPushButton(QStringLiteral("挂机测试"));
         trayButton = new QPushButton(QStringLiteral("一键托盘挂机"));
         auto* bar = new QStatusBar;
-        layout->addWidget(testButton);
         layout->addWidget(trayButton);
         layout->addWidget(bar);
         status =
             new StatusLine(bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
-        for (const char* item : {"显示", "关于", "退出"}) {
-            menu.addAction(QString::fromUtf8(item))->setObjectName(QString::fromUtf8(item));
-        }
-        timer.setDisabled(true);
         status->write(kIdleText);
 
-        TrayRunHooks hooks;
-        hooks.startRun = [this] {
-            calls.push_back("startRun");
-            atStart = {window.isVisible(), tray->isInTray(), tray->icon().toolTip()};
-            timer.setDisabled(false);
-            status->write(kStartText);
-        };
-        hooks.stopRun = [this] {
-            calls.push_back("stopRun");
-            timer.setDisabled(true);
-            status->write(kStopText);
-        };
-        hooks.refreshPass = [this] {
+        RunInputs inputs;
+        inputs.address = [](int) { return QString(); };
+        inputs.refreshMinutes = [] { return 10; };
+        inputs.siteIntervalSeconds = [] { return 0; };
+        inputs.lockControls = [](bool) {};
+        inputs.writeStatus = [this](const QString& text) { status->write(text); };
+        run = std::make_unique<RunControl>(inputs, timer, clock);
+        QObject::connect(run.get(), &RunControl::modeChanged, [this](RunMode mode) {
+            if (mode == RunMode::Idle) {
+                calls.push_back("stopRun");
+            } else {
+                calls.push_back("startRun");
+                atStart = {window.isVisible(), tray->isInTray(), tray->icon().toolTip()};
+            }
+        });
+        QObject::connect(run.get(), &RunControl::passStarted, [this] {
             calls.push_back("refreshPass");
             atPass = {window.isVisible(), tray->isInTray(), tray->icon().toolTip()};
             if (passBody) passBody();
-        };
-        tray = std::make_unique<TrayMode>(&window, *status, menu, *testButton, *trayButton, timer,
-                                          hooks);
+        });
+        tray = std::make_unique<TrayMode>(&window, *status, *run);
+        QObject::connect(trayButton, &QPushButton::clicked, tray.get(),
+                         &TrayMode::TrayButtonClicked);
     }
 
     ~TrayModeFixture() override {
-        menu.hide();
+        tray->menu().hide();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* about = qobject_cast<AboutWindow*>(widget)) delete about;
         }
@@ -108,7 +108,12 @@ protected:
     // Runs whatever the minimise or show left queued.
     static void Settle() { QTest::qWait(20); }
 
-    QAction* Item(const char* name) { return menu.findChild<QAction*>(QString::fromUtf8(name)); }
+    QAction* Item(const char* name) {
+        for (QAction* action : tray->menu().actions()) {
+            if (action->objectName() == QString::fromUtf8(name)) return action;
+        }
+        return nullptr;
+    }
 
     QPoint CentredPlace() const {
         const QRect screen = window.screen()->geometry();
@@ -124,11 +129,11 @@ protected:
     };
 
     QWidget window;
-    QPushButton* testButton;
     QPushButton* trayButton;
     StatusLine* status;
     RunTimer timer;
-    QMenu menu;
+    test::VirtualClock clock;
+    std::unique_ptr<RunControl> run;
     std::vector<std::string> calls;
     Seen atStart, atPass;
     std::function<void()> passBody;

@@ -158,15 +158,15 @@ TEST_F(TrayModeTest, RightClickOpensTheMenuAtThePointerAndLeavesTheWindowHidden)
 
     emit tray->icon().systemIcon().activated(QSystemTrayIcon::Context);
     Settle();
-    ASSERT_TRUE(menu.isVisible());
-    EXPECT_EQ(menu.geometry().topLeft(), QPoint(600 - menu.width() - 5, 395));
-    EXPECT_EQ(menu.geometry().right(), 600 - 5 - 1) << "the right edge is 5 pixels left";
+    ASSERT_TRUE(tray->menu().isVisible());
+    EXPECT_EQ(tray->menu().geometry().topLeft(), QPoint(600 - tray->menu().width() - 5, 395));
+    EXPECT_EQ(tray->menu().geometry().right(), 600 - 5 - 1) << "the right edge is 5 pixels left";
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(tray->isInTray());
-    menu.hide();
+    tray->menu().hide();
 
     tray->TrayEvent(3);
-    EXPECT_TRUE(menu.isVisible()) << "tray event 3 opens the menu as the right click does";
+    EXPECT_TRUE(tray->menu().isVisible()) << "tray event 3 opens the menu as the right click does";
 }
 
 TEST_F(TrayModeTest, DoubleClickAndOtherCodesDoNothing) {
@@ -177,12 +177,12 @@ TEST_F(TrayModeTest, DoubleClickAndOtherCodesDoNothing) {
         Settle();
         EXPECT_FALSE(window.isVisible()) << "code " << code;
         EXPECT_TRUE(tray->isInTray()) << "code " << code;
-        EXPECT_FALSE(menu.isVisible()) << "code " << code;
+        EXPECT_FALSE(tray->menu().isVisible()) << "code " << code;
     }
     emit tray->icon().systemIcon().activated(QSystemTrayIcon::MiddleClick);
     Settle();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(menu.isVisible());
+    EXPECT_FALSE(tray->menu().isVisible());
 }
 
 TEST_F(TrayModeTest, AboutOpensTheAboutWindowAndTheMainWindowStaysInTheTray) {
@@ -221,8 +221,6 @@ TEST_F(TrayModeTest, TrayButtonStartsARunWithTheWindowInTheTray) {
     // ...and the second EnterTray gave the icon the new status before the pass.
     EXPECT_TRUE(atPass.inTray);
     EXPECT_EQ(atPass.tooltip, kStartText);
-    EXPECT_FALSE(testButton->isEnabled());
-    EXPECT_EQ(trayButton->text(), QStringLiteral("停止一键挂机"));
     Settle();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(tray->icon().toolTip(), kStartText);
@@ -239,8 +237,6 @@ TEST_F(TrayModeTest, TrayButtonWithoutATrayMinimisesTheWindowAndRunsTheSame) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isMinimized());
     EXPECT_FALSE(tray->isInTray());
-    EXPECT_FALSE(testButton->isEnabled());
-    EXPECT_EQ(trayButton->text(), QStringLiteral("停止一键挂机"));
 
     // Restored from the taskbar, the button stops the run and the window stays.
     window.setWindowState(Qt::WindowNoState);
@@ -249,7 +245,6 @@ TEST_F(TrayModeTest, TrayButtonWithoutATrayMinimisesTheWindowAndRunsTheSame) {
     EXPECT_EQ(calls, std::vector<std::string>{"stopRun"});
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isMinimized());
-    EXPECT_TRUE(testButton->isEnabled());
 
     // A tray host has started since: the next start goes into it.
     trayPresent = true;
@@ -270,8 +265,6 @@ TEST_F(TrayModeTest, TrayButtonDuringARunStopsItAndLeavesTheWindowWhereItIs) {
 
     trayButton->click();
     EXPECT_EQ(calls, std::vector<std::string>{"stopRun"});
-    EXPECT_TRUE(testButton->isEnabled());
-    EXPECT_EQ(trayButton->text(), QStringLiteral("一键托盘挂机"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.pos(), place);
     EXPECT_FALSE(tray->isInTray());
@@ -285,16 +278,17 @@ TEST_F(TrayModeTest, TrayButtonDuringARunStopsItAndLeavesTheWindowWhereItIs) {
     EXPECT_EQ(tray->icon().toolTip(), kStopText);
 }
 
-TEST_F(TrayModeTest, TrayButtonDecidesByTheRunTimerNotByItsCaption) {
+TEST_F(TrayModeTest, TrayButtonAsksTheRunControlNotItsCaption) {
     ShowCentred();
-    timer.setDisabled(false);  // a run is active, whatever the caption says
+    run->StartRun(RunMode::Test);  // a run is active, whatever the caption says
+    calls.clear();
     trayButton->click();
     EXPECT_EQ(calls, std::vector<std::string>{"stopRun"});
     EXPECT_TRUE(window.isVisible());
 
     calls.clear();
     trayButton->setText(QStringLiteral("停止一键挂机"));
-    trayButton->click();  // the timer is disabled again: a start
+    trayButton->click();  // no run is active: a start
     EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "refreshPass"}));
 }
 
@@ -308,7 +302,6 @@ TEST_F(TrayModeTest, TrayButtonRightAfterShowStartsInTheTray) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(tray->isInTray());
     EXPECT_EQ(tray->icon().toolTip(), kStartText);
-    EXPECT_FALSE(testButton->isEnabled());
 }
 
 TEST_F(TrayModeTest, WindowEventsDuringAPassReachTheTray) {
@@ -324,7 +317,6 @@ TEST_F(TrayModeTest, WindowEventsDuringAPassReachTheTray) {
     EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "refreshPass", "stopRun"}));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(tray->isInTray());
-    EXPECT_EQ(trayButton->text(), QStringLiteral("一键托盘挂机"));
 }
 
 class TrayQuitTest : public TrayQuitFixture {

@@ -1,0 +1,65 @@
+#pragma once
+// The main window as the end-to-end tests open it: in a fresh data folder, with the shared
+// browser profile, shown; the test site's request log cleared. And the lock state of a run.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "BrowserTestSupport.h"
+#include "app/MainWindow.h"
+#include "browser/BrowserBox.h"
+
+namespace lumtrell::test {
+
+// Where the run's lock set stands: every control locked, none, or some of each.
+enum class LockState { Locked, Unlocked, Mixed };
+
+inline LockState LockStateOf(MainWindow& window) {
+    int locked = 0, unlocked = 0;
+    const auto count = [&](bool isLocked) { ++(isLocked ? locked : unlocked); };
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        count(!window.addressEdit(slot)->isEnabled());
+        count(!window.jumpButton(slot)->isEnabled());
+        count(window.browserBox(slot)->isBoxDisabled());
+        count(window.browserBox(slot)->isSilent());
+    }
+    count(!window.refreshSlider().widget()->isEnabled());
+    count(!window.siteIntervalSlider().widget()->isEnabled());
+    count(!window.saveButton()->isEnabled());
+    count(!window.addRuleButton()->isEnabled());
+    count(!window.deleteRuleButton()->isEnabled());
+    if (unlocked == 0) return LockState::Locked;
+    return locked == 0 ? LockState::Unlocked : LockState::Mixed;
+}
+
+inline void PrintTo(LockState state, std::ostream* os) {
+    *os << (state == LockState::Locked ? "Locked" : state == LockState::Unlocked ? "Unlocked" : "Mixed");
+}
+
+class MainWindowEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SharedSite().clear();
+        window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
+        window->show();
+    }
+    void TearDown() override {
+        if (window->runControl().isRunActive()) window->runControl().StopRun();
+        window.reset();
+    }
+
+    // The address of the test site's keep-alive page for the slot.
+    static QString echo(int slot) {
+        return SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace lumtrell::test

@@ -65,14 +65,6 @@ QByteArray ReferenceLeftOf(const QByteArray& text, const QByteArray& sep) {
     return pos < 0 ? QByteArray() : text.left(pos);
 }
 
-QByteArray ReferenceRightOfLast(const QByteArray& text, const QByteArray& sep) {
-    qsizetype last = -1;
-    for (const qsizetype pos : CharStarts(text)) {
-        if (OccursAt(text, pos, sep, false)) last = pos;
-    }
-    return last < 0 ? QByteArray() : text.mid(last + sep.size());
-}
-
 QByteArray ReferenceBetween(const QByteArray& text, const QByteArray& open,
                             const QByteArray& close) {
     const qsizetype openAt = FirstFrom(text, open, 0);
@@ -120,8 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string shown = " text " + Shown(text) + " sep " + Shown(sep);
 
     FUZZ_CHECK(TextLeftOf(text, sep) == ReferenceLeftOf(text, sep), "TextLeftOf" + shown);
-    FUZZ_CHECK(TextRightOfLast(text, sep) == ReferenceRightOfLast(text, sep),
-               "TextRightOfLast" + shown);
     FUZZ_CHECK(TextBetween(text, sep, close) == ReferenceBetween(text, sep, close),
                "TextBetween" + shown + " close " + Shown(close));
     const qsizetype count = CountOccurrences(text, sep);

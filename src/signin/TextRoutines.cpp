@@ -93,20 +93,6 @@ QByteArray TextLeftOf(const QByteArray& text, const QByteArray& sep) {
     return pos < 0 ? QByteArray() : text.left(pos);
 }
 
-QByteArray TextRightOfLast(const QByteArray& text, const QByteArray& sep) {
-    if (sep.isEmpty()) {
-        return {};
-    }
-    const Matcher matcher(sep, false);
-    qsizetype last = -1;
-    for (qsizetype pos = 0; pos < text.size(); pos += CharLengthAt(text, pos)) {
-        if (matcher.MatchesAt(text, pos)) {
-            last = pos;
-        }
-    }
-    return last < 0 ? QByteArray() : text.mid(last + sep.size());
-}
-
 QByteArray TextBetween(const QByteArray& text, const QByteArray& open, const QByteArray& close) {
     const qsizetype openPos = IndexOf(text, open);
     if (openPos < 0) {

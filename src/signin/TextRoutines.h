@@ -13,9 +13,6 @@ namespace lumtrell {
 // The bytes before the first occurrence of sep; empty if sep does not occur.
 QByteArray TextLeftOf(const QByteArray& text, const QByteArray& sep);
 
-// The bytes after the last occurrence of sep; empty if sep does not occur.
-QByteArray TextRightOfLast(const QByteArray& text, const QByteArray& sep);
-
 // The bytes strictly between the first occurrence of open and the first occurrence of
 // close after it; empty if either is missing or nothing lies between them.
 QByteArray TextBetween(const QByteArray& text, const QByteArray& open, const QByteArray& close);

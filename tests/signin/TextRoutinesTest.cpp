@@ -14,29 +14,27 @@ namespace {
 struct SplitCase {
     const char* text;
     const char* sep;
-    const char* left;   // TextLeftOf
-    const char* right;  // TextRightOfLast
+    const char* left;  // TextLeftOf
 };
 
-TEST(TextRoutinesTest, LeftOfFirstAndRightOfLastOccurrence) {
+TEST(TextRoutinesTest, LeftOfTheFirstOccurrence) {
     const SplitCase cases[] = {
-        {"a#b#c", "#", "a", "c"},
-        {"#a#", "#", "", ""},
-        {"abc", "#", "", ""},
-        {"", "#", "", ""},
-        {"abc", "", "", ""},
-        {"ab==cd==ef", "==", "ab", "ef"},
-        {"aaa", "aa", "", ""},  // last occurrence starts at the second byte
+        {"a#b#c", "#", "a"},
+        {"#a#", "#", ""},
+        {"abc", "#", ""},
+        {"", "#", ""},
+        {"abc", "", ""},
+        {"ab==cd==ef", "==", "ab"},
+        {"aaa", "aa", ""},  // the first occurrence starts at the first byte
         // a separator byte that is the second byte of a character is no separator
-        {"\x81\x40@x", "@", "\x81\x40", "x"},
-        {"x@\x81\x40", "@", "x", "\x81\x40"},
-        {"\x81\x40", "@", "", ""},
-        {"\xD6\xD0#\xD6\xD0", "#", "\xD6\xD0", "\xD6\xD0"},
-        {"\xD6\xD0\xB9\xFA", "\xB9\xFA", "\xD6\xD0", ""},
+        {"\x81\x40@x", "@", "\x81\x40"},
+        {"x@\x81\x40", "@", "x"},
+        {"\x81\x40", "@", ""},
+        {"\xD6\xD0#\xD6\xD0", "#", "\xD6\xD0"},
+        {"\xD6\xD0\xB9\xFA", "\xB9\xFA", "\xD6\xD0"},
     };
     for (const SplitCase& c : cases) {
         EXPECT_EQ(TextLeftOf(c.text, c.sep), QByteArray(c.left)) << c.text << " / " << c.sep;
-        EXPECT_EQ(TextRightOfLast(c.text, c.sep), QByteArray(c.right)) << c.text << " / " << c.sep;
     }
 }
 

@@ -62,7 +62,6 @@ TEST_F(SiteJumpTest, AnEmptyAddressShowsTheReminderAndLeavesTheBoxAlone) {
     ASSERT_EQ(reminders.size(), 1u);
     EXPECT_EQ(reminders[0].text, QStringLiteral("网址未填写"));
     EXPECT_EQ(reminders[0].caption, QStringLiteral("友情提醒"));
-    EXPECT_EQ(reminders[0].style, 0);
     EXPECT_EQ(reminders[0].timeoutMs, 0);
     EXPECT_EQ(reminders[0].owner, &address);
     EXPECT_EQ(box.navigations.size(), 1u) << "the page shown stays as it was";

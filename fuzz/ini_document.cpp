@@ -101,7 +101,7 @@ struct Written {
 using Model = std::map<std::pair<QByteArray, QByteArray>, Written>;
 
 void CheckReadsBack(const IniDocument& doc, const Model& model, const char* when) {
-    const bool utf8 = doc.encoding() == IniDocument::Encoding::Utf8WithBom;
+    const bool utf8 = doc.encoding() != IniDocument::Encoding::Gb18030;
     for (const auto& [folded, written] : model) {
         const QByteArray value = doc.value(written.section, written.key);
         FUZZ_CHECK(value == written.expected,
@@ -132,9 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniDocument doc = IniDocument::fromBytes(original);
     FUZZ_CHECK(doc.toBytes() == original, "the bytes read do not come back: " + Shown(original));
 
-    const bool utf8 = doc.encoding() == IniDocument::Encoding::Utf8WithBom;
     Model model;
     for (int step = 0; step < 32 && input.remaining_bytes() > 0; ++step) {
+        // A UTF-8 document whose non-ASCII lines are all gone reads again as plain ASCII,
+        // which is GB18030; its names fold the same either way.
+        const bool utf8 = doc.encoding() != IniDocument::Encoding::Gb18030;
         switch (input.ConsumeIntegralInRange(0, 3)) {
             case 0: {
                 const QByteArray section = TakeName(input, utf8);

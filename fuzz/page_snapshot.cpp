@@ -21,6 +21,14 @@ bool IsButtonKind(const QString& type) {
     return !type.isEmpty() && QStringLiteral("button|submit|reset").contains(type);
 }
 
+// ASCII letters only: other letters keep their case.
+QString AsciiFolded(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+    }
+    return text;
+}
+
 QString Trimmed(QString text) {
     const auto blank = [](QChar c) { return c == u' ' || c == QChar(0x3000); };
     while (!text.isEmpty() && blank(text.front())) text.remove(0, 1);
@@ -57,7 +65,8 @@ void CheckLookup(const PageSnapshot& page, const std::vector<const DocumentSnaps
         for (const ElementSnapshot& element : document->byName) {
             if (&element == found) {
                 inPage = true;
-                FUZZ_CHECK(element.name == name || element.id == name,
+                FUZZ_CHECK(element.name == name || element.id == name ||
+                               AsciiFolded(element.name) == AsciiFolded(name),
                            "a by-name element of another name for " + Shown(name));
             }
         }
@@ -65,7 +74,8 @@ void CheckLookup(const PageSnapshot& page, const std::vector<const DocumentSnaps
             for (const ElementSnapshot& element : *list) {
                 if (&element == found) {
                     inPage = true;
-                    FUZZ_CHECK(IsButtonKind(element.type) && Trimmed(element.name) == name,
+                    FUZZ_CHECK(IsButtonKind(element.type) &&
+                                   AsciiFolded(Trimmed(element.name)) == AsciiFolded(name),
                                "an input or button that does not qualify for " + Shown(name));
                 }
             }

@@ -10,8 +10,59 @@ namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kUtf8BomSize = 3;
+// "; 编码：GB18030" and CR LF in GB18030: a comment line that is no UTF-8 (B1 E0).
+constexpr char kGbMark[] = "; \xB1\xE0\xC2\xEB\xA3\xBAGB18030\r\n";
+constexpr qsizetype kGbMarkSize = qsizetype(sizeof kGbMark) - 1;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+
+enum class ByteForm { Ascii, Utf8, Other };
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no truncated
+// sequence at the end.
+ByteForm FormOf(QByteArrayView bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    bool ascii = true;
+    qsizetype pos = 0;
+    while (pos < size) {
+        const unsigned char lead = data[pos];
+        if (lead < 0x80) {
+            ++pos;
+            continue;
+        }
+        ascii = false;
+        int length = 0;
+        unsigned char low = 0x80;  // the range of the byte after the lead
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
+            if (lead == 0xED) high = 0x9F;  // surrogates D800-DFFF
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;   // overlong below U+10000
+            if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+        } else {
+            return ByteForm::Other;  // C0, C1 (overlong), F5-FF, or a stray trail byte
+        }
+        if (size - pos < length) {
+            return ByteForm::Other;
+        }
+        if (data[pos + 1] < low || data[pos + 1] > high) {
+            return ByteForm::Other;
+        }
+        for (int i = 2; i < length; ++i) {
+            if (data[pos + i] < 0x80 || data[pos + i] > 0xBF) {
+                return ByteForm::Other;
+            }
+        }
+        pos += length;
+    }
+    return ascii ? ByteForm::Ascii : ByteForm::Utf8;
+}
 
 // UTF-8 needs no stepping: its multi-byte sequences hold no ASCII bytes.
 int StepAt(const QByteArray& text, qsizetype pos, bool utf8) {
@@ -148,6 +199,8 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     if (bytes.startsWith(QByteArrayView(kUtf8Bom, kUtf8BomSize))) {
         doc.encoding_ = Encoding::Utf8WithBom;
         pos = kUtf8BomSize;
+    } else if (FormOf(bytes) == ByteForm::Utf8) {
+        doc.encoding_ = Encoding::Utf8;
     }
     const bool utf8 = doc.isUtf8();
     const qsizetype size = bytes.size();
@@ -195,7 +248,7 @@ void IniDocument::addSection(std::unique_ptr<Section> section) {
 }
 
 QByteArray IniDocument::toBytes() const {
-    qsizetype total = isUtf8() ? kUtf8BomSize : 0;
+    qsizetype total = kGbMarkSize + kUtf8BomSize;
     auto measure = [&total](const Line& line) { total += line.text.size() + EolSize(line.eol); };
     std::for_each(preamble_.begin(), preamble_.end(), measure);
     for (const auto& section : sections_) {
@@ -205,7 +258,7 @@ QByteArray IniDocument::toBytes() const {
 
     QByteArray out;
     out.reserve(total);
-    if (isUtf8()) {
+    if (encoding_ == Encoding::Utf8WithBom) {
         out.append(kUtf8Bom, kUtf8BomSize);
     }
     auto write = [&out](const Line& line) {
@@ -216,6 +269,13 @@ QByteArray IniDocument::toBytes() const {
     for (const auto& section : sections_) {
         write(section->header);
         std::for_each(section->body.begin(), section->body.end(), write);
+    }
+    // A file that was read for what it is comes back as it was. Edits can change what the
+    // next read would take the bytes for; they never change the document's encoding.
+    if (encoding_ == Encoding::Gb18030 && FormOf(out) == ByteForm::Utf8) {
+        out.prepend(QByteArrayView(kGbMark, kGbMarkSize));
+    } else if (encoding_ == Encoding::Utf8 && FormOf(out) == ByteForm::Other) {
+        out.prepend(QByteArrayView(kUtf8Bom, kUtf8BomSize));
     }
     return out;
 }
@@ -368,7 +428,8 @@ bool IniDocument::removeSection(const QByteArray& section) {
     // A GB18030 line can start with the bytes of a UTF-8 byte-order mark (EF BB and BF xx
     // are two characters). Moved to the top of the file, it would have the next read take
     // the whole file for UTF-8; a blank line in front keeps it GB18030.
-    if (!utf8 && !preamble_.empty() &&
+    // The same holds for a UTF-8 file without the mark, where EF BB BF is U+FEFF.
+    if (encoding_ != Encoding::Utf8WithBom && !preamble_.empty() &&
         preamble_.front().text.startsWith(QByteArrayView(kUtf8Bom, kUtf8BomSize))) {
         preamble_.insert(preamble_.begin(), Line{QByteArray(), Eol::CrLf});
     }

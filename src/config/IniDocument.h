@@ -25,13 +25,23 @@ namespace lumtrell {
 // Writing edits only the lines concerned; every other line keeps its bytes, line end
 // included. New lines end in CR LF.
 //
-// Names and values are bytes in the document's encoding: GB18030, or UTF-8 when the
-// file starts with a UTF-8 byte-order mark (kept on output). Searches step over whole
-// characters, so the trail byte of a double-byte character never counts as "]" or as
-// an ASCII letter.
+// Names and values are bytes in the document's encoding: UTF-8 when the file starts
+// with a UTF-8 byte-order mark (kept on output), UTF-8 when the file is strict UTF-8
+// and holds at least one byte above 0x7F (written back without a mark), GB18030
+// otherwise (a file in plain ASCII included). Searches step over whole characters, so
+// the trail byte of a double-byte character never counts as "]" or as an ASCII letter.
+//
+// A text in GB18030 is almost never valid UTF-8: the Chinese section names of the
+// settings file never are. A GB18030 file made only of characters whose two bytes also
+// form a UTF-8 character ("楼" is C2 A5, UTF-8 for "¥") is read as UTF-8.
+//
+// The bytes written keep the document's encoding for the next read: a GB18030
+// document whose edits have made it strict UTF-8 gets a GB18030 comment line in front,
+// and a UTF-8 document without a mark into which bytes that are not UTF-8 were set gets
+// the mark.
 class IniDocument {
 public:
-    enum class Encoding { Gb18030, Utf8WithBom };
+    enum class Encoding { Gb18030, Utf8WithBom, Utf8 };
 
     struct Entry {
         QByteArray key;    // as spelled in the file, trimmed
@@ -98,7 +108,7 @@ private:
     static qsizetype EolSize(Eol eol);
     static const char* EolBytes(Eol eol);
 
-    bool isUtf8() const { return encoding_ == Encoding::Utf8WithBom; }
+    bool isUtf8() const { return encoding_ != Encoding::Gb18030; }
     QByteArray fold(const QByteArray& name) const;
     Section* findSection(const QByteArray& section) const;
     const NameIndex<qsizetype>& keyIndex(const Section& section) const;

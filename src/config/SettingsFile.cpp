@@ -190,9 +190,8 @@ bool SaveSettingsFile(const QString& path, const SettingsToSave& values) {
 
 int CountSectionKeys(const QString& path, const QByteArray& section) {
     const IniDocument doc = ReadDocument(path);
-    const QByteArray name = doc.encoding() == IniDocument::Encoding::Utf8WithBom
-                                ? FromGb18030(section).toUtf8()
-                                : section;
+    const QByteArray name =
+        doc.encoding() == IniDocument::Encoding::Gb18030 ? section : FromGb18030(section).toUtf8();
     return int(RulesOf(doc, name).size());
 }
 

@@ -35,10 +35,41 @@ void CollectDocuments(const DocumentSnapshot& document, std::vector<const Docume
     }
 }
 
+// How a name on the page is held against the lookup name: exactly, or with the ASCII
+// letters A-Z and a-z taken as equal (other letters still compared exactly).
+enum class NameMatch { Exact, AnyAsciiCase };
+
+QChar AsciiLower(QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; }
+
+bool SameName(const QString& a, const QString& b, NameMatch match) {
+    if (match == NameMatch::Exact) {
+        return a == b;
+    }
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What the page's by-name collection yields for the name: with several elements the
 // first whose name is exactly the name; failing that, or with fewer, what the
 // collection's named-item lookup gives, the first element whose id or name is the name.
-const ElementSnapshot* ByNameCandidate(const DocumentSnapshot& document, const QString& name) {
+// Any ASCII case: the first element whose name is the name in any ASCII case.
+const ElementSnapshot* ByNameCandidate(const DocumentSnapshot& document, const QString& name,
+                                       NameMatch match) {
+    if (match == NameMatch::AnyAsciiCase) {
+        for (const ElementSnapshot& element : document.byName) {
+            if (SameName(element.name, name, match)) {
+                return &element;
+            }
+        }
+        return nullptr;
+    }
     if (document.byName.size() >= 2) {
         for (const ElementSnapshot& element : document.byName) {
             if (element.name == name) {
@@ -56,12 +87,30 @@ const ElementSnapshot* ByNameCandidate(const DocumentSnapshot& document, const Q
 
 // An element without a type is of no known kind, so it never qualifies (an empty text
 // would otherwise occur within any kinds text).
-const ElementSnapshot* FirstQualifying(const QList<ElementSnapshot>& elements,
-                                       const QString& name) {
+const ElementSnapshot* FirstQualifying(const QList<ElementSnapshot>& elements, const QString& name,
+                                       NameMatch match) {
     for (const ElementSnapshot& element : elements) {
         if (!element.type.isEmpty() && kButtonKinds.contains(element.type) &&
-            TrimBlanks(element.name) == name) {
+            SameName(TrimBlanks(element.name), name, match)) {
             return &element;
+        }
+    }
+    return nullptr;
+}
+
+const ElementSnapshot* Search(const std::vector<const DocumentSnapshot*>& documents,
+                              const QString& name, NameMatch match) {
+    for (const DocumentSnapshot* document : documents) {
+        if (const ElementSnapshot* found = ByNameCandidate(*document, name, match)) {
+            return found;
+        }
+        if (const ElementSnapshot* found = FirstQualifying(document->inputs, name, match)) {
+            return found;
+        }
+    }
+    for (const DocumentSnapshot* document : documents) {
+        if (const ElementSnapshot* found = FirstQualifying(document->buttons, name, match)) {
+            return found;
         }
     }
     return nullptr;
@@ -110,20 +159,12 @@ const ElementSnapshot* FindNamedElement(const PageSnapshot& page, const QString&
     }
     std::vector<const DocumentSnapshot*> documents;
     CollectDocuments(page, documents);
-    for (const DocumentSnapshot* document : documents) {
-        if (const ElementSnapshot* found = ByNameCandidate(*document, name)) {
-            return found;
-        }
-        if (const ElementSnapshot* found = FirstQualifying(document->inputs, name)) {
-            return found;
-        }
+    // Rule files name fields in any letter case ("{FORMHASH}" for name="formhash"); an
+    // element of the exact name, wherever it is, still comes first.
+    if (const ElementSnapshot* exact = Search(documents, name, NameMatch::Exact)) {
+        return exact;
     }
-    for (const DocumentSnapshot* document : documents) {
-        if (const ElementSnapshot* found = FirstQualifying(document->buttons, name)) {
-            return found;
-        }
-    }
-    return nullptr;
+    return Search(documents, name, NameMatch::AnyAsciiCase);
 }
 
 QString ReadElementValue(const ElementSnapshot* element) {

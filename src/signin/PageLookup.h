@@ -10,8 +10,10 @@
 //   {
 //     "readyState": string,        document.readyState ("loading", "interactive", "complete")
 //     "hasText": boolean,          whether document.body shows any text (innerText)
-//     "byName":  [Element, ...],   document.getElementsByName(lookup name), in the
-//                                  collection's order
+//     "byName":  [Element, ...],   the HTML elements whose name attribute is the lookup
+//                                  name in any ASCII letter case, in document order (what
+//                                  document.getElementsByName gives, plus the elements
+//                                  whose name differs only in case)
 //     "inputs":  [Element, ...],   the <input> elements in document.body, document order
 //     "buttons": [Element, ...],   the <button> elements in document.body, document order
 //     "frames":  [Document, ...]   for each frame element (<iframe>, <frame>) in
@@ -72,6 +74,10 @@ QString LookupName(const QString& variable);
 //     id or name is the lookup name, whatever kind of element it is; then its inputs of
 //     type button, submit or reset whose name, without blanks, is the lookup name;
 //  2. then the <button> elements of every document, qualified in the same way.
+// When that finds nothing, the same search runs again with names compared without
+// regard to ASCII letter case (A-Z and a-z only; ids still exactly, and in the by-name
+// lookup simply the first element whose name matches), so an element of the exact name
+// anywhere on the page wins over one that differs in case.
 // A lookup name that is empty matches nothing. The pointer is into page.
 const ElementSnapshot* FindNamedElement(const PageSnapshot& page, const QString& variable);
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "config/IniDocument.h"
+#include "text/Gb18030.h"
 
 namespace lumtrell {
 namespace {
@@ -104,6 +105,70 @@ TEST(IniDocumentRead, Utf8WithByteOrderMark) {
     EXPECT_EQ(doc.decode(doc.value(doc.encode(QStringLiteral("自动签到")), "1")),
               QStringLiteral("中文"));
     EXPECT_EQ(doc.toBytes(), file);
+}
+
+struct EncodingCase {
+    const char* name;
+    QByteArray file;
+    IniDocument::Encoding expected;
+};
+
+// The encoding is the file's: a byte-order mark, else strict UTF-8 with at least one
+// non-ASCII byte, else GB18030. Whatever it is, the bytes read come back unchanged.
+TEST(IniDocumentRead, TakesTheEncodingFromTheBytes) {
+    using E = IniDocument::Encoding;
+    const QByteArray gbSections = "[" + ToGb18030(QStringLiteral("自动签到")) +
+                                  "]\r\n1=" + ToGb18030(QStringLiteral("G@1#http://论坛/签到")) +
+                                  "\r\n";
+    const QByteArray utf8Sections = "[" + QStringLiteral("自动签到").toUtf8() +
+                                    "]\r\n1=" + QStringLiteral("G@1#http://论坛/签到").toUtf8() +
+                                    "\r\n";
+    const EncodingCase cases[] = {
+        {"empty", "", E::Gb18030},
+        {"plain ASCII", "[S]\r\nk=v\r\n", E::Gb18030},
+        {"GBK Chinese sections", gbSections, E::Gb18030},
+        {"UTF-8 Chinese sections", utf8Sections, E::Utf8},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8Sections, E::Utf8WithBom},
+        {"a mark before GBK bytes", "\xEF\xBB\xBF" + gbSections, E::Utf8WithBom},
+        {"a mark alone", "\xEF\xBB\xBF", E::Utf8WithBom},
+        // GBK characters whose two bytes are also a UTF-8 character: 楼 is C2 A5 (¥).
+        {"GBK pair that is UTF-8", Bytes("[S]\r\nk=\xC2\xA5\r\n"), E::Utf8},
+        {"smallest two-byte form", Bytes("k=\xC2\x80"), E::Utf8},
+        {"largest code point", Bytes("k=\xF4\x8F\xBF\xBF"), E::Utf8},
+        {"last before the surrogates", Bytes("k=\xED\x9F\xBF"), E::Utf8},
+        {"smallest three-byte form", Bytes("k=\xE0\xA0\x80"), E::Utf8},
+        {"four-byte form", Bytes("k=\xF0\x9F\x98\x80"), E::Utf8},
+        {"overlong two bytes C0", Bytes("k=\xC0\xAF"), E::Gb18030},
+        {"overlong two bytes C1", Bytes("k=\xC1\xBF"), E::Gb18030},
+        {"overlong three bytes", Bytes("k=\xE0\x80\xAF"), E::Gb18030},
+        {"overlong four bytes", Bytes("k=\xF0\x80\x80\xAF"), E::Gb18030},
+        {"surrogate", Bytes("k=\xED\xA0\x80"), E::Gb18030},
+        {"above U+10FFFF", Bytes("k=\xF4\x90\x80\x80"), E::Gb18030},
+        {"lead byte F5", Bytes("k=\xF5\x80\x80\x80"), E::Gb18030},
+        {"lone trail byte", Bytes("k=\x80"), E::Gb18030},
+        {"truncated at the end", Bytes("k=\xE4\xB8"), E::Gb18030},
+        {"truncated before ASCII", Bytes("k=\xE4\xB8=\r\n"), E::Gb18030},
+        {"UTF-8 then one GBK character",
+         QStringLiteral("k=中文").toUtf8() + ToGb18030(QStringLiteral("中")), E::Gb18030},
+    };
+    for (const auto& c : cases) {
+        const IniDocument doc = IniDocument::fromBytes(c.file);
+        EXPECT_EQ(doc.encoding(), c.expected) << c.name;
+        EXPECT_EQ(doc.toBytes(), c.file) << c.name;
+    }
+}
+
+TEST(IniDocumentRead, Utf8WithoutByteOrderMark) {
+    const QByteArray file =
+        "; " + QStringLiteral("注释").toUtf8() + "\n[" + QStringLiteral("自动签到").toUtf8() +
+        "]\n1=" + QStringLiteral("中文").toUtf8() + "\n" + QStringLiteral("中K").toUtf8() + "=x\n";
+    const IniDocument doc = IniDocument::fromBytes(file);
+    ASSERT_EQ(doc.encoding(), IniDocument::Encoding::Utf8);
+    const QByteArray section = doc.encode(QStringLiteral("自动签到"));
+    EXPECT_EQ(section, QStringLiteral("自动签到").toUtf8());
+    EXPECT_EQ(doc.decode(doc.value(section, "1")), QStringLiteral("中文"));
+    // UTF-8 has no trail bytes in ASCII: the letter after a Chinese character folds.
+    EXPECT_EQ(doc.value(section, QStringLiteral("中k").toUtf8()), "x");
 }
 
 TEST(IniDocumentRead, EntriesListEveryKeyLineOfTheFirstSection) {
@@ -303,6 +368,68 @@ TEST(IniDocumentWrite, GbFileNeverComesToStartLikeUtf8) {
     EXPECT_EQ(reread.encoding(), IniDocument::Encoding::Gb18030);
     EXPECT_EQ(reread.value("T", "x"), "1");
     EXPECT_EQ(doc.toBytes(), "\r\n\xEF\xBB\xBF[\xB0\xA1\r\n[T]\r\nx=1\r\n");
+}
+
+TEST(IniDocumentWrite, Utf8DocumentWithoutMarkStaysWithoutMark) {
+    const QByteArray file = "[" + QStringLiteral("站点配置").toUtf8() + "]\r\nk=v\r\n";
+    IniDocument doc = IniDocument::fromBytes(file);
+    ASSERT_EQ(doc.encoding(), IniDocument::Encoding::Utf8);
+    doc.setValue(doc.encode(QStringLiteral("站点配置")), "k", doc.encode(QStringLiteral("值")));
+    doc.setValue(doc.encode(QStringLiteral("时间配置")), "n", "1");
+    const QByteArray expected = "[" + QStringLiteral("站点配置").toUtf8() +
+                                "]\r\nk=" + QStringLiteral("值").toUtf8() + "\r\n[" +
+                                QStringLiteral("时间配置").toUtf8() + "]\r\nn=1\r\n";
+    EXPECT_EQ(doc.toBytes(), expected);
+    EXPECT_EQ(IniDocument::fromBytes(expected).encoding(), IniDocument::Encoding::Utf8);
+}
+
+// Edits never change how the next read takes the file: the bytes written keep the
+// document's encoding, and every value reads back as set.
+TEST(IniDocumentWrite, WrittenBytesReadInTheDocumentsEncoding) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QByteArray value;  // set into [S] k
+        IniDocument::Encoding expected;
+        QByteArray expectedStart;
+    };
+    const QByteArray gbMark = ToGb18030(QStringLiteral("; 编码：GB18030")) + "\r\n";
+    const Case cases[] = {
+        // An ASCII file is GB18030; the two bytes of 楼 would make it read as UTF-8.
+        {"GB18030 made UTF-8-like", "[S]\r\nk=v\r\n", ToGb18030(QStringLiteral("楼")),
+         IniDocument::Encoding::Gb18030, gbMark + "[S]\r\n"},
+        {"GB18030 staying unlike UTF-8", "[S]\r\nk=v\r\n", ToGb18030(QStringLiteral("签到")),
+         IniDocument::Encoding::Gb18030, "[S]\r\n"},
+        {"UTF-8 given bytes that are no UTF-8", QStringLiteral("[S]\r\nk=值\r\n").toUtf8(),
+         Bytes("\xB0\xA1"), IniDocument::Encoding::Utf8WithBom, "\xEF\xBB\xBF[S]\r\n"},
+        {"UTF-8 given UTF-8", QStringLiteral("[S]\r\nk=值\r\n").toUtf8(),
+         QStringLiteral("楼").toUtf8(), IniDocument::Encoding::Utf8, "[S]\r\n"},
+    };
+    for (const auto& c : cases) {
+        IniDocument doc = IniDocument::fromBytes(c.file);
+        doc.setValue("S", "k", c.value);
+        const QByteArray bytes = doc.toBytes();
+        EXPECT_TRUE(bytes.startsWith(c.expectedStart)) << c.name;
+        const IniDocument reread = IniDocument::fromBytes(bytes);
+        EXPECT_EQ(reread.encoding(), c.expected) << c.name;
+        EXPECT_EQ(reread.value("S", "k"), c.value) << c.name;
+        EXPECT_EQ(reread.toBytes(), bytes) << c.name;
+    }
+}
+
+TEST(IniDocumentWrite, Utf8FileNeverComesToStartWithAMark) {
+    // U+FEFF at the start of a line of the first section; the section goes and the line
+    // moves to the top, where the next read would take it for a mark and the
+    // "[" after it for a header.
+    const QByteArray file =
+        "[S]\r\n\xEF\xBB\xBF[X]\r\n[T]\r\nx=" + QStringLiteral("值").toUtf8() + "\r\n";
+    IniDocument doc = IniDocument::fromBytes(file);
+    ASSERT_EQ(doc.encoding(), IniDocument::Encoding::Utf8);
+    EXPECT_TRUE(doc.removeSection("S"));
+    const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
+    EXPECT_EQ(reread.encoding(), IniDocument::Encoding::Utf8);
+    EXPECT_FALSE(reread.hasSection("X"));
+    EXPECT_EQ(reread.value("T", "x"), QStringLiteral("值").toUtf8());
 }
 
 }  // namespace

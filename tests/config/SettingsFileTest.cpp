@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -325,6 +327,143 @@ TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
                                "]\r\n1=" + QStringLiteral("G@1#签到").toUtf8() +
                                "\r\n2=" + QStringLiteral("G@2#中文").toUtf8() + "\r\n"));
     EXPECT_FALSE(saved.contains(Gb(QStringLiteral("站点配置"))));
+}
+
+// A settings file in the layout a save writes, in one of the encodings a file comes in.
+enum class Kind { Gbk, Utf8, Utf8WithMark };
+
+struct LayoutFile {
+    Kind kind;
+    std::array<QString, 8> sites;
+    std::vector<QString> rules;
+    QByteArray encode(const QString& text) const {
+        return kind == Kind::Gbk ? Gb(text) : text.toUtf8();
+    }
+    QByteArray bytes() const {
+        QByteArray out = kind == Kind::Utf8WithMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        out += encode(QStringLiteral("; 论坛签到\r\n[其他]\r\n说明=不动\r\n"));
+        out += "[" + encode(QStringLiteral("站点配置")) + "]\r\n";
+        for (int n = 0; n < 8; ++n) {
+            out += "siteuri" + QByteArray::number(n + 1) + "=" + encode(sites[n]) + "\r\n";
+        }
+        out += "[" + encode(QStringLiteral("时间配置")) +
+               "]\r\nreloadinterval=12\r\nsiteinterval=3\r\n";
+        if (!rules.empty()) {
+            out += "[" + encode(QStringLiteral("自动签到")) + "]\r\n";
+            for (size_t i = 0; i < rules.size(); ++i) {
+                out += QByteArray::number(qulonglong(i + 1)) + "=" + encode(rules[i]) + "\r\n";
+            }
+        }
+        return out;
+    }
+};
+
+LayoutFile ShortFile(Kind kind) {
+    LayoutFile file{kind, {}, {}};
+    file.sites[0] = QStringLiteral("http://bbs.example.cn/forum.php");
+    file.sites[2] = QStringLiteral("http://论坛.example/首页");
+    file.rules = {
+        QStringLiteral("G@1#http://bbs.example.cn/plugin.php?id=签到&formhash={formhash}"),
+        QStringLiteral("P@3#http://论坛.example/post.php<formhash={FORMHASH}&说明=今天>")};
+    return file;
+}
+
+LayoutFile LongFile(Kind kind) {
+    LayoutFile file{kind, {}, {}};
+    for (int n = 0; n < 8; ++n) {
+        file.sites[n] = QStringLiteral("http://站点%1.example/论坛/").arg(n + 1) +
+                        QString(300, QLatin1Char('a' + n));
+    }
+    for (int i = 0; i < 150; ++i) {
+        file.rules.push_back(QStringLiteral("P@%1#http://站点.example/签到.php<formhash={formhash}&"
+                                            "内容=第%2条%3>")
+                                 .arg(i % 8 + 1)
+                                 .arg(i)
+                                 .arg(QString(i * 3, QChar(0x4E00 + i))));
+    }
+    return file;
+}
+
+struct KindCase {
+    const char* name;
+    LayoutFile file;
+};
+
+// A file saved by either program, or by an editor in UTF-8 with or without a mark, loads
+// in full, saves back byte for byte when nothing changed, and keeps its encoding and one
+// copy of each section when something did.
+TEST_F(SettingsFileTest, EveryEncodingLoadsAndSavesInPlace) {
+    const KindCase cases[] = {
+        {"short GBK", ShortFile(Kind::Gbk)},
+        {"long GBK", LongFile(Kind::Gbk)},
+        {"short UTF-8", ShortFile(Kind::Utf8)},
+        {"long UTF-8", LongFile(Kind::Utf8)},
+        {"short UTF-8 with a mark", ShortFile(Kind::Utf8WithMark)},
+        {"long UTF-8 with a mark", LongFile(Kind::Utf8WithMark)},
+    };
+    for (const auto& c : cases) {
+        const QByteArray original = c.file.bytes();
+        writeFile(original);
+        const LoadedSettings loaded = LoadSettingsFile(path());
+        for (int n = 0; n < 8; ++n) {
+            EXPECT_EQ(loaded.siteUris[n].text, c.file.sites[n]) << c.name << " site " << n;
+        }
+        EXPECT_EQ(loaded.reloadInterval.bytes, "12") << c.name;
+        EXPECT_EQ(loaded.siteInterval.bytes, "3") << c.name;
+        ASSERT_EQ(loaded.rules.size(), c.file.rules.size()) << c.name;
+        for (size_t i = 0; i < c.file.rules.size(); ++i) {
+            EXPECT_EQ(loaded.rules[i].text, c.file.rules[i]) << c.name << " rule " << i;
+        }
+        EXPECT_EQ(CountSectionKeys(path(), kSignIn), int(c.file.rules.size())) << c.name;
+
+        ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded, 12, 3))) << c.name;
+        EXPECT_EQ(readFile(), original) << c.name;
+
+        // One address and one rule changed, one rule added.
+        SettingsToSave edited = AsLoaded(loaded, 12, 3);
+        edited.siteUris[1] = Typed(QStringLiteral("http://新站.example/"));
+        edited.rules[0] = Typed(QStringLiteral("G@2#http://改过.example/"));
+        edited.rules.push_back(Typed(QStringLiteral("G@8#http://新规则.example/")));
+        ASSERT_TRUE(SaveSettingsFile(path(), edited)) << c.name;
+        const QByteArray saved = readFile();
+
+        LayoutFile expected = c.file;
+        expected.sites[1] = edited.siteUris[1].text;
+        expected.rules[0] = edited.rules[0].text;
+        expected.rules.push_back(edited.rules.back().text);
+        EXPECT_EQ(saved, expected.bytes()) << c.name;
+        if (c.file.kind == Kind::Utf8) {
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString text = utf8.decode(saved);
+            EXPECT_FALSE(utf8.hasError()) << c.name;
+            EXPECT_FALSE(saved.startsWith("\xEF\xBB\xBF")) << c.name;
+        }
+        for (const QString& name :
+             {QStringLiteral("站点配置"), QStringLiteral("时间配置"), QStringLiteral("自动签到")}) {
+            EXPECT_EQ(saved.count("[" + c.file.encode(name) + "]"), 1) << c.name;
+        }
+        const LoadedSettings again = LoadSettingsFile(path());
+        EXPECT_EQ(again.siteUris[1].text, edited.siteUris[1].text) << c.name;
+        ASSERT_EQ(again.rules.size(), edited.rules.size()) << c.name;
+        EXPECT_EQ(again.rules.back().text, edited.rules.back().text) << c.name;
+    }
+}
+
+// The settings file holds its Chinese section names, which in GBK are never UTF-8: a
+// GBK file whose only other non-ASCII text happens to be UTF-8 (楼 is C2 A5) stays GBK.
+TEST_F(SettingsFileTest, GbkFileWithUtf8LikeTextStaysGbk) {
+    LayoutFile file{Kind::Gbk, {}, {QStringLiteral("G@1#http://x.example/楼")}};
+    file.sites[0] = QStringLiteral("http://x.example/楼");
+    writeFile(file.bytes());
+    const LoadedSettings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://x.example/楼"));
+    ASSERT_EQ(loaded.rules.size(), 1u);
+    EXPECT_EQ(loaded.rules[0].text, QStringLiteral("G@1#http://x.example/楼"));
+
+    SettingsToSave save = AsLoaded(loaded, 12, 3);
+    save.rules.push_back(Typed(QStringLiteral("G@2#楼")));
+    ASSERT_TRUE(SaveSettingsFile(path(), save));
+    EXPECT_TRUE(readFile().endsWith("2=" + Gb(QStringLiteral("G@2#楼")) + "\r\n"));
 }
 
 TEST_F(SettingsFileTest, FailedSaveReportsFalseAndChangesNothing) {

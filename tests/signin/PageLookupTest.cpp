@@ -81,7 +81,7 @@ TEST(PageLookupTest, ByNameStepTakesAnyElementAndPrefersAnExactName) {
         {"a single element reached by its id", ByName({Named("other", "by id", "formhash")}),
          "formhash", "by id"},
         {"a single element whose name and id differ is no candidate",
-         ByName({Named("FORMHASH", "case")}), "formhash", std::nullopt},
+         ByName({Named("formhash2", "other")}), "formhash", std::nullopt},
         {"the by-name step does not trim names", ByName({Named(" formhash", "blank")}), "formhash",
          std::nullopt},
         {"a text input is found by name", ByName({Typed("text", "user", "me")}), "user", "me"},
@@ -106,10 +106,64 @@ TEST(PageLookupTest, InputsAndButtonsQualifyByKindAndTrimmedName) {
          "go", "1"},
         {"names are trimmed of spaces and ideographic spaces",
          Inputs({Typed("submit", QStringLiteral("\u3000 go \u3000"), "trimmed")}), "go", "trimmed"},
-        {"a trimmed name must still match exactly", Inputs({Typed("submit", "Go", "x")}), "go",
+        {"a trimmed name must still match", Inputs({Typed("submit", "g o", "x")}), "go",
          std::nullopt},
         {"button element", Buttons({Typed("submit", "go", "btn")}), "go", "btn"},
         {"button element of kind menu", Buttons({Typed("menu", "go", "m")}), "go", std::nullopt},
+    });
+}
+
+// Rule files name fields in any letter case. An element of the exact name wins wherever
+// it is on the page; failing that, the first of any ASCII case in the usual search order.
+TEST(PageLookupTest, NamesMatchInAnyAsciiCaseAfterExactNames) {
+    ExpectLookups({
+        {"an upper-case variable finds a lower-case name", ByName({Named("formhash", "ab12")}),
+         "FORMHASH", "ab12"},
+        {"a mixed-case name", ByName({Named("FormHash", "mixed")}), "formhash", "mixed"},
+        {"a single element of another case is found by its name",
+         ByName({Named("FORMHASH", "case")}), "formhash", "case"},
+        {"an exact name later in the same list wins",
+         ByName({Named("FormHash", "case"), Named("formhash", "exact")}), "formhash", "exact"},
+        {"an exact name in a frame wins over another case on the page",
+         WithFrames(ByName({Named("FORMHASH", "page case")}),
+                    {ByName({Named("formhash", "frame exact")})}),
+         "formhash", "frame exact"},
+        {"an exact button wins over a by-name element of another case",
+         [] {
+             DocumentSnapshot d = ByName({Named("Go", "by name, case")});
+             d.buttons = {Typed("submit", "go", "exact button")};
+             return d;
+         }(),
+         "go", "exact button"},
+        {"an exact id wins over a name of another case",
+         ByName({Named("FORMHASH", "case"), Named("other", "by id", "formhash")}), "formhash",
+         "by id"},
+        {"of several in other cases the first in search order",
+         WithFrames(Inputs({Typed("submit", "GO", "page input")}),
+                    {ByName({Named("Go", "frame by name")})}),
+         "go", "page input"},
+        {"inputs of another case qualify by kind and trimmed name",
+         Inputs({Typed("text", "GO", "text"), Typed("submit", QStringLiteral("\u3000 Go "), "s")}),
+         "go", "s"},
+        {"buttons of another case", Buttons({Typed("button", "gO", "b")}), "Go", "b"},
+        {"ids are compared exactly", ByName({Named("other", "by id", "FORMHASH")}), "formhash",
+         std::nullopt},
+        {"ASCII letters fold next to others",
+         ByName({Named(QStringLiteral("Form_Hash_Ä1"), "ä kept")}), QStringLiteral("form_hash_Ä1"),
+         "ä kept"},
+        {"non-ASCII letters are compared exactly", ByName({Named(QStringLiteral("Ä"), "x")}),
+         QStringLiteral("ä"), std::nullopt},
+        {"Greek capitals are no ASCII", ByName({Named(QStringLiteral("Σ"), "x")}),
+         QStringLiteral("σ"), std::nullopt},
+        {"the long s is no s", ByName({Named(QStringLiteral("formha\u017Fh"), "x")}), "formhash",
+         std::nullopt},
+        {"the Kelvin sign is no K", ByName({Named(QStringLiteral("\u212Aey"), "x")}), "key",
+         std::nullopt},
+        {"full-width letters are no ASCII", ByName({Named(QStringLiteral("ｆormhash"), "x")}),
+         "Formhash", std::nullopt},
+        {"letters and non-letters: '@' is not '`'", ByName({Named("a@", "x")}), "a`", std::nullopt},
+        {"letters and non-letters: '[' is not '{'", ByName({Named("a[", "x")}), "a{", std::nullopt},
+        {"a name of another length", ByName({Named("FORMHASHX", "x")}), "formhash", std::nullopt},
     });
 }
 

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "signin/SignInRule.h"
+#include "signin/ValueEncoding.h"
+#include "text/Gb18030.h"
+
+namespace lumtrell {
+namespace {
+
+QByteArray Gb(const QString& text) { return ToGb18030(text); }
+
+// Form decoding as a server does it: "+" is a space, then the percent escapes.
+QString FormDecoded(QByteArray field) {
+    field.replace('+', ' ');
+    return QUrl::fromPercentEncoding(field);
+}
+
+struct ValueCase {
+    QString value;
+    QByteArray form;  // as a form sends it
+    QByteArray url;   // as an address component
+};
+
+const ValueCase kValues[] = {
+    {"a5d66122", "a5d66122", "a5d66122"},
+    {"abc+\\", "abc%2B%5C", "abc%2B%5C"},
+    {"a&b=c", "a%26b%3Dc", "a%26b%3Dc"},
+    {"50%", "50%25", "50%25"},
+    {"x y", "x+y", "x%20y"},
+    {"#top", "%23top", "%23top"},
+    {QStringLiteral("中文"), "%E4%B8%AD%E6%96%87", "%E4%B8%AD%E6%96%87"},
+    {"", "", ""},
+    {"Az09-._~", "Az09-._~", "Az09-._~"},
+    {"*/?:@!$'(),;[]{}<>\"|^`",
+     "%2A%2F%3F%3A%40%21%24%27%28%29%2C%3B%5B%5D%7B%7D%3C%3E%22%7C%5E%60",
+     "%2A%2F%3F%3A%40%21%24%27%28%29%2C%3B%5B%5D%7B%7D%3C%3E%22%7C%5E%60"},
+    {QStringLiteral("\t\r\n\u00E9\U0001F600"), "%09%0D%0A%C3%A9%F0%9F%98%80",
+     "%09%0D%0A%C3%A9%F0%9F%98%80"},
+};
+
+TEST(ValueEncodingTest, EncodesUtf8BytesKeepingOnlyUnreservedCharacters) {
+    for (const ValueCase& c : kValues) {
+        EXPECT_EQ(EncodeFormValue(c.value), c.form) << c.value.toStdString();
+        EXPECT_EQ(EncodeUrlComponent(c.value), c.url) << c.value.toStdString();
+        EXPECT_EQ(FormDecoded(EncodeFormValue(c.value)), c.value) << c.value.toStdString();
+        EXPECT_EQ(QUrl::fromPercentEncoding(EncodeUrlComponent(c.value)), c.value)
+            << c.value.toStdString();
+    }
+}
+
+// The value takes the placeholder's place, in any case of its letters, and the server
+// decodes it back to exactly what the page held; the rule's own bytes stay as written,
+// a "%41" the user typed and GB18030 text included.
+TEST(ValueEncodingTest, PostDataGetsTheFormEncodedValue) {
+    const SignInRule rule = ParseSignInRule(
+        Gb(QStringLiteral("P@3#http://x/post.php<%41={formhash}&b={FORMHASH}&说明=今天 ok>")));
+    ASSERT_EQ(rule.variable, "formhash");
+    for (const ValueCase& c : kValues) {
+        const QByteArray filled = FillPostData(rule.postData, PlaceholderOf(rule), c.value);
+        EXPECT_EQ(filled,
+                  "%41=" + c.form + "&b=" + c.form + "&" + Gb(QStringLiteral("说明=今天 ok")))
+            << c.value.toStdString();
+        const QList<QByteArray> fields = filled.split('&');
+        ASSERT_EQ(fields.size(), 3);
+        EXPECT_EQ(FormDecoded(fields[0].mid(4)), c.value) << c.value.toStdString();
+        EXPECT_EQ(FormDecoded(fields[1].mid(2)), c.value) << c.value.toStdString();
+    }
+}
+
+TEST(ValueEncodingTest, AddressGetsTheValueAsAUrlComponent) {
+    const SignInRule rule = ParseSignInRule(
+        Gb(QStringLiteral("G@1#http://x/签到/{Hash}.php?formhash={hash}&a=%41#frag")));
+    ASSERT_EQ(rule.variable, "Hash");
+    for (const ValueCase& c : kValues) {
+        const QByteArray filled = FillGetTarget(rule.target, PlaceholderOf(rule), c.value);
+        EXPECT_EQ(filled, Gb(QStringLiteral("http://x/签到/")) + c.url + ".php?formhash=" + c.url +
+                              "&a=%41#frag")
+            << c.value.toStdString();
+        const QUrl url(FromGb18030(filled), QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << c.value.toStdString();
+        EXPECT_EQ(QUrlQuery(url).queryItemValue("formhash", QUrl::FullyDecoded), c.value)
+            << c.value.toStdString();
+        EXPECT_EQ(QUrlQuery(url).queryItemValue("a", QUrl::FullyDecoded), "A");
+        EXPECT_EQ(url.fragment(), "frag") << c.value.toStdString();
+        EXPECT_EQ(url.path(QUrl::FullyDecoded), QStringLiteral("/签到/") + c.value + ".php")
+            << c.value.toStdString();
+    }
+}
+
+// A target that opens with the placeholder takes its address from the page: that value
+// goes in as read, and only that one.
+TEST(ValueEncodingTest, PlaceholderOpeningTheAddressIsInsertedAsRead) {
+    struct Case {
+        const char* what;
+        QString rule;
+        QString value;
+        QByteArray expected;
+    };
+    const QString address = QStringLiteral("http://x/a b.php?c=中&d=1+1");
+    const Case cases[] = {
+        {"the whole address", QStringLiteral("G@1#{url}"), address, Gb(address)},
+        {"in another case", QStringLiteral("G@1#{URL}"), address, Gb(address)},
+        {"later occurrences encoded", QStringLiteral("G@1#{url}&back={Url}"), address,
+         Gb(address) + "&back=http%3A%2F%2Fx%2Fa%20b.php%3Fc%3D%E4%B8%AD%26d%3D1%2B1"},
+        {"an empty value", QStringLiteral("G@1#{url}x"), "", "x"},
+        {"not at the start", QStringLiteral("G@1#http://y/?u={url}"), "a b", "http://y/?u=a%20b"},
+        {"a variable holding a brace", QStringLiteral("G@1#{{url}"), "a b", "a b"},
+        {"a blank first", QStringLiteral("G@1#\t{url}"), "a b", "\ta%20b"},
+    };
+    for (const Case& c : cases) {
+        const SignInRule rule = ParseSignInRule(Gb(c.rule));
+        EXPECT_EQ(FillGetTarget(rule.target, PlaceholderOf(rule), c.value), c.expected) << c.what;
+    }
+}
+
+TEST(ValueEncodingTest, TextWithoutThePlaceholderIsReturnedAsIs) {
+    const QByteArray text = Gb(QStringLiteral("http://x/{other}?签=%41&{formhas}"));
+    EXPECT_EQ(FillGetTarget(text, "{formhash}", "a b"), text);
+    EXPECT_EQ(FillPostData(text, "{formhash}", "a b"), text);
+    EXPECT_EQ(FillGetTarget(QByteArray(), "{formhash}", "a b"), QByteArray());
+    // A letter that is the trail byte of a double-byte character is no placeholder letter.
+    const QByteArray trail = "{\x81\x41}";
+    EXPECT_EQ(FillPostData("a={\x81\x61}", trail, "v"), "a={\x81\x61}");
+    EXPECT_EQ(FillPostData("a={\x81\x41}", trail, "v w"), "a=v+w");
+}
+
+}  // namespace
+}  // namespace lumtrell

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/EngineLogging.h"
 #include "app/MainWindow.h"
 #include "app/StartOptions.h"
 #include "browser/BrowserEngine.h"
@@ -13,11 +14,11 @@
 #include "tray/TrayMode.h"
 
 int main(int argc, char** argv) {
-    if (lumtrell::AsksForHelp(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        lumtrell::ShowHelp();
+    if (lumtrell::AsksForHelp(argc, argv) || lumtrell::AsksForVersion(argc, argv)) {
+        lumtrell::AnswerAtOnce(argc, argv, QStringLiteral(LUMTRELL_VERSION));
     }
     lumtrell::PreferX11(argc, argv);
+    lumtrell::QuietEngineLogging();
     lumtrell::PrepareBrowserEngine();
 
     QApplication app(argc, argv);

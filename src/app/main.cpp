@@ -6,12 +6,24 @@
 
 #include "app/EngineLogging.h"
 #include "app/MainWindow.h"
+#include "app/ShutdownRequests.h"
 #include "app/StartOptions.h"
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
 #include "controls/WindowState.h"
 #include "cycle/Quitting.h"
 #include "tray/TrayMode.h"
+
+namespace {
+
+// The program's one way to end: every pending wait returns and the pass makes no further
+// request, then the event loop ends and main() closes the window and the browser profile.
+void Quit() {
+    lumtrell::BeginQuitting();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (lumtrell::AsksForHelp(argc, argv) || lumtrell::AsksForVersion(argc, argv)) {
@@ -27,6 +39,11 @@ int main(int argc, char** argv) {
     // The About window may be the last visible one while the main window sits in the
     // tray; closing it must not end the program. The main window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // SIGTERM, SIGINT, SIGHUP and the session's end quit as the tray menu's 退出 does; a
+    // request that comes before the event loop runs is taken up by it.
+    lumtrell::ShutdownRequests shutdown;
+    QObject::connect(&shutdown, &lumtrell::ShutdownRequests::requested, &app, &Quit);
 
     const lumtrell::StartOptions options = lumtrell::ParseStartOptions(app.arguments());
     if (!options.error.isEmpty()) {
@@ -44,10 +61,7 @@ int main(int argc, char** argv) {
         lumtrell::MainWindow window(dataDir, &profile);
         // Closing the window ends the program at once, even in the middle of a pass: every
         // pending wait returns and the pass makes no further request.
-        QObject::connect(&window, &lumtrell::MainWindow::closed, &app, [] {
-            lumtrell::BeginQuitting();
-            QCoreApplication::exit(0);
-        });
+        QObject::connect(&window, &lumtrell::MainWindow::closed, &app, &Quit);
         window.show();
         lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
         // --tray: as if the user clicked the one-click tray button right away. The click runs

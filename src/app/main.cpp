@@ -7,6 +7,7 @@
 #include "app/EngineLogging.h"
 #include "app/MainWindow.h"
 #include "app/ShutdownRequests.h"
+#include "app/SingleInstance.h"
 #include "app/StartOptions.h"
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
@@ -54,6 +55,30 @@ int main(int argc, char** argv) {
     const QString dataDir = lumtrell::DataDirFor(options);
     QDir().mkpath(dataDir);
 
+    // One program per data folder, settled before anything opens the browser profile in it.
+    // The lock is held until the profile is closed.
+    lumtrell::SingleInstance instance(dataDir);
+    switch (instance.claim()) {
+        case lumtrell::SingleInstance::Claim::Taken:
+            if (!instance.listen()) {
+                std::fprintf(stderr, "lumtrell: a later start cannot reach this one: %s\n",
+                             qPrintable(instance.problem()));
+            }
+            break;
+        case lumtrell::SingleInstance::Claim::Shown:
+            return 0;  // the running program shows its window
+        case lumtrell::SingleInstance::Claim::NoAnswer:
+            std::fprintf(stderr, "lumtrell: %s\n", qPrintable(instance.problem()));
+            return 3;
+        case lumtrell::SingleInstance::Claim::Failed:
+            // A folder that takes no new file; the program runs as before, unguarded.
+            std::fprintf(stderr,
+                         "lumtrell: %s; a second start on this data folder is not "
+                         "prevented\n",
+                         qPrintable(instance.problem()));
+            break;
+    }
+
     // The profile outlives the window and its pages, and closes last so that every cookie
     // the pages received is written out.
     lumtrell::BrowserProfile profile(dataDir);
@@ -62,6 +87,12 @@ int main(int argc, char** argv) {
         // Closing the window ends the program at once, even in the middle of a pass: every
         // pending wait returns and the pass makes no further request.
         QObject::connect(&window, &lumtrell::MainWindow::closed, &app, &Quit);
+        // A later start on this data folder brings the window out, from the tray if need be.
+        QObject::connect(&instance, &lumtrell::SingleInstance::showRequested, &window, [&window] {
+            window.trayMode().LeaveTray();
+            window.raise();
+            window.activateWindow();
+        });
         window.show();
         lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
         // --tray: as if the user clicked the one-click tray button right away. The click runs

@@ -3,9 +3,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstring>
+#include <vector>
 
 #include "config/SettingsFile.h"
 
@@ -32,6 +34,7 @@ OptionSet AddOptions(QCommandLineParser& parser) {
     parser.addOption(options.dataDir);
     parser.addOption(options.tray);
     parser.addHelpOption();
+    parser.addVersionOption();
     return options;
 }
 
@@ -46,10 +49,33 @@ bool AsksForHelp(int argc, const char* const* argv) {
     return false;
 }
 
-void ShowHelp() {
+bool AsksForVersion(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* version : {"-v", "--version"}) {
+            if (std::strcmp(argv[i], version) == 0) return true;
+        }
+    }
+    return false;
+}
+
+void AnswerAtOnce(int argc, char** argv, const QString& version) {
+    // The usage line names the program as it was started, often with its whole path (a
+    // build folder, say): its file name says the same. Qt takes the arguments from argv
+    // when they differ from the process's own, on Windows too.
+    QByteArray name = argc > 0 ? QFile::encodeName(QFileInfo(QFile::decodeName(argv[0])).fileName())
+                               : QByteArray();
+    if (name.isEmpty()) name = "lumtrell";
+    std::vector<char*> arguments(argv, argv + argc);
+    if (arguments.empty()) arguments.push_back(nullptr);
+    arguments[0] = name.data();
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+    QCoreApplication core(count, arguments.data());
+    QCoreApplication::setApplicationVersion(version);
     QCommandLineParser parser;
     AddOptions(parser);
-    parser.showHelp(0);
+    if (AsksForHelp(argc, argv)) parser.showHelp(0);
+    parser.showVersion();
 }
 
 StartOptions ParseStartOptions(const QStringList& arguments) {
@@ -62,6 +88,7 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
         return options;
     }
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
     if (!parser.positionalArguments().isEmpty()) {
         options.error =
             QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();

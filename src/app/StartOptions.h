@@ -11,16 +11,22 @@ struct StartOptions {
     QString error;      // set when the command line cannot be used
 };
 
-// Reads the program's own options: --data-dir DIR and --tray. --help prints the options
-// and ends the program.
+// Reads the program's own options: --data-dir DIR and --tray. --help prints the options,
+// --version the program's name and version, and either ends the program.
 StartOptions ParseStartOptions(const QStringList& arguments);
 
 // Whether the command line asks for the list of options. It is answered before the
 // application is made, so that it needs no window system.
 bool AsksForHelp(int argc, const char* const* argv);
 
-// Prints the list of options and ends the program with code 0. Needs a QCoreApplication.
-[[noreturn]] void ShowHelp();
+// Whether the command line asks for the program's version; answered, like the help, before
+// the application is made.
+bool AsksForVersion(int argc, const char* const* argv);
+
+// Answers --help (the list of options, the program named by its file name alone) or else
+// --version ("lumtrell 1.3.0.0": the file name and `version`) on standard output and ends
+// the program with code 0. Makes the core application it needs; call it before any other.
+[[noreturn]] void AnswerAtOnce(int argc, char** argv, const QString& version);
 
 // Where the settings file and the browser data live:
 // - the folder given with --data-dir, above all;

@@ -4,7 +4,10 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/EngineLogging.h"
 #include "app/MainWindow.h"
+#include "app/ShutdownRequests.h"
+#include "app/SingleInstance.h"
 #include "app/StartOptions.h"
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
@@ -12,12 +15,23 @@
 #include "cycle/Quitting.h"
 #include "tray/TrayMode.h"
 
+namespace {
+
+// The program's one way to end: every pending wait returns and the pass makes no further
+// request, then the event loop ends and main() closes the window and the browser profile.
+void Quit() {
+    lumtrell::BeginQuitting();
+    QCoreApplication::exit(0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (lumtrell::AsksForHelp(argc, argv)) {
-        QCoreApplication core(argc, argv);
-        lumtrell::ShowHelp();
+    if (lumtrell::AsksForHelp(argc, argv) || lumtrell::AsksForVersion(argc, argv)) {
+        lumtrell::AnswerAtOnce(argc, argv, QStringLiteral(LUMTRELL_VERSION));
     }
     lumtrell::PreferX11(argc, argv);
+    lumtrell::QuietEngineLogging();
     lumtrell::PrepareBrowserEngine();
 
     QApplication app(argc, argv);
@@ -26,6 +40,11 @@ int main(int argc, char** argv) {
     // The About window may be the last visible one while the main window sits in the
     // tray; closing it must not end the program. The main window ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // SIGTERM, SIGINT, SIGHUP and the session's end quit as the tray menu's 退出 does; a
+    // request that comes before the event loop runs is taken up by it.
+    lumtrell::ShutdownRequests shutdown;
+    QObject::connect(&shutdown, &lumtrell::ShutdownRequests::requested, &app, &Quit);
 
     const lumtrell::StartOptions options = lumtrell::ParseStartOptions(app.arguments());
     if (!options.error.isEmpty()) {
@@ -36,6 +55,30 @@ int main(int argc, char** argv) {
     const QString dataDir = lumtrell::DataDirFor(options);
     QDir().mkpath(dataDir);
 
+    // One program per data folder, settled before anything opens the browser profile in it.
+    // The lock is held until the profile is closed.
+    lumtrell::SingleInstance instance(dataDir);
+    switch (instance.claim()) {
+        case lumtrell::SingleInstance::Claim::Taken:
+            if (!instance.listen()) {
+                std::fprintf(stderr, "lumtrell: a later start cannot reach this one: %s\n",
+                             qPrintable(instance.problem()));
+            }
+            break;
+        case lumtrell::SingleInstance::Claim::Shown:
+            return 0;  // the running program shows its window
+        case lumtrell::SingleInstance::Claim::NoAnswer:
+            std::fprintf(stderr, "lumtrell: %s\n", qPrintable(instance.problem()));
+            return 3;
+        case lumtrell::SingleInstance::Claim::Failed:
+            // A folder that takes no new file; the program runs as before, unguarded.
+            std::fprintf(stderr,
+                         "lumtrell: %s; a second start on this data folder is not "
+                         "prevented\n",
+                         qPrintable(instance.problem()));
+            break;
+    }
+
     // The profile outlives the window and its pages, and closes last so that every cookie
     // the pages received is written out.
     lumtrell::BrowserProfile profile(dataDir);
@@ -43,9 +86,12 @@ int main(int argc, char** argv) {
         lumtrell::MainWindow window(dataDir, &profile);
         // Closing the window ends the program at once, even in the middle of a pass: every
         // pending wait returns and the pass makes no further request.
-        QObject::connect(&window, &lumtrell::MainWindow::closed, &app, [] {
-            lumtrell::BeginQuitting();
-            QCoreApplication::exit(0);
+        QObject::connect(&window, &lumtrell::MainWindow::closed, &app, &Quit);
+        // A later start on this data folder brings the window out, from the tray if need be.
+        QObject::connect(&instance, &lumtrell::SingleInstance::showRequested, &window, [&window] {
+            window.trayMode().LeaveTray();
+            window.raise();
+            window.activateWindow();
         });
         window.show();
         lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);

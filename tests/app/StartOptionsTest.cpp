@@ -68,24 +68,33 @@ TEST(StartOptionsTest, TheDataFolderDependsOnWhereTheProgramRunsFrom) {
     EXPECT_EQ(ChooseDataDir({}, root.filePath("usr/bin/../bin"), installedBin, userData), userData);
 }
 
-// The help is answered before the application is made: it needs no window system.
-TEST(StartOptionsTest, AnyHelpOptionAsksForHelp) {
+// The help and the version are answered before the application is made: they need no
+// window system.
+TEST(StartOptionsTest, HelpAndVersionOptionsAreRecognisedBeforeTheApplication) {
     const struct {
         std::vector<const char*> arguments;
         bool help;
+        bool version;
     } cases[] = {
-        {{"lumtrell"}, false},
-        {{"lumtrell", "--help"}, true},
-        {{"lumtrell", "-h"}, true},
-        {{"lumtrell", "--tray", "-?"}, true},
-        {{"lumtrell", "--help-all"}, true},
-        {{"lumtrell", "--data-dir", "help"}, false},
-        {{"lumtrell", "--helpme"}, false},
-        {{"--help"}, false},  // the program's own name
+        {{"lumtrell"}, false, false},
+        {{"lumtrell", "--help"}, true, false},
+        {{"lumtrell", "-h"}, true, false},
+        {{"lumtrell", "--tray", "-?"}, true, false},
+        {{"lumtrell", "--help-all"}, true, false},
+        {{"lumtrell", "--data-dir", "help"}, false, false},
+        {{"lumtrell", "--helpme"}, false, false},
+        {{"--help"}, false, false},  // the program's own name
+        {{"lumtrell", "--version"}, false, true},
+        {{"lumtrell", "-v"}, false, true},
+        {{"lumtrell", "--tray", "--version", "--help"}, true, true},
+        {{"lumtrell", "--versions"}, false, false},
+        {{"lumtrell", "--data-dir", "version"}, false, false},
+        {{"--version"}, false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AsksForHelp(int(c.arguments.size()), c.arguments.data()), c.help)
-            << c.arguments.back();
+        const int argc = int(c.arguments.size());
+        EXPECT_EQ(AsksForHelp(argc, c.arguments.data()), c.help) << c.arguments.back();
+        EXPECT_EQ(AsksForVersion(argc, c.arguments.data()), c.version) << c.arguments.back();
     }
 }
 

@@ -1,0 +1,369 @@
+// The program itself, started as child processes on the X display with a tray host: one
+// program per data folder (a second start shows the first one's window and ends), what a
+// killed or stopped program leaves behind, the signals that end it as its own quit does, and
+// what its command line answers without a display.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <optional>
+
+#include "TestSite.h"
+#include "TrayHost.h"
+#include "config/SettingsFile.h"
+
+namespace lumtrell {
+namespace {
+
+struct ChildRun {
+    bool finished = false;  // it ran and ended by itself
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+ChildRun RunProcess(
+    const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+    int timeoutMs = 15'000) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ChildRun run;
+    run.finished =
+        process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.exitCode = process.exitCode();
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+ChildRun Xdotool(const QStringList& arguments) {
+    return RunProcess(QStringLiteral("xdotool"), arguments);
+}
+
+bool Succeeded(const ChildRun& run) { return run.finished && run.exitCode == 0; }
+
+// The process's viewable windows; nothing when xdotool itself failed (it finds nothing with
+// exit code 1 and no output).
+std::optional<QList<QByteArray>> VisibleWindowsOf(qint64 pid) {
+    const ChildRun run =
+        Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--class"),
+                 QStringLiteral("lumtrell")});
+    if (run.finished && run.exitCode == 1 && run.output.trimmed().isEmpty()) {
+        return QList<QByteArray>();
+    }
+    if (!Succeeded(run)) return std::nullopt;
+    return run.output.trimmed().split('\n');
+}
+
+// The width of a window as the X server has it; 0 when it cannot be read.
+int WidthOf(const QByteArray& window) {
+    const ChildRun run =
+        Xdotool({QStringLiteral("getwindowgeometry"), QString::fromLatin1(window)});
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
+            .match(QString::fromLatin1(run.output));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// What of the process is in view: its main window (the one wide window), and the number of
+// its viewable windows (a docked tray icon is one too).
+struct InView {
+    bool mainWindow = false;
+    qsizetype windows = 0;
+};
+
+std::optional<InView> InViewOf(qint64 pid) {
+    const auto windows = VisibleWindowsOf(pid);
+    if (!windows) return std::nullopt;
+    InView view;
+    view.windows = windows->size();
+    for (const QByteArray& window : *windows)
+        view.mainWindow = view.mainWindow || WidthOf(window) > 200;
+    return view;
+}
+
+// Waits until what is in view of the process satisfies `wanted`.
+bool WaitForView(qint64 pid, const std::function<bool(const InView&)>& wanted,
+                 int timeoutMs = 30'000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const auto view = InViewOf(pid);
+        if (view && wanted(*view)) return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+bool MainWindowShown(const InView& view) { return view.mainWindow; }
+// In the tray: the docked icon is its only viewable window.
+bool InTray(const InView& view) { return !view.mainWindow && view.windows == 1; }
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { REQUIRE_TRAY_HOST(); }
+
+    void TearDown() override {
+        for (auto& program : programs) {
+            if (program->state() == QProcess::NotRunning) continue;
+            ::kill(pid_t(program->processId()), SIGCONT);
+            program->kill();
+            program->waitForFinished(10'000);
+        }
+    }
+
+    // The program on `dataDir`; the X display, the tray host and the sandbox setting come
+    // from the test's own environment. Its output is kept for the test to read.
+    QProcess& Start(const QString& dataDir, QStringList arguments = {},
+                    const QByteArray& loggingRules = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                           QStringLiteral("--disable-gpu"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (!loggingRules.isEmpty()) {
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                               QString::fromLatin1(loggingRules));
+        }
+        auto& program = *programs.emplace_back(std::make_unique<QProcess>());
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(LUMTRELL_PROGRAM),
+                      QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
+        EXPECT_TRUE(program.waitForStarted(10'000));
+        return program;
+    }
+
+    // Waits until the program has ended by itself, at most timeoutMs; how long that took,
+    // or nothing when it did not end.
+    static std::optional<qint64> WaitForEnd(QProcess& program, int timeoutMs = 10'000) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!program.waitForFinished(timeoutMs)) return std::nullopt;
+        return clock.elapsed();
+    }
+
+    // A settings file whose first site logs `user` in and whose second site is far enough
+    // behind that a pass is still in its wait after the first when the test ends it.
+    QByteArray WriteSettings(const QString& dataDir, const QString& user) {
+        SettingsToSave values;
+        values.siteUris[0].text = site.address(QStringLiteral("/login?user=") + user);
+        values.siteUris[1].text = site.address(QStringLiteral("/echo?slot=2"));
+        values.reloadInterval = 10;
+        values.siteInterval = 30;
+        EXPECT_TRUE(SaveSettingsFile(SettingsPath(dataDir), values));
+        return ReadSettings(dataDir);
+    }
+
+    static QByteArray ReadSettings(const QString& dataDir) {
+        QFile file(SettingsPath(dataDir));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no settings file)");
+    }
+
+    int PageRequests() const {
+        int count = 0;
+        for (const test::RecordedRequest& request : site.requests()) {
+            count += request.path != "/favicon.ico";
+        }
+        return count;
+    }
+
+    test::TestSite site;
+    std::vector<std::unique_ptr<QProcess>> programs;
+};
+
+TEST_F(ProgramTest, ASecondStartShowsTheWindowOfTheFirstAndEnds) {
+    QTemporaryDir dir;
+    QProcess& first = Start(dir.path(), {QStringLiteral("--tray")});
+    ASSERT_TRUE(WaitForView(first.processId(), InTray)) << "the first program is not in the tray";
+
+    QProcess& second = Start(dir.path());
+    const auto tookMs = WaitForEnd(second);
+    ASSERT_TRUE(tookMs) << "the second start still runs";
+    RecordProperty("second_start_ms", int(*tookMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_LT(*tookMs, 2000) << "the second start took " << *tookMs << " ms";
+    EXPECT_TRUE(WaitForView(first.processId(), MainWindowShown, 5000))
+        << "the first program's window did not come out of the tray";
+    EXPECT_TRUE(WaitForView(
+        first.processId(), [](const InView& v) { return v.windows == 1; }, 5000))
+        << "the tray icon stayed";
+
+    // With the window already in view, another start ends the same way and leaves it there.
+    QProcess& third = Start(dir.path());
+    ASSERT_TRUE(WaitForEnd(third));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    const auto view = InViewOf(first.processId());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->mainWindow);
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForEnd(first));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(ProgramTest, ProgramsOnDifferentDataFoldersRunSideBySide) {
+    QTemporaryDir one;
+    QTemporaryDir two;
+    QProcess& first = Start(one.path());
+    QProcess& second = Start(two.path());
+    EXPECT_TRUE(WaitForView(first.processId(), MainWindowShown));
+    EXPECT_TRUE(WaitForView(second.processId(), MainWindowShown));
+    QTest::qWait(1000);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    for (QProcess* program : {&first, &second}) {
+        ::kill(pid_t(program->processId()), SIGTERM);
+        ASSERT_TRUE(WaitForEnd(*program));
+        EXPECT_EQ(program->exitCode(), 0);
+    }
+}
+
+// A killed program leaves its lock file: the next start takes the folder over. A stopped one
+// (alive, but answering nothing) keeps it: the next start says so and ends with an error
+// instead of opening the same data a second time.
+TEST_F(ProgramTest, ALockOfAKilledProgramIsTakenOverAndOneOfAStoppedProgramKept) {
+    QTemporaryDir dir;
+    QProcess& killed = Start(dir.path());
+    ASSERT_TRUE(WaitForView(killed.processId(), MainWindowShown));
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10'000));
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("lumtrell.lock"))))
+        << "the killed program left no lock file: nothing was tested";
+
+    QProcess& next = Start(dir.path());
+    EXPECT_TRUE(WaitForView(next.processId(), MainWindowShown))
+        << "the lock of the killed program blocked the next start: "
+        << next.readAllStandardError().toStdString();
+    ASSERT_EQ(next.state(), QProcess::Running);
+
+    ASSERT_EQ(::kill(pid_t(next.processId()), SIGSTOP), 0);
+    QProcess& blocked = Start(dir.path());
+    const auto tookMs = WaitForEnd(blocked);
+    ::kill(pid_t(next.processId()), SIGCONT);
+    ASSERT_TRUE(tookMs) << "the start on a stopped program's folder still runs";
+    EXPECT_NE(blocked.exitCode(), 0);
+    EXPECT_LT(*tookMs, 5000);
+    const QByteArray errors = blocked.readAllStandardError();
+    EXPECT_TRUE(errors.contains("does not answer") && errors.contains("lumtrell.lock"))
+        << errors.toStdString();
+
+    // The stopped program goes on where it was, and still answers later starts.
+    QProcess& later = Start(dir.path());
+    ASSERT_TRUE(WaitForEnd(later));
+    EXPECT_EQ(later.exitCode(), 0);
+    ::kill(pid_t(next.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForEnd(next));
+    EXPECT_EQ(next.exitCode(), 0);
+}
+
+// SIGTERM, SIGINT and SIGHUP two seconds after a login in the middle of a pass: the program
+// ends with code 0 at once, makes no further request, saves nothing, and the next start sends
+// the login cookie. Each run checks the login of the run before, under another name.
+TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
+    ASSERT_TRUE(site.start());
+    QTemporaryDir dir;
+    const struct {
+        int signal;
+        const char* name;
+    } runs[] = {{SIGTERM, "SIGTERM"},
+                {SIGINT, "SIGINT"},
+                {SIGHUP, "SIGHUP"},
+                {SIGTERM, "SIGTERM"},
+                {SIGTERM, "SIGTERM"}};
+    QByteArray previousUser;
+    int slowestMs = 0;
+    for (size_t run = 0; run < std::size(runs); ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1) + ", " + runs[run].name);
+        const QByteArray user = "user" + QByteArray::number(int(run));
+        const QByteArray settings = WriteSettings(dir.path(), QString::fromLatin1(user));
+        site.clear();
+        QProcess& program = Start(dir.path(), {QStringLiteral("--tray")});
+        const auto login = site.waitForPath("/login", 60'000);
+        ASSERT_TRUE(login) << "the --tray run made no pass";
+        if (!previousUser.isEmpty()) {
+            EXPECT_EQ(login->cookie("remember"), previousUser) << "the last run's login is lost";
+        }
+        QTest::qWait(2000);
+        const int requestsBefore = PageRequests();
+
+        ASSERT_EQ(::kill(pid_t(program.processId()), runs[run].signal), 0);
+        const auto tookMs = WaitForEnd(program);
+        ASSERT_TRUE(tookMs) << "the program is still running";
+        slowestMs = std::max(slowestMs, int(*tookMs));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_LT(*tookMs, 3000);
+        EXPECT_EQ(PageRequests(), requestsBefore) << "a request after the signal";
+        EXPECT_TRUE(site.requestsTo("/echo").empty()) << "the pass went on after the signal";
+        EXPECT_EQ(ReadSettings(dir.path()), settings) << "the signal saved the settings";
+        const QByteArray errors = program.readAllStandardError();
+        EXPECT_FALSE(errors.contains("qt.webenginecontext")) << errors.toStdString();
+        previousUser = user;
+    }
+    RecordProperty("slowest_signal_to_exit_ms", slowestMs);
+
+    // The engine's set-up is printed when the user's logging rules ask for it.
+    site.clear();
+    QProcess& asked =
+        Start(dir.path(), {QStringLiteral("--tray")}, "qt.webenginecontext.info=true");
+    const auto login = site.waitForPath("/login", 60'000);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->cookie("remember"), previousUser);
+    ::kill(pid_t(asked.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForEnd(asked));
+    EXPECT_EQ(asked.exitCode(), 0);
+    EXPECT_TRUE(asked.readAllStandardError().contains("qt.webenginecontext"))
+        << "the user's logging rule did not win";
+}
+
+// --version and --help are answered without a display, and without the folder the program
+// was started from.
+TEST(ProgramCommandLineTest, VersionAndHelpNeedNoDisplayAndNameNoFolder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    const QString program = QStringLiteral(LUMTRELL_PROGRAM);
+    const QByteArray folder = QFile::encodeName(QFileInfo(program).absolutePath());
+
+    for (const char* option : {"--version", "-v"}) {
+        const ChildRun version = RunProcess(program, {QString::fromLatin1(option)}, environment);
+        EXPECT_TRUE(version.finished) << option;
+        EXPECT_EQ(version.exitCode, 0) << option << ": " << version.errors.toStdString();
+        EXPECT_EQ(version.output, QByteArray("lumtrell " LUMTRELL_VERSION "\n")) << option;
+    }
+
+    for (const QStringList& arguments :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"--tray", "--help", "--version"}}) {
+        const ChildRun help = RunProcess(program, arguments, environment);
+        const std::string what = arguments.join(' ').toStdString();
+        EXPECT_TRUE(help.finished) << what;
+        EXPECT_EQ(help.exitCode, 0) << what << ": " << help.errors.toStdString();
+        EXPECT_TRUE(help.output.startsWith("Usage: lumtrell [options]\n"))
+            << help.output.toStdString();
+        for (const char* listed : {"--data-dir <dir>", "--tray", "--version", "--help"}) {
+            EXPECT_TRUE(help.output.contains(listed)) << what << " lists no " << listed;
+        }
+        EXPECT_FALSE(help.output.contains(folder)) << help.output.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace lumtrell

@@ -76,13 +76,26 @@ check_package() {
   echo "appstreamcli validate:"
   appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml ||
     failed+=(appstreamcli)
+  # The changelog and the metainfo are written by hand: each must have the package's version
+  # as its latest release.
+  local version
+  version=$(dpkg-deb -f "$deb" Version)
+  if ! zcat "$root/usr/share/doc/lumtrell/changelog.gz" | head -n 1 | grep -qF "($version)"; then
+    echo "packaging/changelog: no entry for $version at the top"
+    failed+=(changelog)
+  fi
+  if ! grep -qF "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml; then
+    echo "packaging/*.metainfo.xml: no release $version"
+    failed+=(metainfo)
+  fi
   rm -rf "$root"
 
   if [ ${#failed[@]} -gt 0 ]; then
     echo "Package checks FAILED: ${failed[*]}" >&2
     return 1
   fi
-  echo "Package checks: lintian, desktop-file-validate and appstreamcli validate passed"
+  echo "Package checks: lintian, desktop-file-validate, appstreamcli validate and the" \
+    "release notes' version passed"
 }
 
 start_xvfb() {

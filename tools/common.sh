@@ -7,6 +7,7 @@ LUMTRELL_PACKAGES=(
   libcpp-httplib-dev libgtest-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils xdotool trayer fonts-wqy-microhei
+  help2man lintian desktop-file-utils appstream
 )
 
 install_packages() {
@@ -39,6 +40,62 @@ build_tree() {
   shift 2
   cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
   cmake --build "$dir" -j2
+}
+
+# The Debian package made from a build folder as it stands (cpack strips the program; nothing
+# is compiled), then Debian's checks on it: lintian, and desktop-file-validate and
+# appstreamcli on the desktop entry and the metainfo as the package installs them. Each must
+# pass without an error or a warning (desktop-file-validate without even a hint). Reports
+# every check that failed.
+check_package() {
+  local dir=$1 deb root log failed=()
+  rm -f "$dir"/lumtrell_*.deb
+  log=$(mktemp)
+  if ! (cd "$dir" && cpack -G DEB >"$log" 2>&1); then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "Package: cpack FAILED" >&2
+    return 1
+  fi
+  rm -f "$log"
+  deb=$(ls "$dir"/lumtrell_*.deb)
+  echo "Package: $deb"
+  root=$(mktemp -d)
+  dpkg-deb -x "$deb" "$root"
+
+  echo "lintian:"
+  lintian --fail-on error,warning "$deb" || failed+=(lintian)
+  local desktop out
+  for desktop in "$root"/usr/share/applications/*.desktop; do
+    echo "desktop-file-validate: ${desktop#"$root"}"
+    if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
+      echo "$out"
+      failed+=(desktop-file-validate)
+    fi
+  done
+  echo "appstreamcli validate:"
+  appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml ||
+    failed+=(appstreamcli)
+  # The changelog and the metainfo are written by hand: each must have the package's version
+  # as its latest release.
+  local version
+  version=$(dpkg-deb -f "$deb" Version)
+  if ! zcat "$root/usr/share/doc/lumtrell/changelog.gz" | head -n 1 | grep -qF "($version)"; then
+    echo "packaging/changelog: no entry for $version at the top"
+    failed+=(changelog)
+  fi
+  if ! grep -qF "<release version=\"$version\"" "$root"/usr/share/metainfo/*.metainfo.xml; then
+    echo "packaging/*.metainfo.xml: no release $version"
+    failed+=(metainfo)
+  fi
+  rm -rf "$root"
+
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "Package checks FAILED: ${failed[*]}" >&2
+    return 1
+  fi
+  echo "Package checks: lintian, desktop-file-validate, appstreamcli validate and the" \
+    "release notes' version passed"
 }
 
 start_xvfb() {
@@ -76,7 +133,8 @@ run_fuzzers_briefly() {
 
 # The unit tests of the GUI-free units, once more under AddressSanitizer and UBSan (g++).
 # Widget and browser tests stay out of this build.
-LUMTRELL_ASAN_TESTS=(text_tests config_tests version_tests version_embedded_tests signin_tests)
+LUMTRELL_ASAN_TESTS=(text_tests config_tests version_tests version_embedded_tests signin_tests
+  autostart_tests)
 
 build_asan_tests() {
   local dir=$1

@@ -1,0 +1,354 @@
+#include "tray/Autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStringView>
+#include <QtGlobal>
+
+namespace lumtrell {
+
+namespace {
+
+const QString kEntryName = QStringLiteral("lumtrell.desktop");
+const QString kRunKey =
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kRunValue = QStringLiteral("Lumtrell");
+
+QString CleanAbsolute(const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The string escapes of a desktop entry value: what the file holds for `value`.
+QString EscapeDesktopString(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\t':
+                out += QStringLiteral("\\t");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            default:
+                out += c;
+        }
+    }
+    // A leading blank would be taken for the space around "=".
+    if (out.startsWith(QLatin1Char(' '))) out.replace(0, 1, QStringLiteral("\\s"));
+    return out;
+}
+
+QString UnescapeDesktopString(QStringView value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = value[++i];
+        switch (next.unicode()) {
+            case 's':
+                out += QLatin1Char(' ');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 't':
+                out += QLatin1Char('\t');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            // Not a string escape: the backslash belongs to the quoting of the Exec value.
+            default:
+                out += c;
+                out += next;
+        }
+    }
+    return out;
+}
+
+// The keys of the [Desktop Entry] group that say what the entry starts and whether it is on.
+struct EntryKeys {
+    bool found = false;
+    QString exec;
+    QString hidden;
+    QString gnomeEnabled;
+};
+
+EntryKeys ReadEntryKeys(const QByteArray& text) {
+    EntryKeys keys;
+    bool inMainGroup = false;
+    for (const QByteArray& rawLine : text.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            keys.found = keys.found || inMainGroup;
+            continue;
+        }
+        if (!inMainGroup) continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0) continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = UnescapeDesktopString(QStringView(line).mid(equals + 1).trimmed());
+        if (key == QLatin1String("Exec")) {
+            keys.exec = value;
+        } else if (key == QLatin1String("Hidden")) {
+            keys.hidden = value;
+        } else if (key == QLatin1String("X-GNOME-Autostart-enabled")) {
+            keys.gnomeEnabled = value;
+        }
+    }
+    return keys;
+}
+
+QString QuoteWindowsArgument(const QString& argument) {
+    QString out = QStringLiteral("\"");
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\\')) {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count as escapes only in front of a quote.
+        const qsizetype doubled = c == QLatin1Char('"') ? 2 * backslashes + 1 : backslashes;
+        out += QString(doubled, QLatin1Char('\\'));
+        out += c;
+        backslashes = 0;
+    }
+    out += QString(2 * backslashes, QLatin1Char('\\'));
+    out += QLatin1Char('"');
+    return out;
+}
+
+// One argument of an Exec value, in double quotes (before the string escapes).
+QString QuoteExecArgument(const QString& argument) {
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\')) {
+            quoted += QLatin1Char('\\');
+        } else if (c == QLatin1Char('%')) {
+            quoted += QLatin1Char('%');  // a lone % would start a field code
+        }
+        quoted += c;
+    }
+    quoted += QLatin1Char('"');
+    return quoted;
+}
+
+QStringList ExpectedArguments(const QString& program, const QString& dataDir) {
+    return {CleanAbsolute(program), QStringLiteral("--tray"), QStringLiteral("--data-dir"),
+            CleanAbsolute(dataDir)};
+}
+
+}  // namespace
+
+QString ConfigHomeFromEnvironment() {
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The base-directory rules ignore a relative path here.
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured)) return configured;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString AutostartEntryPath(const QString& configHome) {
+    return QDir(configHome).filePath(QStringLiteral("autostart/") + kEntryName);
+}
+
+QString AutostartExecLine(const QString& program, const QString& dataDir) {
+    const QStringList arguments = ExpectedArguments(program, dataDir);
+    return EscapeDesktopString(QuoteExecArgument(arguments[0]) +
+                               QStringLiteral(" --tray --data-dir ") +
+                               QuoteExecArgument(arguments[3]));
+}
+
+QStringList SplitDesktopExecLine(const QString& exec) {
+    QStringList arguments;
+    QString current;
+    bool inArgument = false;  // an argument has begun (an empty "" is one too)
+    bool inQuotes = false;
+    bool onlyFieldCodes = true;
+    const auto finish = [&] {
+        if (inArgument && !(onlyFieldCodes && current.isEmpty())) arguments << current;
+        current.clear();
+        inArgument = false;
+        onlyFieldCodes = true;
+    };
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        const QChar next = i + 1 < exec.size() ? exec[i + 1] : QChar();
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                inQuotes = false;
+            } else if (c == QLatin1Char('\\') && !next.isNull()) {
+                current += next;
+                ++i;
+            } else if (c == QLatin1Char('%') && next == QLatin1Char('%')) {
+                current += c;
+                ++i;
+            } else {
+                current += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
+            finish();
+            continue;
+        }
+        inArgument = true;
+        if (c == QLatin1Char('"')) {
+            inQuotes = true;
+            onlyFieldCodes = false;
+        } else if (c == QLatin1Char('%') && !next.isNull()) {
+            if (next == QLatin1Char('%')) {
+                current += c;
+                onlyFieldCodes = false;
+            }
+            ++i;  // a field code: the launcher's to fill, not part of the command
+        } else if (c == QLatin1Char('\\') && !next.isNull()) {
+            current += next;
+            onlyFieldCodes = false;
+            ++i;
+        } else {
+            current += c;
+            onlyFieldCodes = false;
+        }
+    }
+    if (inQuotes) return {};
+    finish();
+    return arguments;
+}
+
+QByteArray AutostartDesktopEntry(const QString& program, const QString& dataDir) {
+    const QStringList arguments = ExpectedArguments(program, dataDir);
+    QString text;
+    text += QStringLiteral("[Desktop Entry]\n");
+    text += QStringLiteral("Type=Application\n");
+    text += QStringLiteral("Name=Lumtrell\n");
+    text += QStringLiteral("Comment=Keeps forum sessions alive from login on, in the tray\n");
+    text += QStringLiteral("Comment[zh_CN]=开机自动托盘挂机\n");
+    text += QStringLiteral("Exec=") + AutostartExecLine(program, dataDir) + QLatin1Char('\n');
+    // A program that has gone (uninstalled, moved) makes the desktop skip the entry quietly.
+    text += QStringLiteral("TryExec=") + EscapeDesktopString(arguments.first()) + QLatin1Char('\n');
+    text += QStringLiteral("Icon=lumtrell\n");
+    text += QStringLiteral("Terminal=false\n");
+    text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    return text.toUtf8();
+}
+
+QString WindowsRunCommand(const QString& program, const QString& dataDir) {
+    const QStringList arguments = ExpectedArguments(program, dataDir);
+    return QuoteWindowsArgument(QDir::toNativeSeparators(arguments[0])) +
+           QStringLiteral(" --tray --data-dir ") +
+           QuoteWindowsArgument(QDir::toNativeSeparators(arguments[3]));
+}
+
+Autostart Autostart::ForCurrentUser() {
+#ifdef Q_OS_WIN
+    return Autostart(Store::WindowsRun, kRunKey);
+#else
+    return InConfigHome(ConfigHomeFromEnvironment());
+#endif
+}
+
+Autostart Autostart::InConfigHome(const QString& configHome) {
+    return Autostart(Store::DesktopEntry, AutostartEntryPath(configHome));
+}
+
+QString Autostart::location() const {
+    if (store_ == Store::WindowsRun) return location_ + QLatin1Char('\\') + kRunValue;
+    return location_;
+}
+
+bool Autostart::IsSet(const QString& program, const QString& dataDir) const {
+    if (store_ == Store::WindowsRun) {
+#ifdef Q_OS_WIN
+        const QSettings run(location_, QSettings::NativeFormat);
+        return run.value(kRunValue).toString().compare(WindowsRunCommand(program, dataDir),
+                                                       Qt::CaseInsensitive) == 0;
+#else
+        return false;
+#endif
+    }
+    QFile file(location_);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const EntryKeys keys = ReadEntryKeys(file.readAll());
+    if (!keys.found) return false;
+    if (keys.hidden.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return false;
+    if (keys.gnomeEnabled.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    QStringList arguments = SplitDesktopExecLine(keys.exec);
+    if (arguments.size() != 4) return false;
+    arguments[0] = CleanAbsolute(arguments[0]);
+    arguments[3] = CleanAbsolute(arguments[3]);
+    return arguments == ExpectedArguments(program, dataDir);
+}
+
+bool Autostart::Set(const QString& program, const QString& dataDir) {
+    error_.clear();
+    if (store_ == Store::WindowsRun) {
+#ifdef Q_OS_WIN
+        QSettings run(location_, QSettings::NativeFormat);
+        run.setValue(kRunValue, WindowsRunCommand(program, dataDir));
+        run.sync();
+        if (run.status() == QSettings::NoError && IsSet(program, dataDir)) return true;
+#endif
+        error_ = QStringLiteral("cannot write %1").arg(location());
+        return false;
+    }
+    const QString folder = QFileInfo(location_).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        error_ = QStringLiteral("cannot make the folder %1").arg(folder);
+        return false;
+    }
+    QSaveFile file(location_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error_ = QStringLiteral("cannot write %1: %2").arg(location_, file.errorString());
+        return false;
+    }
+    const QByteArray text = AutostartDesktopEntry(program, dataDir);
+    if (file.write(text) != text.size() || !file.commit()) {
+        error_ = QStringLiteral("cannot write %1: %2").arg(location_, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Autostart::Remove() {
+    error_.clear();
+    if (store_ == Store::WindowsRun) {
+#ifdef Q_OS_WIN
+        QSettings run(location_, QSettings::NativeFormat);
+        run.remove(kRunValue);
+        run.sync();
+        if (run.status() == QSettings::NoError && !run.contains(kRunValue)) return true;
+#endif
+        error_ = QStringLiteral("cannot remove %1").arg(location());
+        return false;
+    }
+    const QFileInfo entry(location_);
+    if (!entry.exists() && !entry.isSymLink()) return true;
+    QFile file(location_);
+    if (!file.remove()) {
+        error_ = QStringLiteral("cannot remove %1: %2").arg(location_, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lumtrell

@@ -138,13 +138,15 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     run.writeStatus = [this](const QString& text) { statusLine_->write(text); };
     runControl_ = new RunControl(run, *runTimer_, clock, this);
 
-    // The last step of the first pass of a program run: the sign-in rules.
+    // The last step of the first pass of a program run and of each day: the sign-in rules.
     SignInInputs signIn;
     signIn.boxes = run.boxes;
     signIn.ruleCount = [this] { return signInList_.count(); };
     signIn.ruleText = [this](int index) { return signInList_.textAt(index); };
     signIn.siteIntervalSeconds = run.siteIntervalSeconds;
+    signIn.stopped = [this] { return runControl_->isPassStopped(); };
     runControl_->setSignInPass([signIn, clock = &clock] { return SignInPass(signIn, *clock); });
+    connect(signInNowButton_, &QPushButton::clicked, runControl_, &RunControl::SignInNow);
     runControl_->setSweep([] { SweepNotificationArea(); });
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
     connect(testButton_, &QPushButton::clicked, runControl_, &RunControl::TestButtonClicked);
@@ -178,6 +180,7 @@ void MainWindow::BindControls() {
     aboutButton_ = Bind<QPushButton>(this, QStringLiteral("关于按钮"));
     addRuleButton_ = Bind<QPushButton>(this, QStringLiteral("添加签到"));
     deleteRuleButton_ = Bind<QPushButton>(this, QStringLiteral("删除签到"));
+    signInNowButton_ = Bind<QPushButton>(this, QStringLiteral("立即签到"));
     testButton_ = Bind<QPushButton>(this, QStringLiteral("挂机测试"));
     trayButton_ = Bind<QPushButton>(this, QStringLiteral("托盘挂机"));
     refreshSlider_ = new KeptSlider(Bind<QSlider>(this, QStringLiteral("间隔时间滑动")), this);

@@ -75,6 +75,7 @@ public:
     QPushButton* aboutButton() const { return aboutButton_; }
     QPushButton* addRuleButton() const { return addRuleButton_; }
     QPushButton* deleteRuleButton() const { return deleteRuleButton_; }
+    QPushButton* signInNowButton() const { return signInNowButton_; }
     QPushButton* testButton() const { return testButton_; }
     QPushButton* trayButton() const { return trayButton_; }
     StatusLine& statusLine() { return *statusLine_; }
@@ -117,6 +118,7 @@ private:
     QPushButton* aboutButton_ = nullptr;
     QPushButton* addRuleButton_ = nullptr;
     QPushButton* deleteRuleButton_ = nullptr;
+    QPushButton* signInNowButton_ = nullptr;
     QPushButton* testButton_ = nullptr;
     QPushButton* trayButton_ = nullptr;
     KeptSlider* refreshSlider_ = nullptr;

@@ -63,12 +63,15 @@ void RunControl::StopRun() {
     counters_.passCount = 0;
     startHeld_ = false;
     tickHeld_ = false;
+    if (passRunning_) passStopped_ = true;
     inputs_.lockControls(false);
 }
 
 void RunControl::TimerTick() { RunPasses(Held::Tick); }
 
 void RunControl::RefreshPass() { RunPasses(Held::Pass); }
+
+void RunControl::SignInNow() { RunPasses(Held::SignIn); }
 
 void RunControl::TestButtonClicked() {
     if (!isRunActive()) {
@@ -80,39 +83,75 @@ void RunControl::TestButtonClicked() {
 }
 
 // Runs the asked-for pass, then whatever arrived while it ran: first a start's pass, then
-// one held tick. Called while a pass runs (from inside one of its waits), it only holds.
+// one held tick, then a held sign-in. Called while a pass runs (from inside one of its
+// waits), it only holds.
 void RunControl::RunPasses(Held first) {
     if (passRunning_) {
-        (first == Held::Tick ? tickHeld_ : startHeld_) = true;
+        switch (first) {
+            case Held::Tick:
+                tickHeld_ = true;
+                break;
+            case Held::SignIn:
+                signInHeld_ = true;
+                break;
+            default:
+                startHeld_ = true;
+                break;
+        }
         return;
     }
     passRunning_ = true;
     Held next = first;
     while (next != Held::Nothing && !IsQuitting()) {
+        passStopped_ = false;
         if (next == Held::Tick) {
             CountAndStamp();
             inputs_.writeStatus(TickText(counters_.passCount, counters_.lastPassText));
             if (sweep_) sweep_();
         }
-        if (OnePass() == WaitResult::Quitting) break;
+        const PassEnd end = next == Held::SignIn ? SignInStep(clock_.now().date()) : OnePass();
+        if (end == PassEnd::Quitting) break;
+        if (next == Held::SignIn) inputs_.lockControls(isRunActive());
         if (startHeld_) {
             startHeld_ = false;
             next = Held::Pass;
         } else if (tickHeld_) {
             tickHeld_ = false;
             next = Held::Tick;
+        } else if (signInHeld_) {
+            signInHeld_ = false;
+            next = Held::SignIn;
         } else {
             next = Held::Nothing;
         }
     }
     passRunning_ = false;
+    passStopped_ = false;
+}
+
+// The sign-in rules, counted as the day's sign-in unless a stop or quitting cut them short.
+RunControl::PassEnd RunControl::SignInStep(const QDate& day) {
+    inputs_.lockControls(true);
+    if (!signInPass_) return PassEnd::Done;
+    if (signInPass_() == WaitResult::Quitting) return PassEnd::Quitting;
+    if (passStopped_) return PassEnd::Stopped;
+    counters_.signInDay = day;
+    return PassEnd::Done;
 }
 
 // One refresh pass: every filled slot is loaded again, in slot order, and followed by the
-// site interval; then, on the first pass of the program run, the sign-in pass.
-WaitResult RunControl::OnePass() {
+// site interval; then, on the first pass of the program run or of a new day, the sign-in
+// rules.
+RunControl::PassEnd RunControl::OnePass() {
     emit passStarted();
+    const PassEnd end = PassSteps();
+    if (end != PassEnd::Quitting) emit passFinished();
+    return end;
+}
+
+RunControl::PassEnd RunControl::PassSteps() {
     inputs_.lockControls(true);
+    const QDate day = clock_.now().date();
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         // A text of blanks is an address too: no trimming.
         const QString address = inputs_.address(slot);
@@ -120,14 +159,13 @@ WaitResult RunControl::OnePass() {
         inputs_.boxes[slot - 1]->navigate(address);
         // Read afresh before every wait.
         if (clock_.wait(SiteIntervalMs(inputs_.siteIntervalSeconds())) == WaitResult::Quitting)
-            return WaitResult::Quitting;
+            return PassEnd::Quitting;
+        if (passStopped_) return PassEnd::Stopped;
     }
-    if (!counters_.signInDone && signInPass_) {
-        if (signInPass_() == WaitResult::Quitting) return WaitResult::Quitting;
-        counters_.signInDone = true;
+    if (counters_.signInDay != day) {
+        return SignInStep(day);
     }
-    emit passFinished();
-    return WaitResult::Elapsed;
+    return PassEnd::Done;
 }
 
 }  // namespace lumtrell

@@ -51,7 +51,13 @@ qint64 SiteIntervalMs(int seconds);
 // a new start that arrives meanwhile is held until the running pass has ended, so passes
 // never nest however long they take. A tick held that way is counted, stamped and shown
 // only when its pass begins; further ticks during the same pass add nothing. A stop drops
-// whatever is held; the pass under way still loads its remaining sites.
+// whatever is held and ends the pass under way at its next wait: after a stop no request
+// is made, the sign-in rules included.
+//
+// The sign-in rules are carried out at the end of the first pass of the program run, and
+// again at the end of the first pass that begins on a new local day (a run that spans
+// midnight, or a computer that slept through it, signs in again); two passes on one day
+// sign in once.
 class RunControl : public QObject {
     Q_OBJECT
 public:
@@ -80,14 +86,23 @@ public:
     // stops the run.
     void TestButtonClicked();
 
+    // Click on 立即签到: carries out the sign-in rules now, with the controls locked as in
+    // a pass, or right after the pass under way. It counts as the day's sign-in.
+    void SignInNow();
+
+    // Whether a stop came after the pass under way began: the pass and its sign-in rules
+    // make no further request.
+    bool isPassStopped() const { return passStopped_; }
+
     bool isRunActive() const { return mode_ != RunMode::Idle; }
     RunMode mode() const { return mode_; }
     bool isPassRunning() const { return passRunning_; }
     const RunCounters& counters() const { return counters_; }
 
     // The last step of a pass: the sign-in pass, called on the first pass of the program
-    // run (until it ends without quitting). It returns Quitting when the program began to
-    // quit during it.
+    // run and of every new day (until it ends neither stopped nor quitting). It returns
+    // Quitting when the program began to quit during it; it asks isPassStopped() after
+    // each of its waits.
     void setSignInPass(std::function<WaitResult()> signInPass) { signInPass_ = std::move(signInPass); }
     // Clears stale icons from the notification area at every start and tick.
     void setSweep(std::function<void()> sweep) { sweep_ = std::move(sweep); }
@@ -95,16 +110,21 @@ public:
 signals:
     // A run began or ended, or another button started it.
     void modeChanged(lumtrell::RunMode mode);
+    // A refresh pass began; it ended (its sign-in rules included), also when a stop ended
+    // it early. A pass that quitting ended does not finish.
     void passStarted();
     void passFinished();
 
 private:
-    enum class Held { Nothing, Pass, Tick };
+    enum class Held { Nothing, Pass, Tick, SignIn };
+    enum class PassEnd { Done, Stopped, Quitting };
 
     void CountAndStamp();
     void SetMode(RunMode mode);
     void RunPasses(Held first);
-    WaitResult OnePass();
+    PassEnd OnePass();
+    PassEnd PassSteps();
+    PassEnd SignInStep(const QDate& day);
 
     RunInputs inputs_;
     RunTimer& timer_;
@@ -114,8 +134,10 @@ private:
     std::function<WaitResult()> signInPass_;
     std::function<void()> sweep_;
     bool passRunning_ = false;
+    bool passStopped_ = false;
     bool startHeld_ = false;
     bool tickHeld_ = false;
+    bool signInHeld_ = false;
 };
 
 }  // namespace lumtrell

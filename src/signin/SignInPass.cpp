@@ -1,12 +1,13 @@
 #include "signin/SignInPass.h"
 
 #include <QByteArray>
+#include <optional>
 
 #include "cycle/Quitting.h"
 #include "cycle/RunControl.h"
 #include "signin/PageField.h"
 #include "signin/SignInRule.h"
-#include "signin/TextRoutines.h"
+#include "signin/ValueEncoding.h"
 #include "text/Gb18030.h"
 
 namespace lumtrell {
@@ -15,39 +16,29 @@ namespace {
 
 enum class RuleEnd { Done, Quitting };
 
-// The rule's text with the variable's value in place of every placeholder, or nothing
-// when the page was not ready; quitting ends the pass.
-struct Filled {
-    Outcome outcome;
-    QByteArray text;
-};
+bool Stopped(const SignInInputs& inputs) { return inputs.stopped && inputs.stopped(); }
 
-Filled FillIn(BrowserBoxApi& box, const SignInRule& rule, const QByteArray& text,
-              RunClock& clock) {
-    const PageField field = LookupPageField(box, FromGb18030(rule.variable), clock);
-    if (field.outcome != Outcome::Done) return {field.outcome, text};
-    return {Outcome::Done, ReplaceAllIgnoreCase(text, PlaceholderOf(rule), ToGb18030(field.value))};
-}
-
-RuleEnd CarryOut(BrowserBoxApi* box, const SignInRule& rule, RunClock& clock) {
-    if (box == nullptr) return RuleEnd::Done;
+RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const SignInRule& rule,
+                 RunClock& clock) {
+    if (box == nullptr || (rule.method != "G" && rule.method != "P")) return RuleEnd::Done;
+    std::optional<PageField> field;
+    if (rule.hasVariable) {
+        field = LookupPageField(*box, FromGb18030(rule.variable), clock);
+        if (field->outcome == Outcome::Quitting) return RuleEnd::Quitting;
+    }
+    // The lookup waits: a stop may have come meanwhile.
+    if (Stopped(inputs)) return RuleEnd::Done;
+    const bool ready = field && field->outcome == Outcome::Done;
     if (rule.method == "G") {
-        QByteArray target = rule.target;
-        if (rule.hasVariable) {
-            const Filled filled = FillIn(*box, rule, target, clock);
-            if (filled.outcome == Outcome::Quitting) return RuleEnd::Quitting;
-            if (filled.outcome != Outcome::Done) return RuleEnd::Done;
-            target = filled.text;
-        }
+        // A page that was not ready gives no address to load.
+        if (field && !ready) return RuleEnd::Done;
+        const QByteArray target =
+            ready ? FillGetTarget(rule.target, PlaceholderOf(rule), field->value) : rule.target;
         box->navigate(FromGb18030(target));
-    } else if (rule.method == "P") {
-        QByteArray body = rule.postData;
-        if (rule.hasVariable) {
-            const Filled filled = FillIn(*box, rule, body, clock);
-            if (filled.outcome == Outcome::Quitting) return RuleEnd::Quitting;
-            // A page that was not ready leaves the placeholder in the data.
-            body = filled.text;
-        }
+    } else {
+        // A page that was not ready leaves the placeholder in the data.
+        const QByteArray body =
+            ready ? FillPostData(rule.postData, PlaceholderOf(rule), field->value) : rule.postData;
         box->navigatePost(FromGb18030(rule.address), body, QByteArray(kSignInPostHeader));
     }
     return RuleEnd::Done;
@@ -59,6 +50,7 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
     const int count = inputs.ruleCount();
     for (int i = 0; i < count; ++i) {
         if (IsQuitting()) return WaitResult::Quitting;
+        if (Stopped(inputs)) return WaitResult::Elapsed;
         // An item changed or deleted during an earlier pause is read as it is now. The
         // rule is the item's text as shown, in GB18030: an item loaded from the settings
         // file also carries the bytes it was read from, but those are UTF-8 when the file
@@ -66,7 +58,7 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
         // GB18030 has bytes for every character the text can hold.
         const SignInRule rule = ParseSignInRule(ToGb18030(inputs.ruleText(i)));
         if (!IsSlot(rule.site)) continue;
-        if (CarryOut(inputs.boxes[rule.site - 1], rule, clock) == RuleEnd::Quitting) {
+        if (CarryOut(inputs, inputs.boxes[rule.site - 1], rule, clock) == RuleEnd::Quitting) {
             return WaitResult::Quitting;
         }
         if (clock.wait(SiteIntervalMs(inputs.siteIntervalSeconds())) == WaitResult::Quitting) {

@@ -24,6 +24,8 @@ struct SignInInputs {
     std::function<QString(int index)> ruleText;
     // The site interval's kept value in seconds.
     std::function<int()> siteIntervalSeconds;
+    // Whether the run was stopped meanwhile: asked before every request (empty: never).
+    std::function<bool()> stopped;
     // Slot N's browser box at index N - 1.
     std::array<BrowserBoxApi*, kSiteCount> boxes{};
 };
@@ -34,17 +36,21 @@ struct SignInInputs {
 // Each item's text is taken as GB18030 bytes and parsed (ParseSignInRule). A rule uses the
 // box of its site, boxes[site - 1]:
 //  - "G": loads the target; with a variable, only when the page field lookup finds the
-//    box's page ready, with every "{variable}" (any ASCII case) replaced by the value as
-//    read, neither escaped nor percent-encoded;
+//    box's page ready, with every "{variable}" (any ASCII case) replaced by the value
+//    encoded as an address component (FillGetTarget: a placeholder that opens the target
+//    takes the value as read);
 //  - "P": posts the post data to the address with kSignInPostHeader; with a variable whose
-//    page is ready the placeholder is replaced, otherwise the data is posted as it is;
+//    page is ready the placeholder is replaced by the value form-encoded (FillPostData),
+//    otherwise the data is posted as it is;
 //  - any other method makes no request.
+// The rule's own bytes are sent as written.
 // Every rule whose site is 1 to 8 is followed by a pause of the site interval; a rule whose
 // site is not 1 to 8 names no box, makes no request and no pause. Requests are not
 // awaited: the next rule's lookup waits for whatever the box then loads.
 //
 // Returns Quitting, at once and without any further request, when the program begins to
-// quit during one of its waits.
+// quit during one of its waits. Once `stopped` says so, no further request is made and the
+// pass returns Elapsed.
 WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock = SystemClock());
 
 }  // namespace lumtrell

@@ -81,17 +81,19 @@ TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenA
               RunControl::StopText(1, window->runControl().counters().lastPassText));
 }
 
-TEST_F(MainWindowEndToEndTest, AStopDuringAWaitLetsThePassFinishAndLeavesTheControlsUnlocked) {
+TEST_F(MainWindowEndToEndTest, AStopEndsThePassWithNoRequestAfterItAndLeavesTheControlsUnlocked) {
     window->addressEdit(1)->setText(slotAddress(1));
     window->addressEdit(8)->setText(slotAddress(8));
+    window->signInList().append(QStringLiteral("G@1#") + slotAddress(1) + QStringLiteral("&rule"));
     QObject context;
     QTimer::singleShot(400, &context, [&] { window->testButton()->click(); });  // stop
     window->testButton()->click();                                               // start
-    ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 2; }, 10000))
-        << "the pass loads its remaining sites after the stop";
     EXPECT_EQ(test::LockStateOf(*window), test::LockState::Unlocked);
     EXPECT_EQ(window->testButton()->text(), QStringLiteral("挂机测试"));
     EXPECT_TRUE(window->trayButton()->isEnabled());
+    test::Pump(2500);  // time for the rest of the pass and its rule, had they been made
+    ASSERT_EQ(echoes().size(), 1u) << "neither slot 8 nor the sign-in rule after the stop";
+    EXPECT_EQ(echoes()[0].first, "/echo?slot=1");
 
     window->testButton()->click();  // a second start counts from 1 again
     EXPECT_EQ(window->statusLine().text(),
@@ -153,7 +155,7 @@ TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnT
     QStringEncoder gb("GB18030");
     EXPECT_EQ(post->body, "formhash=" + formhash + "&msg=" + QByteArray(gb.encode(QStringLiteral("签到"))));
     EXPECT_EQ(post->header("Content-Type"), "application/x-www-form-urlencoded;charset=utf-8");
-    EXPECT_TRUE(window->runControl().counters().signInDone);
+    EXPECT_TRUE(window->runControl().counters().signInDay.isValid());
 
     // Later passes, and a second run in the same program run, sign in no more.
     emit window->runTimer().tick();

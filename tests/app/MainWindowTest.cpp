@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, ANewUserSeesTheIdleWindowWithDefaults) {
     EXPECT_TRUE(window->runTimer().isDisabled()) << "no run is active";
     EXPECT_EQ(window->runTimer().period(), 0);
     EXPECT_EQ(window->runControl().counters().passCount, 0);
-    EXPECT_FALSE(window->runControl().counters().signInDone);
+    EXPECT_FALSE(window->runControl().counters().signInDay.isValid());
     EXPECT_FALSE(QFile::exists(settingsPath())) << "nothing is written at start";
 }
 

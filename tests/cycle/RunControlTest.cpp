@@ -134,7 +134,49 @@ TEST_F(RunControlTest, TheSignInPassIsTheLastStepOfTheFirstPassOfTheProgramRun) 
     run->TestButtonClicked();  // a new run in the same program run signs in no more
     run->TestButtonClicked();
     EXPECT_EQ(navigationsAtSignIn, (std::vector<size_t>{1}));
-    EXPECT_TRUE(run->counters().signInDone);
+    EXPECT_EQ(run->counters().signInDay, QDate(2024, 3, 5));
+}
+
+TEST_F(RunControlTest, TheRulesRunAgainOnTheFirstPassThatBeginsOnANewDay) {
+    int signIns = 0;
+    run->setSignInPass([&] {
+        ++signIns;
+        return WaitResult::Elapsed;
+    });
+    struct Step {
+        QDateTime at;
+        int signInsAfter;
+    };
+    const Step steps[] = {
+        {QDateTime(QDate(2024, 3, 5), QTime(23, 50)), 1},  // the first pass of the run
+        {QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)), 1},
+        {QDateTime(QDate(2024, 3, 6), QTime(0, 0, 1)), 2},  // the run spans midnight
+        {QDateTime(QDate(2024, 3, 6), QTime(12, 0)), 2},
+        {QDateTime(QDate(2024, 3, 9), QTime(8, 0)), 3},  // slept through three midnights
+        {QDateTime(QDate(2024, 3, 9), QTime(8, 1)), 3},
+    };
+    run->StartRun(RunMode::Tray);
+    for (const Step& step : steps) {
+        clock.setNow(step.at);
+        emit timer.tick();
+        EXPECT_EQ(signIns, step.signInsAfter) << step.at.toString().toStdString();
+    }
+    EXPECT_EQ(run->counters().signInDay, QDate(2024, 3, 9));
+}
+
+TEST_F(RunControlTest, APassThatBeginsBeforeMidnightSignsInForItsOwnDay) {
+    addresses[0] = QStringLiteral("a.example");
+    siteSeconds = 30;
+    std::vector<QDate> signedInOn;
+    run->setSignInPass([&] {
+        signedInOn.push_back(clock.now().date());
+        return WaitResult::Elapsed;
+    });
+    clock.setNow(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 50)));
+    run->TestButtonClicked();  // its sign-in comes after midnight, for the 5th
+    emit timer.tick();         // the 6th has had no sign-in yet
+    EXPECT_EQ(signedInOn, (std::vector<QDate>{QDate(2024, 3, 6), QDate(2024, 3, 6)}));
+    EXPECT_EQ(run->counters().signInDay, QDate(2024, 3, 6));
 }
 
 TEST_F(RunControlTest, ASignInPassEndedByQuittingIsNotCountedAsDone) {
@@ -143,7 +185,7 @@ TEST_F(RunControlTest, ASignInPassEndedByQuittingIsNotCountedAsDone) {
         return WaitResult::Quitting;
     });
     run->RefreshPass();
-    EXPECT_FALSE(run->counters().signInDone);
+    EXPECT_FALSE(run->counters().signInDay.isValid());
     EXPECT_EQ(passesFinished, 0);
 }
 
@@ -217,16 +259,71 @@ TEST_F(RunControlTest, TheTimerPeriodComesFromTheKeptRefreshValue) {
     }
 }
 
-TEST_F(RunControlTest, AStopDuringAWaitLetsThePassLoadItsRemainingSitesUnlocked) {
-    addresses[0] = QStringLiteral("a.example");
-    addresses[1] = QStringLiteral("b.example");
+TEST_F(RunControlTest, AStopEndsThePassAtItsNextWaitWithNoRequestAfterIt) {
+    for (QString& address : addresses) address = QStringLiteral("x.example");
     siteSeconds = 1;
-    clock.at(300, [this] { run->TestButtonClicked(); });  // stop
+    bool signInAsked = false;
+    run->setSignInPass([&] {
+        signInAsked = true;
+        return WaitResult::Elapsed;
+    });
+    clock.at(1300, [this] { run->TestButtonClicked(); });  // stop, during the second wait
     run->TestButtonClicked();                              // start and pass
-    EXPECT_EQ(boxes[0].navigations.size(), 1u);
-    EXPECT_EQ(boxes[1].navigations.size(), 1u) << "the pass goes on after a stop";
+    EXPECT_EQ(totalNavigations(), 2u) << "no site after the stop";
+    EXPECT_FALSE(signInAsked) << "no sign-in rule after the stop";
+    EXPECT_FALSE(run->counters().signInDay.isValid()) << "the rules are still due";
+    EXPECT_EQ(clock.elapsedMs(), 2000) << "the pass ended at the end of the wait under way";
     EXPECT_EQ(locked, false) << "the pass does not lock again after the stop";
+    EXPECT_EQ(passesFinished, 1) << "a stopped pass has ended";
     EXPECT_FALSE(run->isRunActive());
+}
+
+TEST_F(RunControlTest, AStopDuringTheSignInRulesLeavesThemDue) {
+    addresses[0] = QStringLiteral("a.example");
+    run->setSignInPass([&] {
+        run->StopRun();  // the user stops while the rules run
+        EXPECT_TRUE(run->isPassStopped());
+        return WaitResult::Elapsed;
+    });
+    run->TestButtonClicked();
+    EXPECT_FALSE(run->counters().signInDay.isValid());
+    EXPECT_FALSE(run->isPassStopped()) << "the next pass starts afresh";
+}
+
+TEST_F(RunControlTest, SignInNowRunsTheRulesLockedAndCountsAsTheDaysSignIn) {
+    std::vector<std::optional<bool>> lockAtSignIn;
+    run->setSignInPass([&] {
+        lockAtSignIn.push_back(locked);
+        return WaitResult::Elapsed;
+    });
+    run->SignInNow();
+    EXPECT_EQ(lockAtSignIn, (std::vector<std::optional<bool>>{true}));
+    EXPECT_EQ(locked, false) << "no run: the controls are given back";
+    EXPECT_EQ(run->counters().signInDay, QDate(2024, 3, 5));
+    EXPECT_EQ(passesStarted, 0) << "no site is loaded";
+
+    run->TestButtonClicked();  // the same day: the run's first pass does not sign in again
+    EXPECT_EQ(lockAtSignIn.size(), 1u);
+    run->SignInNow();  // on demand, it signs in again, and the run keeps its lock
+    EXPECT_EQ(lockAtSignIn.size(), 2u);
+    EXPECT_EQ(locked, true);
+}
+
+TEST_F(RunControlTest, SignInNowDuringAPassWaitsForItsEnd) {
+    addresses[0] = QStringLiteral("a.example");
+    siteSeconds = 1;
+    run->setSignInPass([&] {
+        log.push_back({0, QStringLiteral("sign-in"), clock.elapsedMs()});
+        return WaitResult::Elapsed;
+    });
+    clock.setNow(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    clock.at(200, [this] { run->SignInNow(); });
+    run->TestButtonClicked();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].address, QStringLiteral("a.example"));
+    EXPECT_EQ(log[1].address, QStringLiteral("sign-in")) << "the pass's own sign-in";
+    EXPECT_EQ(log[2].address, QStringLiteral("sign-in")) << "the one asked for, after the pass";
+    EXPECT_EQ(log[2].atMs, 1000);
 }
 
 TEST_F(RunControlTest, TicksDuringAPassAreHeldAsOnePassThatRunsAfterIt) {

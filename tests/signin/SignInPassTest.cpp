@@ -97,13 +97,20 @@ TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
         {"G@4#http://forum.test/中文?q=名", {Get(4, "http://forum.test/中文?q=名")}},
         {"G@1#http://forum.test/s?h={formhash}&H={FORMHASH}&o={other}",
          {Get(1, "http://forum.test/s?h=ab12&H=ab12&o={other}")}},
-        // The value goes in as read: no escaping, no percent-encoding.
-        {"G@2#http://forum.test/s?v={formhash}", {Get(2, "http://forum.test/s?v=" + value)}},
+        // The value goes in percent-encoded as an address component; the rule's own text
+        // as written.
+        {"G@2#http://forum.test/s?v={formhash}&w=%41",
+         {Get(2, "http://forum.test/s?v=%E4%B8%AD%E6%96%87%20%E5%80%BC%26x%3D1%25&w=%41")}},
+        // A placeholder that opens the target takes a whole address from the page.
+        {"G@3#{formhash}/sign?h={formhash}", {}},
+        {"G@2#{formhash}", {Get(2, value)}},
         {"G@1#http://forum.test/s?h={missing}", {Get(1, "http://forum.test/s?h=")}},
         {"P@1#http://forum.test/post<formhash={formhash}&a=1>",
          {Post(1, "http://forum.test/post", "formhash=ab12&a=1")}},
         {"P@2#http://forum.test/post<v={formhash}&w={FORMHASH}&n=名>",
-         {Post(2, "http://forum.test/post", Gb("v=" + value + "&w=" + value + "&n=名"))}},
+         {Post(2, "http://forum.test/post",
+               "v=%E4%B8%AD%E6%96%87+%E5%80%BC%26x%3D1%25&w=%E4%B8%AD%E6%96%87+%E5%80%BC%26x%3D1%25&n=" +
+                   Gb("名"))}},
         {"P@1#http://forum.test/post<>", {Post(1, "http://forum.test/post", "")}},
         {"P@1#http://forum.test/post", {}},  // no "<": no address to post to
         {"P@1#http://forum.test/p<a=1#2&h={formhash}>",
@@ -198,6 +205,24 @@ TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder
     EXPECT_LT(clock.elapsedMs(), 2 * (kPageBudgetMs + kPageRecheckMs + kScriptAnswerMs));
     EXPECT_EQ(requests(),
               std::vector<Request>{Post(2, "http://forum.test/post", "h={formhash}&a=1")});
+}
+
+TEST_F(SignInPassTest, AStopMeansNoFurtherRequest) {
+    siteSeconds = 1;
+    bool stopped = false;
+    inputs.stopped = [&] { return stopped; };
+    setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b", "P@1#http://forum.test/c<>"});
+    clock.at(500, [&] { stopped = true; });
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+    EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
+
+    // A stop while a lookup waits for its page: the rule that waited sends nothing.
+    stopped = false;
+    for (FakeBrowserBox& box : fakes) box = FakeBrowserBox();
+    setRules({"P@2#http://forum.test/post<h={formhash}>"});
+    clock.after(300, [&] { stopped = true; });  // box 2 has no page: the lookup is waiting
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+    EXPECT_TRUE(requests().empty());
 }
 
 // Quitting begins during the pass: it ends then, without another request.

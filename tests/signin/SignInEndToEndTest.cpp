@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
 #include <array>
 #include <memory>
 
@@ -189,6 +191,59 @@ TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceho
     EXPECT_EQ(post->body, "h={neverfield}&a=1");
     Pump(500);
     EXPECT_TRUE(SharedSite().requestsTo("/echo").empty());
+}
+
+// The value read from the page arrives as the page holds it, whatever characters it has,
+// in an address and in post data: the site decodes each to exactly the value on the page.
+TEST_F(SignInEndToEndTest, ValuesArriveExactlyAsThePageHoldsThem) {
+    const QString values[] = {QStringLiteral("a5d66122"), QStringLiteral("abc+\\"),
+                              QStringLiteral("a&b=c"),    QStringLiteral("50%"),
+                              QStringLiteral("x y"),      QStringLiteral("#top"),
+                              QStringLiteral("中文"),      QString()};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        // Each rule reads the token page: a later rule would read the page the earlier loaded.
+        const QString page = "/token?value=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        show(1, page);
+        ASSERT_EQ(pass({"G@1#<site>/echo?v={formhash}&tail=1"}), WaitResult::Elapsed);
+        const auto get = waitFor("GET", "/echo");
+        show(1, page);
+        ASSERT_EQ(pass({"P@1#<site>/post<v={formhash}&a=1>"}), WaitResult::Elapsed);
+        const auto post = waitFor("POST", "/post");
+        ASSERT_TRUE(get && post);
+        EXPECT_EQ(get->queryValue("v"), value.toUtf8());
+        EXPECT_EQ(get->queryValue("tail"), "1");
+        EXPECT_EQ(post->formValue("v"), value.toUtf8());
+        EXPECT_EQ(post->formValue("a"), "1");
+        // A letters-and-digits token is sent byte for byte as read.
+        if (value == QStringLiteral("a5d66122")) {
+            EXPECT_EQ(get->query, "v=a5d66122&tail=1");
+            EXPECT_EQ(post->body, "v=a5d66122&a=1");
+        }
+    }
+}
+
+TEST_F(SignInEndToEndTest, ATokenEndingInPlusAndBackslashIsAccepted) {
+    show(1, "/plus-token");
+    ASSERT_EQ(pass({"P@1#<site>/plus-post<formhash={formhash}>"}), WaitResult::Elapsed);
+    ASSERT_TRUE(waitFor("POST", "/plus-post"));
+    ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() != BrowserBoxApi::LoadState::Loading; }));
+    EXPECT_EQ(box(1).view()->title(), QStringLiteral("accepted"));
+}
+
+TEST_F(SignInEndToEndTest, AVariableNamedInAnotherLetterCaseFindsTheField) {
+    show(1, "/token?name=formhash&value=lower-case-field");
+    ASSERT_EQ(pass({"G@1#<site>/echo?v={FORMHASH}"}), WaitResult::Elapsed);
+    const auto get = waitFor("GET", "/echo");
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->queryValue("v"), "lower-case-field");
+
+    // An exact match anywhere wins over one in another case.
+    show(2, "/token?name=Formhash&value=other-case");
+    ASSERT_EQ(pass({"G@2#<site>/echo?v={Formhash}"}), WaitResult::Elapsed);
+    const auto exact = waitFor("GET", "/echo");
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->queryValue("v"), "other-case");
 }
 
 TEST_F(SignInEndToEndTest, AnEmptyListMakesNoRequest) {

@@ -117,6 +117,28 @@ QByteArray RecordedRequest::queryValue(const QByteArray& name) const {
     return {};
 }
 
+namespace {
+
+QByteArray FieldOf(const QByteArray& pairs, const QByteArray& name) {
+    for (const QByteArray& pair : pairs.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = eq < 0 ? pair : pair.left(eq);
+        if (QByteArray::fromPercentEncoding(QByteArray(key).replace('+', ' ')) != name) continue;
+        if (eq < 0) return {};
+        return QByteArray::fromPercentEncoding(pair.mid(eq + 1).replace('+', ' '));
+    }
+    return {};
+}
+
+// Text for an HTML attribute value in double quotes.
+QByteArray AttributeText(const QByteArray& text) {
+    return QString::fromUtf8(text).toHtmlEscaped().toUtf8();
+}
+
+}  // namespace
+
+QByteArray RecordedRequest::formValue(const QByteArray& name) const { return FieldOf(body, name); }
+
 TestSite::TestSite() : stopping_(std::make_shared<std::atomic<bool>>(false)) {}
 
 TestSite::~TestSite() { stop(); }
@@ -318,6 +340,27 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
                                Plain(r.queryValue("formhash")) + "\">"));
     } else if (path == "/post") {
         html(Page("posted", "<p>" + QByteArray::number(r.body.size()) + " bytes</p>"));
+    } else if (path == "/token") {
+        const QByteArray name = r.queryValue("name").isEmpty() ? "formhash" : r.queryValue("name");
+        html(Page("token", "<input type=\"hidden\" name=\"" + AttributeText(name) +
+                               "\" value=\"" + AttributeText(r.queryValue("value")) + "\">"));
+    } else if (path == "/plus-token" || path == "/plus-post") {
+        QByteArray sid = Plain(r.cookie("sid"));
+        if (sid.isEmpty()) {
+            sid = RandomHex(8);
+            out.set_header("Set-Cookie", Std("sid=" + sid + "; Path=/"));
+        }
+        const QByteArray token = sessionFormhash(sid) + "+\\";
+        if (path == "/plus-token") {
+            html(Page("sign in", "<form method=\"post\" action=\"/plus-post\">"
+                                 "<input type=\"hidden\" name=\"formhash\" value=\"" +
+                                     AttributeText(token) + "\"></form>"));
+        } else if (r.formValue("formhash") == token) {
+            html(Page("accepted", "<p>签到成功</p>"));
+        } else {
+            out.status = 403;
+            html(Page("refused", "<p>会话已失效</p>"));
+        }
     } else if (path == "/buttons") {
         html(Page("buttons",
                   "<form>"

@@ -20,6 +20,13 @@
 //   /fixed?formhash=V    a page whose hidden input "formhash" holds V (letters, digits,
 //                        "-" and "_" kept)
 //   /post                takes a form post; the title is "posted"
+//   /token?name=N&value=V  a page whose hidden input named N (default "formhash") holds the
+//                        value V exactly (percent-decoded from the query, any UTF-8 text)
+//   /plus-token          a sign-in page whose hidden "formhash" holds this session's token,
+//                        which ends in "+\" as some forums' tokens do
+//   /plus-post           takes the sign-in post: 200 with the title "accepted" when the
+//                        form field "formhash" arrives as exactly the session's token, else
+//                        403 "refused" (a "+" read as a space, a "\" lost)
 //   /buttons             inputs of the kinds button, submit, reset, text and hidden, and a
 //                        <button>, each with a name and a value (see the page)
 //   /frame               a page holding a same-origin frame (/frame-inner) with the input
@@ -76,6 +83,8 @@ struct RecordedRequest {
     bool hasCookie(const QByteArray& name) const;
     // A query parameter, percent-decoded.
     QByteArray queryValue(const QByteArray& name) const;
+    // A field of a form post's body, decoded as a form sends it ("+" is a space).
+    QByteArray formValue(const QByteArray& name) const;
 };
 
 class TestSite {

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +157,9 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // icon's clicks and the tray menu are handled there.
     trayMode_ = new TrayMode(this, *statusLine_, *runControl_, this);
     connect(trayButton_, &QPushButton::clicked, trayMode_, &TrayMode::TrayButtonClicked);
+    // The start with the desktop, from the tray menu: this program, this data folder.
+    trayMode_->OfferAutostart(Autostart::ForCurrentUser(), QCoreApplication::applicationFilePath(),
+                              QDir(dataDir_).absolutePath());
 
     connect(addRuleButton_, &QPushButton::clicked, this, [this] { AddSignInRule(signInList_); });
     connect(deleteRuleButton_, &QPushButton::clicked, this,

@@ -42,10 +42,15 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
     menu_->setObjectName(QStringLiteral("托盘菜单"));
     showAction_ = AddMenuItem(*menu_, QStringLiteral("显示"));
     aboutAction_ = AddMenuItem(*menu_, QStringLiteral("关于"));
+    autostartAction_ = AddMenuItem(*menu_, QStringLiteral("开机自动托盘挂机"));
+    autostartAction_->setCheckable(true);
+    autostartAction_->setVisible(false);  // until OfferAutostart
     quitAction_ = AddMenuItem(*menu_, QStringLiteral("退出"));
     connect(showAction_, &QAction::triggered, this, &TrayMode::LeaveTray);
     connect(aboutAction_, &QAction::triggered, this, [] { OpenAboutWindow(); });
     connect(quitAction_, &QAction::triggered, this, &TrayMode::Quit);
+    connect(autostartAction_, &QAction::triggered, this, &TrayMode::AutostartClicked);
+    connect(menu_, &QMenu::aboutToShow, this, &TrayMode::ShowAutostartState);
 
     window_->installEventFilter(this);
     connect(&status_, &StatusLine::written, this,
@@ -54,6 +59,30 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
 }
 
 TrayMode::~TrayMode() = default;
+
+void TrayMode::OfferAutostart(Autostart autostart, const QString& program, const QString& dataDir) {
+    autostart_ = std::move(autostart);
+    autostartProgram_ = program;
+    autostartDataDir_ = dataDir;
+    autostartAction_->setVisible(true);
+    ShowAutostartState();
+}
+
+void TrayMode::ShowAutostartState() {
+    if (!autostart_) return;
+    // The entry may have been changed by the desktop's own settings since.
+    autostartAction_->setChecked(autostart_->IsSet(autostartProgram_, autostartDataDir_));
+}
+
+void TrayMode::AutostartClicked(bool wanted) {
+    if (!autostart_) return;
+    const bool done = wanted ? autostart_->Set(autostartProgram_, autostartDataDir_)
+                             : autostart_->Remove();
+    if (!done) {
+        status_.write(QStringLiteral("开机自动托盘挂机设置失败：") + autostart_->errorString());
+    }
+    ShowAutostartState();
+}
 
 void TrayMode::EnterTray() {
     window_->hide();

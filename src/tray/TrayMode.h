@@ -4,8 +4,10 @@
 #include <QPoint>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <utility>
 
+#include "tray/Autostart.h"
 #include "tray/TrayIcon.h"
 
 class QAction;
@@ -32,7 +34,8 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 // (a host that ends while the window is hidden in it takes the icon with it; the window
 // stays hidden until a host comes back).
 //
-// Builds the tray menu ("显示", "关于", "退出", a child of the window named "托盘菜单") and
+// Builds the tray menu ("显示", "关于", the checkable "开机自动托盘挂机" once offered, "退出";
+// a child of the window named "托盘菜单") and
 // connects itself to the window, the status line and the icon's events; asks the run
 // control whether a run is active. Every reference must outlive it.
 class TrayMode : public QObject {
@@ -67,6 +70,12 @@ public:
     QAction& showAction() { return *showAction_; }
     QAction& aboutAction() { return *aboutAction_; }
     QAction& quitAction() { return *quitAction_; }
+    QAction& autostartAction() { return *autostartAction_; }
+
+    // Offers the start with the desktop in the tray menu: its check mark shows, each time
+    // the menu opens, whether `autostart` starts `program` in the tray with `dataDir`; a
+    // click writes or removes that entry. A write that fails says so on the status line.
+    void OfferAutostart(Autostart autostart, const QString& program, const QString& dataDir);
 
     // Whether the desktop has a notification area now; QSystemTrayIcon's answer unless
     // replaced (the tests play a tray host that comes and goes).
@@ -77,6 +86,8 @@ protected:
 
 private:
     void EnterTrayIfMinimised();
+    void ShowAutostartState();
+    void AutostartClicked(bool wanted);
     void ShowMenuAtPointer();
 
     QWidget* window_;
@@ -86,6 +97,10 @@ private:
     QAction* showAction_;
     QAction* aboutAction_;
     QAction* quitAction_;
+    QAction* autostartAction_;
+    std::optional<Autostart> autostart_;
+    QString autostartProgram_;
+    QString autostartDataDir_;
     TrayIcon icon_;
     std::function<bool()> trayAvailable_;
 };

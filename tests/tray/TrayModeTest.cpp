@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
 #include "TrayModeFixture.h"
 #include "about/AboutWindow.h"
+#include "tray/Autostart.h"
 
 namespace lumtrell {
 namespace {
@@ -328,6 +332,51 @@ protected:
 
 TEST_F(TrayQuitTest, QuitRemovesTheIconAndEndsTheProgramWithCodeZeroDuringAPass) {
     EXPECT_EXIT(ExitWith(QuitDuringAPass()), ::testing::ExitedWithCode(0), "");
+}
+
+// The start with the desktop from the tray menu, against a config home of the test's own.
+TEST_F(TrayModeTest, TheAutostartItemWritesAndRemovesTheEntryAndShowsWhetherItIsThere) {
+    QTemporaryDir configHome;
+    const QString program = QStringLiteral("/opt/lumtrell/lumtrell");
+    const QString dataDir = QStringLiteral("/home/user/论坛 数据");
+    const Autostart probe = Autostart::InConfigHome(configHome.path());
+    EXPECT_FALSE(tray->autostartAction().isVisible()) << "not offered yet";
+    tray->OfferAutostart(Autostart::InConfigHome(configHome.path()), program, dataDir);
+    QAction& item = tray->autostartAction();
+    EXPECT_TRUE(item.isVisible());
+    EXPECT_TRUE(item.isCheckable());
+    EXPECT_FALSE(item.isChecked());
+
+    item.trigger();  // check: the entry is written
+    EXPECT_TRUE(item.isChecked());
+    EXPECT_TRUE(probe.IsSet(program, dataDir));
+
+    // Removed behind the program's back: the menu shows it when it next opens.
+    ASSERT_TRUE(QFile::remove(AutostartEntryPath(configHome.path())));
+    emit tray->menu().aboutToShow();
+    EXPECT_FALSE(item.isChecked());
+
+    item.trigger();
+    ASSERT_TRUE(item.isChecked());
+    item.trigger();  // uncheck: the entry goes
+    EXPECT_FALSE(item.isChecked());
+    EXPECT_FALSE(QFile::exists(AutostartEntryPath(configHome.path())));
+}
+
+TEST_F(TrayModeTest, AnAutostartEntryThatCannotBeWrittenIsSaidOnTheStatusLine) {
+    QTemporaryDir dir;
+    // A file where the config home's autostart folder would be.
+    const QString configHome = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(configHome));
+    QFile blocker(configHome + QStringLiteral("/autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    tray->OfferAutostart(Autostart::InConfigHome(configHome), QStringLiteral("/usr/bin/lumtrell"),
+                         dir.path());
+    tray->autostartAction().trigger();
+    EXPECT_FALSE(tray->autostartAction().isChecked()) << "the mark shows what is on disk";
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("开机自动托盘挂机设置失败：")))
+        << status->text().toStdString();
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ protected:
     }
 
     // Opens the tray menu on the child's icon and chooses its item number `item` (1 "显示",
-    // 2 "关于", 3 "退出") with the keyboard, as the user may.
+    // 2 "关于", 3 "开机自动托盘挂机", 4 "退出") with the keyboard, as the user may.
     void ChooseFromTrayMenu(int item) {
         // With the main window in the tray, the docked icon is the child's only viewable
         // window; clicked where the X server has it now, as the tray may still move it.
@@ -163,7 +163,7 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     ASSERT_TRUE(site.waitForPath("/login", 60'000)) << "the --tray run made no pass";
     QTest::qWait(2000);
     const int requestsBefore = PageRequests();
-    ChooseFromTrayMenu(3);
+    ChooseFromTrayMenu(4);
     QElapsedTimer sinceQuit;
     sinceQuit.start();
     ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
@@ -206,7 +206,7 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     QTest::qWait(1500);
     ASSERT_EQ(program.state(), QProcess::Running) << "closing the About window ended the program";
 
-    ChooseFromTrayMenu(3);
+    ChooseFromTrayMenu(4);
     ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
     EXPECT_EQ(program.exitCode(), 0);
 }

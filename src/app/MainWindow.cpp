@@ -165,6 +165,16 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     connect(deleteRuleButton_, &QPushButton::clicked, this,
             [this] { DeleteSignInRule(signInList_); });
 
+    // Rule marks and editing: every rule's tooltip says what it will do, a rule the pass
+    // skips carries a mark (from the settings file too, hence before WindowCreated); a
+    // double-click edits the rule, unless a run has locked the rule buttons.
+    KeepSignInRulesMarked(signInList_);
+    connect(signInList_.widget(), &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) {
+                if (!addRuleButton_->isEnabled()) return;
+                EditSignInRule(signInList_, signInList_.widget()->row(item));
+            });
+
     WindowCreated();
 }
 

@@ -22,6 +22,13 @@ QVariant ListBox::dataAt(int index) const {
     return item ? item->data(Qt::UserRole) : QVariant();
 }
 
+void ListBox::replaceAt(int index, const QString& text, const QVariant& data) {
+    QListWidgetItem* item = list_->item(index);
+    if (item == nullptr) return;
+    item->setData(Qt::UserRole, data);
+    item->setText(text);
+}
+
 void ListBox::removeAt(int index) {
     if (index < 0 || index >= list_->count()) return;
     delete list_->takeItem(index);

@@ -18,6 +18,9 @@ public:
     int count() const;
     QString textAt(int index) const;
     QVariant dataAt(int index) const;
+    // Puts text in the item's place with the value given; the old value belonged to the
+    // old text and goes with it. Outside the list nothing happens.
+    void replaceAt(int index, const QString& text, const QVariant& data = {});
     void removeAt(int index);
     int selectedIndex() const;  // -1 when nothing is selected
 

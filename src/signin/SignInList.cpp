@@ -1,10 +1,19 @@
 #include "signin/SignInList.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
 #include <utility>
+
+#include "signin/RuleCheck.h"
 
 namespace lumtrell {
 
@@ -15,34 +24,154 @@ SignInRuleAsker& Asker() {
     return asker;
 }
 
+std::optional<QString> Ask(ListBox& list, const QString& text) {
+    const SignInRuleAsker& asker = Asker();
+    QWidget* owner = list.widget() != nullptr ? list.widget()->window() : nullptr;
+    return asker ? asker(owner, text) : AskSignInRuleWithDialog(owner, text);
+}
+
+const QString kFormatText = QStringLiteral(
+    "格式：G@站点编号#网址 或 P@站点编号#网址<POST数据>，例如 "
+    "P@3#http://bbs.example.com/plugin.php?id=sign<formhash={formhash}>");
+
+// The dialog's line under the field: what the rule will do, or what is wrong with it.
+QString CheckLine(const RuleCheck& check) {
+    switch (check.kind) {
+        case RuleCheck::Kind::Ok:
+            return check.text;
+        case RuleCheck::Kind::Problem:
+            return QStringLiteral("规则有误：") + check.text +
+                   (check.sendsNothing ? QStringLiteral("（不会发送）") : QString());
+        case RuleCheck::Kind::Empty:
+            break;
+    }
+    return check.text;
+}
+
+// The input dialog with the format above the field, the check line below it, no
+// confirming of a blank rule and a question before a rule with a problem is confirmed.
+class RuleDialog : public QInputDialog {
+public:
+    RuleDialog(QWidget* owner, const QString& text, bool editing)
+        : QInputDialog(owner), editing_(editing) {
+        setObjectName(QStringLiteral("signInRuleDialog"));
+        setWindowTitle(QStringLiteral("请输入："));
+        setInputMode(QInputDialog::TextInput);
+        setTextValue(text);
+        setOkButtonText(QStringLiteral("确认输入(&O)"));
+        setCancelButtonText(QStringLiteral("取消(&C)"));
+        // The dialog lays itself out on the first of these calls: the prompt label shows
+        // the format, the check line goes between the field and the buttons.
+        setLabelText(kFormatText);
+        for (QLabel* label : findChildren<QLabel*>()) label->setWordWrap(true);
+        checkLine_ = new QLabel(this);
+        checkLine_->setObjectName(QStringLiteral("ruleCheckLine"));
+        checkLine_->setWordWrap(true);
+        // A long address has no place to wrap: the line clips it rather than widen the
+        // dialog, and its tooltip holds the whole text.
+        checkLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        checkLine_->setMinimumHeight(2 * checkLine_->fontMetrics().lineSpacing());
+        checkLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+            box->insertWidget(box->count() - 1, checkLine_);
+        }
+        if (QLineEdit* edit = findChild<QLineEdit*>()) {
+            const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+            edit->setMinimumWidth(kWidth - margins.left() - margins.right());
+        }
+        connect(this, &QInputDialog::textValueChanged, this, &RuleDialog::Refresh);
+        Refresh(text);
+    }
+
+    void done(int result) override {
+        if (result == QDialog::Accepted) {
+            const RuleCheck check = CheckSignInRule(textValue());
+            if (check.kind == RuleCheck::Kind::Empty) return;
+            if (check.kind == RuleCheck::Kind::Problem && !KeepAnyway(check)) return;
+        }
+        QInputDialog::done(result);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QInputDialog::showEvent(event);
+        Refresh(textValue());
+    }
+
+private:
+    static constexpr int kWidth = 520;  // wide enough for a real rule
+
+    void Refresh(const QString& text) {
+        const RuleCheck check = CheckSignInRule(text);
+        const QString line = CheckLine(check);
+        checkLine_->setText(line);
+        checkLine_->setToolTip(line);
+        checkLine_->setStyleSheet(check.kind == RuleCheck::Kind::Problem
+                                      ? QStringLiteral("color: #c00000;")
+                                      : QString());
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->setEnabled(check.kind != RuleCheck::Kind::Empty);
+            }
+        }
+    }
+
+    bool KeepAnyway(const RuleCheck& check) {
+        QMessageBox question(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::NoButton,
+                             this);
+        question.setObjectName(QStringLiteral("ruleProblemQuestion"));
+        question.setText(QStringLiteral("规则有误：") + check.text + QLatin1Char('\n') +
+                         (check.sendsNothing ? QStringLiteral("这条规则不会发送任何请求。")
+                                             : QStringLiteral("这条规则发送的可能不是想要的请求。")) +
+                         QLatin1Char('\n') +
+                         (editing_ ? QStringLiteral("仍要这样修改吗？") : QStringLiteral("仍要添加吗？")));
+        QPushButton* keep = question.addButton(
+            editing_ ? QStringLiteral("修改") : QStringLiteral("添加"), QMessageBox::AcceptRole);
+        QPushButton* back = question.addButton(QStringLiteral("返回修改"), QMessageBox::RejectRole);
+        question.setDefaultButton(back);
+        question.setEscapeButton(back);
+        question.exec();
+        return question.clickedButton() == keep;
+    }
+
+    bool editing_;
+    QLabel* checkLine_ = nullptr;
+};
+
+// Roles whose change means the item's text changed (an empty list: every role).
+bool TouchesText(const QList<int>& roles) {
+    return roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
+}
+
 }  // namespace
 
 SignInRuleAsker SetSignInRuleAsker(SignInRuleAsker asker) {
     return std::exchange(Asker(), std::move(asker));
 }
 
-std::optional<QString> AskSignInRuleWithDialog(QWidget* owner) {
-    QInputDialog dialog(owner);
-    dialog.setObjectName(QStringLiteral("signInRuleDialog"));
-    dialog.setWindowTitle(QStringLiteral("请输入："));
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(QString());
-    dialog.setOkButtonText(QStringLiteral("确认输入(&O)"));
-    dialog.setCancelButtonText(QStringLiteral("取消(&C)"));
-    // The dialog is built on the first of these calls; its prompt label then exists and
-    // is hidden, since the caption says all there is to say.
-    dialog.setLabelText(QString());
-    for (QLabel* label : dialog.findChildren<QLabel*>()) label->hide();
+std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text) {
+    RuleDialog dialog(owner, text, !text.isEmpty());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
 void AddSignInRule(ListBox& list) {
-    const SignInRuleAsker& asker = Asker();
-    QWidget* owner = list.widget() != nullptr ? list.widget()->window() : nullptr;
-    const std::optional<QString> text = asker ? asker(owner) : AskSignInRuleWithDialog(owner);
-    if (!text) return;
+    const std::optional<QString> text = Ask(list, QString());
+    if (!text || text->trimmed().isEmpty()) return;
     list.append(*text);
+}
+
+bool EditSignInRule(ListBox& list, int index) {
+    if (index < 0 || index >= list.count()) return false;
+    const QString old = list.textAt(index);
+    const std::optional<QString> text = Ask(list, old);
+    // The list may have changed while the dialog was open.
+    if (!text || text->trimmed().isEmpty() || index >= list.count() || list.textAt(index) != old ||
+        *text == old) {
+        return false;
+    }
+    list.replaceAt(index, *text);
+    return true;
 }
 
 void DeleteSignInRule(ListBox& list) {
@@ -51,6 +180,49 @@ void DeleteSignInRule(ListBox& list) {
     list.removeAt(selected);
     // The list would otherwise move the selection on to the item that took the place.
     list.widget()->clearSelection();
+}
+
+QString SignInRuleToolTip(const QString& text) {
+    const RuleCheck check = CheckSignInRule(text);
+    switch (check.kind) {
+        case RuleCheck::Kind::Ok:
+            return check.text;
+        case RuleCheck::Kind::Problem:
+            return (check.sendsNothing ? QStringLiteral("不会发送：") : QStringLiteral("有误：")) +
+                   check.text;
+        case RuleCheck::Kind::Empty:
+            break;
+    }
+    return QStringLiteral("空规则，不会发送");
+}
+
+void MarkSignInRule(QListWidgetItem& item) {
+    const QString text = item.text();
+    item.setToolTip(SignInRuleToolTip(text));
+    const bool skipped = CheckSignInRule(text).sendsNothing;
+    QStyle* style = item.listWidget() != nullptr ? item.listWidget()->style() : QApplication::style();
+    item.setIcon(skipped ? style->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+}
+
+void KeepSignInRulesMarked(ListBox& list) {
+    QListWidget* widget = list.widget();
+    for (int i = 0; i < widget->count(); ++i) MarkSignInRule(*widget->item(i));
+    QAbstractItemModel* model = widget->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, widget,
+                     [widget](const QModelIndex&, int first, int last) {
+                         for (int i = first; i <= last; ++i) {
+                             if (QListWidgetItem* item = widget->item(i)) MarkSignInRule(*item);
+                         }
+                     });
+    // Marking sets only the tooltip and the icon, which do not come back here.
+    QObject::connect(model, &QAbstractItemModel::dataChanged, widget,
+                     [widget](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+                         if (!TouchesText(roles)) return;
+                         for (int i = topLeft.row(); i <= bottomRight.row(); ++i) {
+                             if (QListWidgetItem* item = widget->item(i)) MarkSignInRule(*item);
+                         }
+                     });
 }
 
 }  // namespace lumtrell

@@ -1,6 +1,7 @@
 #pragma once
-// The sign-in list's two buttons: add a rule typed into the input dialog, delete the
-// selected rule. Neither asks for confirmation and neither saves.
+// The sign-in list's buttons and its items: add a rule typed into the rule dialog, edit a
+// rule in the same dialog, delete the selected rule, and the marks that tell each rule's
+// effect. None of them saves.
 
 #include <QString>
 #include <functional>
@@ -8,28 +9,51 @@
 
 #include "controls/ListBox.h"
 
+class QListWidgetItem;
 class QWidget;
 
 namespace lumtrell {
 
-// Asks the user for a rule: the text confirmed, or nothing when the user cancelled.
-using SignInRuleAsker = std::function<std::optional<QString>(QWidget* owner)>;
+// Asks the user for a rule, starting from text (empty for a new rule): the text confirmed,
+// or nothing when the user cancelled.
+using SignInRuleAsker = std::function<std::optional<QString>(QWidget* owner, const QString& text)>;
 
-// Puts an asker in place of the real input dialog (an empty one brings the dialog back)
+// Puts an asker in place of the real rule dialog (an empty one brings the dialog back)
 // and returns the one that was in place. For tests.
 SignInRuleAsker SetSignInRuleAsker(SignInRuleAsker asker);
 
-// The real input dialog: modal, captioned "请输入：", one empty single-line field and no
-// prompt line, the buttons "确认输入(&O)" (the default: Enter confirms) and "取消(&C)";
-// Escape and the close box cancel.
-std::optional<QString> AskSignInRuleWithDialog(QWidget* owner);
+// The real rule dialog: modal, captioned "请输入：", the rule format with an example above
+// one single-line field prefilled with text, and below it what the rule as typed will do
+// or what is wrong with it, refreshed at every keystroke. The buttons are "确认输入(&O)"
+// (the default: Enter confirms; disabled while the field is blank, so that a blank rule
+// cannot be confirmed) and "取消(&C)"; Escape and the close box cancel. Confirming a rule
+// with a problem asks first whether to keep it as it is ("添加") or go back to it
+// ("返回修改"): rules from older settings files may be written so, and are kept.
+std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text = {});
 
-// Click on 添加签到: asks for a rule and appends the confirmed text unchanged, an empty
-// text too, as the last item; the selection stays as it was. A cancel changes nothing.
+// Click on 添加签到: asks for a rule and appends the confirmed text unchanged as the last
+// item; the selection stays as it was. A cancel, or a blank text, changes nothing.
 void AddSignInRule(ListBox& list);
+
+// Double-click on a rule: asks with the item's text and puts the confirmed text in its
+// place. A cancel, a blank text or the same text changes nothing; a changed text drops
+// the item's value (the bytes the old text was loaded from). Returns whether the item
+// changed.
+bool EditSignInRule(ListBox& list, int index);
 
 // Click on 删除签到: deletes the selected item, after which nothing is selected. With
 // nothing selected nothing happens.
 void DeleteSignInRule(ListBox& list);
+
+// Marks the item for its rule: the tooltip says what the rule will do or what is wrong
+// with it; a rule the sign-in pass skips carries the warning icon.
+void MarkSignInRule(QListWidgetItem& item);
+
+// Marks every item of the list now and again whenever an item is added or its text
+// changes, however that happens (the buttons, the settings file).
+void KeepSignInRulesMarked(ListBox& list);
+
+// The tooltip MarkSignInRule gives a rule.
+QString SignInRuleToolTip(const QString& text);
 
 }  // namespace lumtrell

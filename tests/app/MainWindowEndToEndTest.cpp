@@ -16,6 +16,7 @@
 #include "BrowserTestSupport.h"
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
+#include "signin/SignInList.h"
 #include "sites/TimedReminder.h"
 
 namespace lumtrell {
@@ -164,6 +165,31 @@ TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnT
     EXPECT_EQ(SharedSite().requestsTo("/form").size(), 3u);
     EXPECT_EQ(SharedSite().requestsTo("/post").size(), 1u);
     window->testButton()->click();
+}
+
+// A new user's way: log in through a jump, add a rule with 添加签到, then 立即签到 signs in
+// at once, with the value from the page the jump loaded.
+TEST_F(MainWindowEndToEndTest, ARuleJustAddedIsCarriedOutBySignInNow) {
+    window->addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
+    window->jumpButton(1)->click();
+    ASSERT_TRUE(test::WaitForLoad(*window->browserBox(1)));
+    const QString rule = QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
+                         QStringLiteral("<formhash={formhash}&now=1>");
+    SignInRuleAsker previous =
+        SetSignInRuleAsker([&](QWidget*, const QString&) { return std::optional<QString>(rule); });
+    window->addRuleButton()->click();
+    SetSignInRuleAsker(std::move(previous));
+    ASSERT_EQ(window->signInList().count(), 1);
+
+    window->signInNowButton()->click();
+
+    const auto post = SharedSite().waitForPath("/post", 15000);
+    ASSERT_TRUE(post.has_value());
+    EXPECT_EQ(post->method, "POST");
+    const QByteArray formhash = SharedSite().formhashOf(post->cookie("sid"));
+    ASSERT_FALSE(formhash.isEmpty());
+    EXPECT_EQ(post->body, "formhash=" + formhash + "&now=1");
+    EXPECT_EQ(SharedSite().requestsTo("/post").size(), 1u);
 }
 
 }  // namespace

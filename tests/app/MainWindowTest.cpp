@@ -17,6 +17,7 @@
 #include "MainWindowFixture.h"
 #include "TestText.h"
 #include "app/MainWindow.h"
+#include "signin/SignInList.h"
 #include "version/VersionBlock.h"
 
 namespace lumtrell {
@@ -298,6 +299,68 @@ TEST_F(MainWindowTest, BytesThatDoNotDecodeAreSavedBackUnchanged) {
     const QByteArray saved = readSettings();
     EXPECT_TRUE(saved.contains("siteuri1=" + odd + "\r\n"));
     EXPECT_TRUE(saved.contains("1=G@1#" + odd + "\r\n"));
+}
+
+// Rules from the file are marked for what they do; a double-click edits a rule, and the
+// edited rule is saved as its new text, not as the bytes it was loaded from. While a run
+// locks the rule buttons a double-click does nothing.
+TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheList) {
+    const QByteArray odd = "http://x.example/\x80?\xff\xfe";
+    writeSettings(Gb(QStringLiteral("[自动签到]\r\n1=G@1#")) + odd + "\r\n" +
+                  "2=G@9#http://bbs.example.com/\r\n3=G@2#http://bbs.example.com/keep\r\n");
+    auto window = open();
+    window->show();
+    QListWidget* list = window->signInList().widget();
+    for (QWidget* page = list; page != nullptr; page = page->parentWidget()) {
+        if (window->tabs()->indexOf(page) >= 0) window->tabs()->setCurrentWidget(page);
+    }
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_FALSE(list->item(1)->icon().isNull()) << "site 9: the pass skips it";
+    EXPECT_EQ(list->item(1)->toolTip(), QStringLiteral("不会发送：站点编号须为 1 到 8"));
+    EXPECT_TRUE(list->item(2)->icon().isNull());
+    EXPECT_EQ(list->item(2)->toolTip(), QStringLiteral("站点2：访问 http://bbs.example.com/keep"));
+
+    QStringList asked;
+    std::optional<QString> answer = QStringLiteral("G@1#http://new.example/");
+    SignInRuleAsker previous = SetSignInRuleAsker([&](QWidget*, const QString& text) {
+        asked << text;
+        return answer;
+    });
+    const auto doubleClick = [&](int row) {
+        // The view takes a double-click only on the item its press landed on.
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    window->runControl().StartRun(RunMode::Test);
+    doubleClick(1);
+    window->runControl().StopRun();
+    EXPECT_TRUE(asked.isEmpty()) << "a run locks the rules";
+
+    doubleClick(0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("G@1#http://x.example/"))) << "the rule to edit";
+    EXPECT_EQ(window->signInList().textAt(0), QStringLiteral("G@1#http://new.example/"));
+
+    answer = QStringLiteral("G@2#http://bbs.example.com/ok");  // the skipped rule made good
+    doubleClick(1);
+    EXPECT_TRUE(list->item(1)->icon().isNull());
+    EXPECT_EQ(list->item(1)->toolTip(), QStringLiteral("站点2：访问 http://bbs.example.com/ok"));
+
+    answer = std::nullopt;  // cancelled: the kept rule keeps its bytes
+    doubleClick(2);
+    SetSignInRuleAsker(std::move(previous));
+    EXPECT_EQ(asked.size(), 3);
+
+    window->saveButton()->click();
+    const QByteArray saved = readSettings();
+    EXPECT_FALSE(saved.contains(odd));
+    EXPECT_TRUE(saved.endsWith(Gb(QStringLiteral("[自动签到]\r\n")) +
+                               "1=G@1#http://new.example/\r\n2=G@2#http://bbs.example.com/ok\r\n"
+                               "3=G@2#http://bbs.example.com/keep\r\n"))
+        << saved.toStdString();
 }
 
 TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {

@@ -1,5 +1,5 @@
-// The sign-in list's add and delete buttons, with the input dialog answered by the test
-// and, once, by keys typed into the real dialog.
+// The sign-in list's add, edit and delete, its marks, and the rule dialog: answered by the
+// test, and by keys typed into the real dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -35,9 +37,10 @@ protected:
 
     // The dialog answers with this; counts the questions.
     void answerWith(std::optional<QString> answer) {
-        SetSignInRuleAsker([this, answer](QWidget* owner) {
+        SetSignInRuleAsker([this, answer](QWidget* owner, const QString& text) {
             ++asked;
             askedOwner = owner;
+            askedText = text;
             return answer;
         });
     }
@@ -47,6 +50,7 @@ protected:
     ListBox list;
     int asked = 0;
     QWidget* askedOwner = nullptr;
+    QString askedText;
 };
 
 TEST_F(SignInListTest, AddAppendsTheConfirmedTextUnchangedAndKeepsTheSelection) {
@@ -55,20 +59,101 @@ TEST_F(SignInListTest, AddAppendsTheConfirmedTextUnchangedAndKeepsTheSelection) 
 
     answerWith(typed);
     AddSignInRule(list);
-    answerWith(QString());  // confirmed with nothing typed: an empty item
-    AddSignInRule(list);
 
-    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", typed, ""}));
+    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", typed}));
     EXPECT_EQ(list.selectedIndex(), 1);
     EXPECT_EQ(askedOwner, &window);
+    EXPECT_EQ(askedText, QString()) << "a new rule starts from an empty field";
 }
 
-TEST_F(SignInListTest, AddThatIsCancelledChangesNothing) {
-    answerWith(std::nullopt);
-    AddSignInRule(list);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "P@3#c<d>"}));
+TEST_F(SignInListTest, AddThatIsCancelledOrBlankChangesNothing) {
+    for (const std::optional<QString>& answer :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>(" \t ")}) {
+        answerWith(answer);
+        AddSignInRule(list);
+        EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "P@3#c<d>"}))
+            << (answer ? "[" + answer->toStdString() + "]" : "cancel");
+    }
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(list.selectedIndex(), -1);
+}
+
+TEST_F(SignInListTest, EditReplacesTheTextAndDropsTheLoadedValueOnlyWhenTheTextChanges) {
+    struct Case {
+        const char* what;
+        std::optional<QString> answer;
+        bool changed;
+        QString after;
+    };
+    const Case cases[] = {
+        {"a new text", QStringLiteral("G@2#http://bbs/new"), true, QStringLiteral("G@2#http://bbs/new")},
+        {"cancel", std::nullopt, false, QStringLiteral("G@2#b")},
+        {"the same text", QStringLiteral("G@2#b"), false, QStringLiteral("G@2#b")},
+        {"a blank text", QStringLiteral("  "), false, QStringLiteral("G@2#b")},
+    };
+    for (const Case& c : cases) {
+        widget.clear();
+        list.append("G@1#a", 11);
+        list.append("G@2#b", 22);
+        answerWith(c.answer);
+
+        EXPECT_EQ(EditSignInRule(list, 1), c.changed) << c.what;
+
+        EXPECT_EQ(askedText, QStringLiteral("G@2#b")) << c.what << ": the dialog starts from the rule";
+        EXPECT_EQ(Items(list), (QStringList{"G@1#a", c.after})) << c.what;
+        EXPECT_EQ(list.dataAt(1), c.changed ? QVariant() : QVariant(22)) << c.what;
+        EXPECT_EQ(list.dataAt(0), QVariant(11)) << c.what;
+    }
+    asked = 0;
+    EXPECT_FALSE(EditSignInRule(list, 2));
+    EXPECT_FALSE(EditSignInRule(list, -1));
+    EXPECT_EQ(asked, 0) << "no item there: no question";
+}
+
+// Each rule's tooltip says what it does or what is wrong; a rule the pass skips is marked,
+// whether it was in the list before, appended later or edited.
+TEST_F(SignInListTest, MarksFollowTheRules) {
+    struct Case {
+        QString rule;
+        QString toolTip;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"G@1#http://bbs.example.com/sign.php", QStringLiteral("站点1：访问 http://bbs.example.com/sign.php"),
+         false},
+        {"P@4#http://bbs.example.com/p<formhash={formhash}>",
+         QStringLiteral("站点4：提交到 http://bbs.example.com/p，变量 formhash"), false},
+        {"P@4#http://bbs.example.com/p<a=1", QStringLiteral("有误：“<”缺少“>”"), false},
+        {"X@1#", QStringLiteral("不会发送：方式须为 G 或 P"), true},
+        {"G@9#http://bbs.example.com/", QStringLiteral("不会发送：站点编号须为 1 到 8"), true},
+        {"G@0#http://bbs.example.com/", QStringLiteral("不会发送：站点编号须为 1 到 8"), true},
+        {"", QStringLiteral("空规则，不会发送"), true},
+    };
+    const auto check = [&](const char* when) {
+        ASSERT_EQ(widget.count(), int(std::size(cases))) << when;
+        for (int i = 0; i < widget.count(); ++i) {
+            const QListWidgetItem* item = widget.item(i);
+            EXPECT_EQ(item->toolTip(), cases[i].toolTip) << when << ": " << cases[i].rule.toStdString();
+            EXPECT_EQ(!item->icon().isNull(), cases[i].marked) << when << ": " << cases[i].rule.toStdString();
+        }
+    };
+
+    widget.clear();
+    list.append(cases[0].rule);
+    list.append(cases[1].rule);
+    KeepSignInRulesMarked(list);  // the items already there
+    for (size_t i = 2; i < std::size(cases); ++i) list.append(cases[i].rule, QVariant(int(i)));
+    check("appended");
+
+    // Edited both ways: a good rule turned bad gets the mark, a bad one made good loses it.
+    widget.clear();
+    for (const Case& c : cases) list.append(c.rule);
+    list.replaceAt(0, "X@1#");
+    list.replaceAt(3, cases[0].rule);
+    EXPECT_FALSE(widget.item(0)->icon().isNull());
+    EXPECT_EQ(widget.item(0)->toolTip(), QStringLiteral("不会发送：方式须为 G 或 P"));
+    EXPECT_TRUE(widget.item(3)->icon().isNull());
+    EXPECT_EQ(widget.item(3)->toolTip(), cases[0].toolTip);
 }
 
 TEST_F(SignInListTest, DeleteRemovesTheSelectedItemAndLeavesNothingSelected) {
@@ -105,17 +190,41 @@ TEST_F(SignInListTest, DeleteOnAnEmptyListDoesNothing) {
 // The real dialog, answered by keys once it is shown.
 class SignInDialogTest : public SignInListTest {
 protected:
-    // Runs act on the dialog once it is up; the dialog is checked first.
-    void whenShown(std::function<void(QInputDialog*)> act) {
+    // Runs act on the modal window of type T once it is up.
+    template <typename T>
+    void whenShown(std::function<void(T*)> act) {
         auto* poll = new QTimer(&window);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) return;
+            auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (shown == nullptr || !shown->isVisible()) return;
             poll->stop();
             poll->deleteLater();
-            act(dialog);
+            act(shown);
         });
         poll->start(20);
+    }
+    void whenShown(std::function<void(QInputDialog*)> act) { whenShown<QInputDialog>(std::move(act)); }
+
+    static QLabel* checkLine(QInputDialog* dialog) {
+        return dialog->findChild<QLabel*>(QStringLiteral("ruleCheckLine"));
+    }
+    static QPushButton* okButton(QInputDialog* dialog) {
+        return dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    }
+    // Answers the question about a rule with a problem with the button captioned answer;
+    // keeps its text.
+    void answerQuestion(const QString& answer, QString* text) {
+        whenShown<QMessageBox>([answer, text](QMessageBox* box) {
+            *text = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == answer) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << answer.toStdString();
+            box->reject();
+        });
     }
 };
 
@@ -125,12 +234,20 @@ TEST_F(SignInDialogTest, DialogLooksAsItShould) {
     whenShown([&](QInputDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("请输入："));
         EXPECT_TRUE(dialog->isModal());
+        EXPECT_GE(dialog->width(), 520) << "wide enough for a real rule";
         const auto edits = dialog->findChildren<QLineEdit*>();
         ASSERT_EQ(edits.size(), 1);
         EXPECT_TRUE(edits[0]->text().isEmpty());
+        QStringList shown;
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
-            EXPECT_FALSE(label->isVisible()) << "a prompt line: " << label->text().toStdString();
+            if (label->isVisible()) shown << label->text();
         }
+        ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral(
+            "格式：G@站点编号#网址 或 P@站点编号#网址<POST数据>，例如 "
+            "P@3#http://bbs.example.com/plugin.php?id=sign<formhash={formhash}>")));
+        ASSERT_NE(checkLine(dialog), nullptr);
+        EXPECT_EQ(checkLine(dialog)->text(), QStringLiteral("空规则，不添加"));
         QStringList captions;
         QPushButton* defaultButton = nullptr;
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -142,11 +259,47 @@ TEST_F(SignInDialogTest, DialogLooksAsItShould) {
                   (QStringList{QStringLiteral("取消(&C)"), QStringLiteral("确认输入(&O)")}));
         ASSERT_NE(defaultButton, nullptr);
         EXPECT_EQ(defaultButton->text(), QStringLiteral("确认输入(&O)"));
+        EXPECT_FALSE(defaultButton->isEnabled()) << "nothing typed: nothing to confirm";
         checked = true;
         dialog->reject();
     });
     AddSignInRule(list);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(SignInDialogTest, TheCheckLineSaysWhatTheTypedRuleDoesOrWhatIsWrong) {
+    window.show();
+    struct Case {
+        QString typed;
+        QString line;
+        bool confirmable;
+    };
+    const Case cases[] = {
+        {"G@1#http://bbs.example.com/sign.php", QStringLiteral("站点1：访问 http://bbs.example.com/sign.php"),
+         true},
+        {"P@3#http://bbs.example.com/plugin.php?id=sign<formhash={formhash}>",
+         QStringLiteral("站点3：提交到 http://bbs.example.com/plugin.php?id=sign，变量 formhash"), true},
+        {"X@1#", QStringLiteral("规则有误：方式须为 G 或 P（不会发送）"), true},
+        {"G@0#http://bbs.example.com/", QStringLiteral("规则有误：站点编号须为 1 到 8（不会发送）"), true},
+        {"G@9#http://bbs.example.com/", QStringLiteral("规则有误：站点编号须为 1 到 8（不会发送）"), true},
+        {"P@4#http://bbs.example.com/p<a=1", QStringLiteral("规则有误：“<”缺少“>”"), true},
+        {"G@2#http://bbs.example.com/?h={formhash", QStringLiteral("规则有误：变量缺少“}”"), true},
+        {"   ", QStringLiteral("空规则，不添加"), false},
+    };
+    int checked = 0;
+    whenShown([&](QInputDialog* dialog) {
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        for (const Case& c : cases) {
+            edit->clear();
+            QTest::keyClicks(edit, c.typed);
+            EXPECT_EQ(checkLine(dialog)->text(), c.line) << c.typed.toStdString();
+            EXPECT_EQ(okButton(dialog)->isEnabled(), c.confirmable) << c.typed.toStdString();
+            ++checked;
+        }
+        dialog->reject();
+    });
+    AddSignInRule(list);
+    EXPECT_EQ(checked, int(std::size(cases)));
 }
 
 TEST_F(SignInDialogTest, EnterConfirmsEscapeAndTheCloseBoxCancel) {
@@ -165,11 +318,13 @@ TEST_F(SignInDialogTest, EnterConfirmsEscapeAndTheCloseBoxCancel) {
              QTest::keyClick(edit, Qt::Key_Return);
          },
          before + QStringList{"G@4#http://bbs/x?h={formhash}"}},
-        {"Enter on the empty field",
+        {"Enter on the empty field, then Escape",
          [](QInputDialog* dialog) {
              QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+             EXPECT_TRUE(dialog->isVisible()) << "a blank rule is not confirmed";
+             QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Escape);
          },
-         before + QStringList{""}},
+         before},
         {"typed text and Escape",
          [](QInputDialog* dialog) {
              QLineEdit* edit = dialog->findChild<QLineEdit*>();
@@ -191,6 +346,53 @@ TEST_F(SignInDialogTest, EnterConfirmsEscapeAndTheCloseBoxCancel) {
         AddSignInRule(list);
         EXPECT_EQ(Items(list), c.after) << c.what;
     }
+}
+
+// A rule with a problem is asked about: "返回修改" goes back to the field as typed,
+// "添加" adds the rule as it is.
+TEST_F(SignInDialogTest, AWrongRuleIsAskedAboutAndCanBeTakenBackOrAdded) {
+    window.show();
+    QString firstQuestion, secondQuestion, textAfterBack;
+    bool openAfterBack = false;
+    whenShown([&](QInputDialog* dialog) {
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        QTest::keyClicks(edit, "G@9#http://bbs.example.com/");
+        answerQuestion(QStringLiteral("返回修改"), &firstQuestion);
+        QTest::keyClick(edit, Qt::Key_Return);
+        openAfterBack = dialog->isVisible();
+        textAfterBack = edit->text();
+
+        edit->clear();
+        QTest::keyClicks(edit, "P@4#http://bbs.example.com/p<a=1");
+        answerQuestion(QStringLiteral("添加"), &secondQuestion);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    AddSignInRule(list);
+
+    EXPECT_TRUE(openAfterBack);
+    EXPECT_EQ(textAfterBack, QStringLiteral("G@9#http://bbs.example.com/"));
+    EXPECT_TRUE(firstQuestion.startsWith(QStringLiteral("规则有误：站点编号须为 1 到 8\n")))
+        << firstQuestion.toStdString();
+    EXPECT_TRUE(firstQuestion.endsWith(QStringLiteral("仍要添加吗？"))) << firstQuestion.toStdString();
+    EXPECT_TRUE(secondQuestion.startsWith(QStringLiteral("规则有误：“<”缺少“>”\n")))
+        << secondQuestion.toStdString();
+    EXPECT_EQ(Items(list),
+              (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", "P@4#http://bbs.example.com/p<a=1"}));
+}
+
+TEST_F(SignInDialogTest, EditingStartsFromTheRuleAndReplacesIt) {
+    window.show();
+    QString prefilled;
+    whenShown([&](QInputDialog* dialog) {
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        prefilled = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, "G@2#http://bbs.example.com/b");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(EditSignInRule(list, 1));
+    EXPECT_EQ(prefilled, QStringLiteral("G@2#b"));
+    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#http://bbs.example.com/b", "P@3#c<d>"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QStringEncoder>
 #include <QTimer>
+#include <optional>
 
 #include "BrowserTestSupport.h"
 #include "MainWindowFixture.h"
@@ -100,6 +101,36 @@ TEST_F(MainWindowEndToEndTest, AStopEndsThePassWithNoRequestAfterItAndLeavesTheC
     EXPECT_EQ(window->statusLine().text(),
               RunControl::StartText(1, window->runControl().counters().lastPassText));
     window->testButton()->click();
+}
+
+// Eight sites and a hundred rules: a stop while the rules run ends them; nothing more is
+// requested.
+TEST_F(MainWindowEndToEndTest, AStopDuringTheSignInRulesMeansNoRequestAfterIt) {
+    for (int slot = 1; slot <= kSiteCount; ++slot) window->addressEdit(slot)->setText(slotAddress(slot));
+    for (int n = 1; n <= 100; ++n) {
+        window->signInList().append(QStringLiteral("G@%1#").arg((n - 1) % kSiteCount + 1) +
+                                    SharedSite().address(QStringLiteral("/echo?rule=%1").arg(n)));
+    }
+    // Sites and rules pause a second each: stop in the middle of the rules.
+    std::optional<qint64> stoppedAt;
+    QObject context;
+    QTimer::singleShot(11'500, &context, [&] {
+        window->testButton()->click();  // stop
+        stoppedAt = log.elapsed();
+    });
+    window->testButton()->click();  // start: the pass runs inside the click
+    ASSERT_TRUE(stoppedAt.has_value());
+    test::Pump(3000);  // three more rules' time
+    int rulesRequested = 0, afterTheStop = 0;
+    for (const auto& [target, atMs] : echoes()) {
+        rulesRequested += target.contains("rule=") ? 1 : 0;
+        // A request already under way when the stop came may still arrive a moment later.
+        afterTheStop += atMs > *stoppedAt + 500 ? 1 : 0;
+    }
+    EXPECT_GT(rulesRequested, 0) << "the stop came while the rules ran";
+    EXPECT_LT(rulesRequested, 100);
+    EXPECT_EQ(afterTheStop, 0);
+    EXPECT_EQ(test::LockStateOf(*window), test::LockState::Unlocked);
 }
 
 TEST_F(MainWindowEndToEndTest, TheSameAddressIsRequestedAgainOnEveryPass) {

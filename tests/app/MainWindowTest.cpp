@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -81,6 +82,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
         {"签到列表框", "QListWidget", 9, {16, 40, 392, 152}, {}},
         {"添加签到", "QPushButton", 9, {416, 40, 96, 24}, "添加签到"},
         {"删除签到", "QPushButton", 9, {416, 70, 96, 24}, "删除签到"},
+        {"立即签到", "QPushButton", 9, {416, 168, 96, 24}, "立即签到"},
         {"标签1", "QLabel", 9, {15, 200, 496, 104}, {}},
         {"间隔时间滑动", "QSlider", 0, {0, 316, 100, 28}, {}},
         {"间隔时间显示", "QLabel", 0, {98, 322, 86, 22}, "间隔刷新10分钟"},
@@ -245,6 +247,40 @@ TEST_F(MainWindowTest, FullWidthDigitsCountInAUtf8FileToo) {
     EXPECT_EQ(window->refreshSlider().position(), 15);
     EXPECT_EQ(window->siteIntervalSlider().position(), 3);
     EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新１５分钟"));
+}
+
+// What Linux editors and current Notepad write: UTF-8 without a byte-order mark, LF lines.
+TEST_F(MainWindowTest, AUtf8FileWithoutAMarkLoadsWholeAndSavesBackAsUtf8WithOneCopyOfEachSection) {
+    const QString text = QStringLiteral(
+        "[站点配置]\nsiteuri1=http://论坛.example/\nsiteuri2=https://bbs.example.com/\n"
+        "[时间配置]\nreloadinterval=15\nsiteinterval=3\n"
+        "[自动签到]\n1=G@1#http://论坛.example/签到\n2=P@2#https://bbs.example.com/p<a=中文>\n");
+    writeSettings(text.toUtf8());
+    auto window = open();
+    EXPECT_EQ(window->addressEdit(1)->text(), QStringLiteral("http://论坛.example/"));
+    EXPECT_EQ(window->addressEdit(2)->text(), QStringLiteral("https://bbs.example.com/"));
+    EXPECT_EQ(window->refreshSlider().position(), 15);
+    EXPECT_EQ(window->siteIntervalSlider().position(), 3);
+    ASSERT_EQ(window->signInList().count(), 2);
+    EXPECT_EQ(window->signInList().textAt(1), QStringLiteral("P@2#https://bbs.example.com/p<a=中文>"));
+
+    window->addressEdit(3)->setText(QStringLiteral("http://新.example/"));
+    window->saveButton()->click();
+    const QByteArray saved = readSettings();
+    QStringDecoder strict(QStringDecoder::Utf8);
+    const QString decoded = strict.decode(saved);
+    EXPECT_FALSE(strict.hasError()) << "the file is still valid UTF-8";
+    EXPECT_FALSE(saved.startsWith("\xEF\xBB\xBF")) << "no mark was added";
+    for (const QString& section : {QStringLiteral("[站点配置]"), QStringLiteral("[时间配置]"),
+                                   QStringLiteral("[自动签到]")}) {
+        EXPECT_EQ(decoded.count(section), 1) << section.toStdString();
+    }
+    EXPECT_TRUE(decoded.contains(QStringLiteral("siteuri3=http://新.example/")));
+    EXPECT_TRUE(decoded.contains(QStringLiteral("1=G@1#http://论坛.example/签到")));
+
+    auto again = open();  // and it reads back the same
+    EXPECT_EQ(again->addressEdit(3)->text(), QStringLiteral("http://新.example/"));
+    EXPECT_EQ(again->signInList().count(), 2);
 }
 
 TEST_F(MainWindowTest, AFirstSaveWritesTheFileAsTheWindowsProgramDoes) {

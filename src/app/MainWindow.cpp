@@ -16,7 +16,9 @@
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
+#include "app/PageLifecycle.h"
 #include "browser/BrowserBox.h"
+#include "browser/EngineSurface.h"
 #include "controls/WindowDragger.h"
 #include "controls/WindowState.h"
 #include "signin/SignInList.h"
@@ -155,6 +157,13 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // icon's clicks and the tray menu are handled there.
     trayMode_ = new TrayMode(this, *statusLine_, *runControl_, this);
     connect(trayButton_, &QPushButton::clicked, trayMode_, &TrayMode::TrayButtonClicked);
+
+    // Made for the engine's surfaces before the first show, so the first page does not
+    // make the native window anew.
+    PrepareWindowForEngineSurfaces(*this);
+
+    // Pages out of view are frozen and discarded between passes.
+    pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
 
     connect(addRuleButton_, &QPushButton::clicked, this, [this] { AddSignInRule(signInList_); });
     connect(deleteRuleButton_, &QPushButton::clicked, this,

@@ -14,7 +14,11 @@
 #      and after each idle window (goal: at most 0.1 % of one core).
 #
 # usage: bench/browser/run-bench.sh [--build DIR] [--starts N] [--idle SECONDS]
-#            [--cpu-repeats N] [--settle SECONDS] [--no-chromium]
+#            [--cpu-repeats N] [--settle SECONDS] [--no-chromium] [--busy]
+#
+# --busy loads the site's busy page (/busy: a 3,000-row thread table, a clock ticking
+# every second, a banner changed every 50 ms, an animation-frame loop on a canvas) in the
+# eight slots and the eight chromium tabs instead of the small /echo page.
 #
 # DIR is a configured build folder of this repository (default: build); the three programs
 # it needs (lumtrell, lumtrell-test-site, window_shown) are built there when missing. A
@@ -32,6 +36,7 @@ idle=60
 cpu_repeats=2
 settle=10
 with_chromium=1
+page=echo
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
@@ -40,6 +45,7 @@ while [ $# -gt 0 ]; do
     --cpu-repeats) cpu_repeats=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
     --no-chromium) with_chromium=0; shift ;;
+    --busy) page=busy; shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -209,7 +215,7 @@ write_settings() {
   {
     printf '[站点配置]\r\n'
     for slot in 1 2 3 4 5 6 7 8; do
-      printf 'siteuri%d=%s/echo?%s=%d\r\n' "$slot" "$site" "$tag" "$slot"
+      printf 'siteuri%d=%s/%s?%s=%d\r\n' "$slot" "$site" "$page" "$tag" "$slot"
     done
     printf '[时间配置]\r\nreloadinterval=10\r\nsiteinterval=1\r\n'
   } | iconv -f UTF-8 -t GB18030 >"$dir/Lumtrek配置文件.ini"
@@ -325,13 +331,13 @@ one_start() {  # dir tag → shown_ms, nav_ms
   sleep 1
   clicked=$(now_ms)
   click_test_button
-  if ! wait_requests "GET /echo?$tag=1 " 1 60; then
+  if ! wait_requests "GET /$page?$tag=1 " 1 60; then
     echo "the click on 挂机测试 led to no page request" >&2
     exit 1
   fi
   nav_ms=$(awk -v a="$(now_ms)" -v b="$clicked" 'BEGIN { printf "%.1f", a - b }')
   # The rest of the pass, so the profile holds what a run leaves behind.
-  wait_requests "GET /echo?$tag=" 8 60 || true
+  wait_requests "GET /$page?$tag=" 8 60 || true
   close_program
 }
 
@@ -360,7 +366,7 @@ write_settings "$work/run" run
 start_program "$work/run"
 sleep 1
 click_test_button
-wait_requests "GET /echo?run=" 8 120 || { echo "the run did not load its eight pages" >&2; exit 1; }
+wait_requests "GET /$page?run=" 8 120 || { echo "the run did not load its eight pages" >&2; exit 1; }
 # The pass still waits 1 s after the last site; then the pages settle.
 sleep $((1 + settle))
 read -r app_pss app_procs app_kinds <<<"$(tree_pss "$app_pid")"
@@ -376,7 +382,7 @@ for ((r = 1; r <= cpu_repeats; r++)); do
   read -r t1 n1 pids1 <<<"$(tree_ticks "$app_pid")"
   x1=0; [ -n "$xvfb_pid" ] && x1=$(proc_ticks "$xvfb_pid")
   s1=${EPOCHREALTIME/./}
-  requests=$(grep -c -- "GET /echo?run=" "$site_log" || true)
+  requests=$(grep -c -- "GET /$page?run=" "$site_log" || true)
   pct=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v us=$((s1 - s0)) \
     'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }')
   cpu_percent+=("$pct")
@@ -393,12 +399,12 @@ close_program
 chromium_pss=""
 if [ "$with_chromium" -eq 1 ]; then
   urls=()
-  for slot in 1 2 3 4 5 6 7 8; do urls+=("$site/echo?tab=$slot"); done
+  for slot in 1 2 3 4 5 6 7 8; do urls+=("$site/$page?tab=$slot"); done
   chromium --user-data-dir="$work/chromium-profile" "${chromium_flags[@]}" "${urls[@]}" \
     >"$work/chromium.log" 2>&1 &
   chromium_pid=$!
   started+=("$chromium_pid")
-  if ! wait_requests "GET /echo?tab=" 8 120; then
+  if ! wait_requests "GET /$page?tab=" 8 120; then
     echo "chromium did not load its eight tabs; it said:" >&2
     tail -n 20 "$work/chromium.log" >&2
     exit 1

@@ -18,7 +18,9 @@
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
+#include "app/PageLifecycle.h"
 #include "browser/BrowserBox.h"
+#include "browser/EngineSurface.h"
 #include "controls/WindowDragger.h"
 #include "controls/WindowState.h"
 #include "signin/SignInList.h"
@@ -160,6 +162,13 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // The start with the desktop, from the tray menu: this program, this data folder.
     trayMode_->OfferAutostart(Autostart::ForCurrentUser(), QCoreApplication::applicationFilePath(),
                               QDir(dataDir_).absolutePath());
+
+    // Made for the engine's surfaces before the first show, so the first page does not
+    // make the native window anew.
+    PrepareWindowForEngineSurfaces(*this);
+
+    // Pages out of view are frozen and discarded between passes.
+    pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
 
     connect(addRuleButton_, &QPushButton::clicked, this, [this] { AddSignInRule(signInList_); });
     connect(deleteRuleButton_, &QPushButton::clicked, this,

@@ -28,6 +28,7 @@ namespace lumtrell {
 
 class BrowserBox;
 class BrowserProfile;
+class PageLifecycle;
 class TrayMode;
 class WindowDragger;
 
@@ -83,6 +84,7 @@ public:
     QMenu& trayMenu();
     RunControl& runControl() { return *runControl_; }
     TrayMode& trayMode() { return *trayMode_; }
+    PageLifecycle& pageLifecycle() { return *pageLifecycle_; }
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (disabled and silent), then both sliders, the save
@@ -129,6 +131,7 @@ private:
     WindowDragger* dragger_ = nullptr;
     RunControl* runControl_ = nullptr;
     TrayMode* trayMode_ = nullptr;
+    PageLifecycle* pageLifecycle_ = nullptr;
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;

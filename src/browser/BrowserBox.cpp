@@ -63,12 +63,43 @@ void BrowserBox::runIsolatedScript(const QString& source,
         QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
         return;
     }
+    // A frozen page runs no script and a discarded one has no document: both are woken
+    // first (a discarded page loads again, which the caller sees as Loading).
+    wakePage();
     std::weak_ptr<int> alive = lifeToken_;
     page_->runJavaScript(source, QWebEngineScript::ApplicationWorld,
                          [alive, done = std::move(done)](const QVariant& result) {
                              if (alive.expired()) return;
                              done(result);
                          });
+}
+
+BrowserBox::PageState BrowserBox::pageState() const {
+    return page_ != nullptr ? page_->lifecycleState() : PageState::Active;
+}
+
+bool BrowserBox::freezePage() {
+    if (page_ == nullptr || page_->isLoading() || page_->isVisible()) return false;
+    if (loadState_ == LoadState::Loading) return false;
+    if (page_->lifecycleState() != PageState::Active) return false;
+    page_->setLifecycleState(PageState::Frozen);
+    return page_->lifecycleState() == PageState::Frozen;
+}
+
+bool BrowserBox::discardPage() {
+    if (page_ == nullptr || page_->isLoading() || page_->isVisible()) return false;
+    if (loadState_ == LoadState::Loading) return false;
+    if (page_->lifecycleState() == PageState::Discarded) return true;
+    page_->setLifecycleState(PageState::Discarded);
+    return page_->lifecycleState() == PageState::Discarded;
+}
+
+void BrowserBox::wakePage() {
+    if (page_ == nullptr || page_->lifecycleState() == PageState::Active) return;
+    const bool reloads = page_->lifecycleState() == PageState::Discarded && !page_->url().isEmpty();
+    page_->setLifecycleState(PageState::Active);
+    // The engine reports the load a moment later; until then the document is not there.
+    if (reloads) loadState_ = LoadState::Loading;
 }
 
 bool BrowserBox::ensureView() {
@@ -105,6 +136,8 @@ void BrowserBox::releaseView() {
 
 void BrowserBox::load(const QWebEngineHttpRequest& request) {
     if (!ensureView()) return;
+    // A navigation wakes a frozen or discarded page by itself, without loading its old
+    // address first.
     // From here on the shown page is the old one until the engine reports the new load.
     loadState_ = LoadState::Loading;
     page_->load(request);

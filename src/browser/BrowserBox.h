@@ -4,6 +4,7 @@
 // engine starts.
 
 #include <QPointer>
+#include <QWebEnginePage>
 #include <QWidget>
 #include <memory>
 
@@ -49,6 +50,22 @@ public:
     // The engine view, nullptr until the first navigation (and after the profile closed).
     QWebEngineView* view() const { return view_; }
     BrowserPage* page() const { return page_; }
+
+    // The page's lifecycle. Active: the page runs as any shown page. Frozen: its timers and
+    // animation frames stop, its document stays in memory. Discarded: its renderer and
+    // memory are freed; the box keeps the address and loads it again when the page is made
+    // active. The profile keeps cookies and logins throughout. A box without a page reads
+    // Active.
+    using PageState = QWebEnginePage::LifecycleState;
+    PageState pageState() const;
+    // Freeze or discard the page. Refused (false, nothing changes) when the box has no page,
+    // a navigation is under way or the page is visible; the page is left as it is then.
+    // Discarding a frozen page is allowed; freezing a discarded one is not.
+    bool freezePage();
+    bool discardPage();
+    // Makes the page active again. A discarded page starts loading its address again: the
+    // box reads Loading until that load has finished.
+    void wakePage();
 
 signals:
     // The page of the last navigation finished loading (ok false: an error page).

@@ -78,10 +78,14 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     // after every pass so that the test holds no more memory at the end than at the start.
     std::array<std::atomic<int>, 8> requests{};
     std::atomic<int> strays{0};
+    // tools/long-run -p busy runs the passes over the site's busy page.
+    const QByteArray page = qEnvironmentVariable("LUMTRELL_LONG_RUN_PAGE") == QStringLiteral("busy")
+                                ? QByteArray("/busy")
+                                : QByteArray("/echo");
     SharedSite().clear();
     SharedSite().setRequestLogger([&](const test::RecordedRequest& request) {
         const int slot = request.queryValue("slot").toInt();
-        if (request.path == "/echo" && slot >= 1 && slot <= 8)
+        if (request.path == page && slot >= 1 && slot <= 8)
             ++requests[slot - 1];
         else if (request.path != "/favicon.ico")
             ++strays;
@@ -92,7 +96,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     window->show();
     for (int slot = 1; slot <= 8; ++slot) {
         window->addressEdit(slot)->setText(
-            SharedSite().address(QStringLiteral("/echo?slot=%1").arg(slot)));
+            SharedSite().address(QString::fromLatin1(page) + QStringLiteral("?slot=%1").arg(slot)));
     }
     window->siteIntervalSlider().setPosition(0);
 

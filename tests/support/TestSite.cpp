@@ -44,6 +44,40 @@ QByteArray Page(const QByteArray& title, const QByteArray& body) {
            "</title></head><body>" + body + "</body></html>";
 }
 
+// A page shaped like a busy forum page: a thread table of 3,000 rows, a clock updated
+// every second, a banner changed every 50 ms and an animation-frame loop drawing on a
+// canvas. The banner and the canvas count their runs in the page ("banner N",
+// data-frames), so a test can see whether they ran.
+QByteArray BusyPage() {
+    QByteArray rows;
+    rows.reserve(3000 * 120);
+    for (int i = 1; i <= 3000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        rows += "<tr><td><a href=\"/thread?id=" + n + "\">Thread " + n +
+                " about something</a></td><td>user" + QByteArray::number(i % 97) + "</td><td>" +
+                QByteArray::number(i * 7 % 1000) + "</td></tr>";
+    }
+    return Page("busy",
+                "<div id=\"clock\"></div><div id=\"banner\">banner 0</div>"
+                "<canvas id=\"canvas\" width=\"300\" height=\"80\" data-frames=\"0\"></canvas>"
+                "<input type=\"hidden\" name=\"formhash\" value=\"busy-hash\">"
+                "<table id=\"threads\">" + rows + "</table>"
+                "<script>\n"
+                "var clock = document.getElementById('clock');\n"
+                "setInterval(function () { clock.textContent = new Date().toLocaleTimeString(); }, 1000);\n"
+                "var banner = document.getElementById('banner'), bannerRuns = 0;\n"
+                "setInterval(function () { banner.textContent = 'banner ' + (++bannerRuns); }, 50);\n"
+                "var canvas = document.getElementById('canvas'), g = canvas.getContext('2d'), frames = 0;\n"
+                "function draw(t) {\n"
+                "  ++frames; canvas.dataset.frames = frames;\n"
+                "  g.fillStyle = 'hsl(' + (t / 10 % 360) + ',60%,50%)';\n"
+                "  g.fillRect((frames * 3) % 300, 0, 20, 80);\n"
+                "  requestAnimationFrame(draw);\n"
+                "}\n"
+                "requestAnimationFrame(draw);\n"
+                "</script>");
+}
+
 QList<QPair<QByteArray, QByteArray>> ParseCookies(const QByteArray& header) {
     QList<QPair<QByteArray, QByteArray>> cookies;
     for (const QByteArray& part : header.split(';')) {
@@ -425,6 +459,10 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
     } else if (path == "/download") {
         out.set_header("Content-Disposition", "attachment; filename=\"file.bin\"");
         out.set_content("not to be saved", "application/octet-stream");
+    } else if (path == "/ticker") {
+        html(Page("ticker", "<script>setInterval(function () { fetch('/tick'); }, 100);</script>"));
+    } else if (path == "/busy") {
+        html(BusyPage());
     } else if (path == "/echo") {
         html(Page("echo " + r.method, "<p>" + QByteArray::number(r.body.size()) + "</p>"));
     } else if (path == "/status") {

@@ -38,6 +38,12 @@
 //   /leave               a page that asks to be kept when it is left
 //   /basic               needs HTTP basic authentication (kBasicUser / kBasicPassword)
 //   /download            a file sent as an attachment
+//   /ticker              a page whose timer requests /tick every 100 ms
+//   /busy                a page shaped like a busy forum page: a 3,000-row thread table,
+//                        a clock updated every second, a banner changed every 50 ms
+//                        ("banner N" in #banner counts its runs), an animation-frame loop
+//                        drawing on a canvas (data-frames counts its frames) and a hidden
+//                        input "formhash" of value "busy-hash"
 //   /echo                a page that shows the method and the body length
 //   /status?code=N       a short page answered with the HTTP status N (100..599; else 500)
 //   /hostile             a page whose scripts replace document.getElementsByName, the value

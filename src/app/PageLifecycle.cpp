@@ -1,0 +1,148 @@
+#include "app/PageLifecycle.h"
+
+#include <QEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include "browser/BrowserBox.h"
+#include "cycle/RunControl.h"
+
+namespace lumtrell {
+
+PageLifecycle::PageLifecycle(QWidget& window, QTabWidget& tabs,
+                             const std::array<BrowserBox*, kSiteCount>& boxes, RunControl& run,
+                             QObject* parent)
+    : QObject(parent), window_(window), tabs_(tabs), run_(run) {
+    for (int i = 0; i < kSiteCount; ++i) {
+        Box& entry = boxes_[i];
+        entry.box = boxes[i];
+        entry.discardTimer = new QTimer(this);
+        entry.discardTimer->setSingleShot(true);
+        connect(entry.discardTimer, &QTimer::timeout, this, [this, i] { Discard(i); });
+        connect(entry.box, &BrowserBox::loadFinished, this, [this, i] { LoadFinished(i); });
+        entry.inView = isInView(i + 1);
+    }
+    connect(&run_, &RunControl::passStarted, this, &PageLifecycle::PassStarted);
+    connect(&run_, &RunControl::passFinished, this, &PageLifecycle::PassFinished);
+    connect(&tabs_, &QTabWidget::currentChanged, this, &PageLifecycle::ScheduleViewCheck);
+    window_.installEventFilter(this);
+}
+
+void PageLifecycle::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (enabled) return;
+    for (Box& entry : boxes_) {
+        entry.discardTimer->stop();
+        entry.discardAfterLoad = entry.freezeAfterLoad = false;
+        entry.box->wakePage();
+    }
+}
+
+bool PageLifecycle::isInView(int slot) const {
+    const BrowserBox* box = boxes_[slot - 1].box;
+    // A box is visible only when its tab is current and the window is shown; a minimised
+    // window keeps its widgets visible.
+    return window_.isVisible() && !window_.isMinimized() && box->isVisible();
+}
+
+// A refresh pass, or the sign-in rules run on their own (立即签到), is under way.
+bool PageLifecycle::betweenPasses() const { return !inPass_ && !run_.isPassRunning(); }
+
+bool PageLifecycle::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+            ScheduleViewCheck();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// Looked at once the event that changed the view has been handled, so the widgets' states
+// are the new ones.
+void PageLifecycle::ScheduleViewCheck() {
+    if (viewCheckQueued_) return;
+    viewCheckQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        viewCheckQueued_ = false;
+        ViewChanged();
+    });
+}
+
+void PageLifecycle::ViewChanged() {
+    for (int i = 0; i < kSiteCount; ++i) {
+        Box& entry = boxes_[i];
+        const bool inView = isInView(i + 1);
+        if (inView == entry.inView) continue;
+        entry.inView = inView;
+        if (!enabled_ || !betweenPasses()) continue;
+        if (inView) {
+            entry.discardTimer->stop();
+            entry.discardAfterLoad = entry.freezeAfterLoad = false;
+            entry.box->wakePage();
+        } else {
+            LeaveView(i);
+        }
+    }
+}
+
+void PageLifecycle::LeaveView(int index) {
+    Box& entry = boxes_[index];
+    if (entry.box->page() == nullptr) return;
+    // A page still loading cannot be frozen: it is once its load has finished.
+    if (!entry.box->freezePage()) entry.freezeAfterLoad = true;
+    entry.discardTimer->start(discardDelayMs_);
+}
+
+void PageLifecycle::PassStarted() {
+    inPass_ = true;
+    // The pass makes the pages it loads active itself; what was planned for later waits
+    // for its end.
+    for (Box& entry : boxes_) {
+        entry.discardTimer->stop();
+        entry.discardAfterLoad = entry.freezeAfterLoad = false;
+    }
+}
+
+void PageLifecycle::PassFinished() {
+    inPass_ = false;
+    if (!enabled_) return;
+    // The run control still counts the pass as running while it says so.
+    for (int i = 0; i < kSiteCount; ++i) {
+        boxes_[i].inView = isInView(i + 1);
+        if (!boxes_[i].inView) Discard(i, true);
+    }
+}
+
+void PageLifecycle::Discard(int index, bool passEnded) {
+    Box& entry = boxes_[index];
+    entry.freezeAfterLoad = false;
+    if (!enabled_ || entry.inView || entry.box->page() == nullptr) return;
+    if (!passEnded && !betweenPasses()) {
+        // The sign-in rules run on their own: try again after them.
+        entry.discardTimer->start(discardDelayMs_);
+        return;
+    }
+    entry.discardAfterLoad = !entry.box->discardPage();
+}
+
+// A load ended: a page planned for freezing or discarding while it loaded can be now. A
+// page out of view that loaded outside a refresh pass (the sign-in rules run on their own)
+// is discarded a little later.
+void PageLifecycle::LoadFinished(int index) {
+    Box& entry = boxes_[index];
+    if (!enabled_ || inPass_ || entry.inView) return;
+    if (entry.discardAfterLoad) {
+        Discard(index);
+    } else if (entry.freezeAfterLoad) {
+        entry.freezeAfterLoad = !entry.box->freezePage();
+    } else if (!entry.discardTimer->isActive()) {
+        entry.discardTimer->start(discardDelayMs_);
+    }
+}
+
+}  // namespace lumtrell

@@ -1,0 +1,81 @@
+#pragma once
+// Keeps the browser boxes' pages no busier than the run needs them. A page is active while
+// a pass loads it, while the sign-in pass reads it or posts from it, and while it is in
+// view (its tab is current and the window is shown and not minimised). Pages change state
+// only between passes: when a pass has ended, every box out of view is discarded (its
+// renderer and memory are freed; the profile keeps the cookies). A box that leaves the view
+// between passes is frozen at once (no timers, no animation frames) and discarded a little
+// later. The next pass's reload, the sign-in pass or bringing the box into view makes the
+// page active again; a discarded page loads its address again when it comes into view.
+//
+// Nothing here makes a request of its own, other than the reload of a discarded page that
+// comes back into view, and nothing delays a pass.
+
+#include <QObject>
+#include <array>
+
+#include "config/Slots.h"
+
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+namespace lumtrell {
+
+class BrowserBox;
+class RunControl;
+
+class PageLifecycle : public QObject {
+    Q_OBJECT
+public:
+    // How long a page that left the view between passes stays frozen before it is
+    // discarded.
+    static constexpr int kDiscardDelayMs = 60'000;
+
+    // Every reference must outlive the object.
+    PageLifecycle(QWidget& window, QTabWidget& tabs, const std::array<BrowserBox*, kSiteCount>& boxes,
+                  RunControl& run, QObject* parent = nullptr);
+
+    // Off: no page is frozen or discarded from then on, and every page is made active
+    // again. On by default.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+
+    void setDiscardDelay(int ms) { discardDelayMs_ = ms; }
+
+    // Whether slot's box is in view: its tab is current, the window shown and not minimised.
+    bool isInView(int slot) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Box {
+        BrowserBox* box = nullptr;
+        QTimer* discardTimer = nullptr;
+        bool inView = false;
+        // Discard when the load under way has finished (the engine refuses meanwhile).
+        bool discardAfterLoad = false;
+        bool freezeAfterLoad = false;
+    };
+
+    bool betweenPasses() const;
+    void ScheduleViewCheck();
+    void ViewChanged();
+    void PassStarted();
+    void PassFinished();
+    void LoadFinished(int index);
+    void Discard(int index, bool passEnded = false);
+    void LeaveView(int index);
+
+    QWidget& window_;
+    QTabWidget& tabs_;
+    RunControl& run_;
+    std::array<Box, kSiteCount> boxes_{};
+    bool enabled_ = true;
+    bool inPass_ = false;
+    bool viewCheckQueued_ = false;
+    int discardDelayMs_ = kDiscardDelayMs;
+};
+
+}  // namespace lumtrell

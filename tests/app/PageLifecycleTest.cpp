@@ -1,0 +1,272 @@
+// Page lifecycle against the real engine and the loopback test site: what a frozen and a
+// discarded page do, that a box in any state loads and answers lookups as an active one,
+// and that the window's lifecycle between passes changes none of the run's requests.
+#include <gtest/gtest.h>
+
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "BrowserTestSupport.h"
+#include "MainWindowFixture.h"
+#include "app/PageLifecycle.h"
+#include "signin/PageField.h"
+
+namespace lumtrell::test {
+namespace {
+
+using PageState = BrowserBox::PageState;
+using LoadState = BrowserBoxApi::LoadState;
+
+// A box out of view (hidden) holding a loaded page of the test site.
+std::unique_ptr<BrowserBox> HiddenBoxOn(const QString& path) {
+    auto box = MakeBox();
+    box->navigate(SharedSite().address(path));
+    EXPECT_TRUE(WaitForLoad(*box));
+    EXPECT_EQ(box->loadState(), LoadState::Loaded);
+    box->hide();
+    Pump(50);
+    return box;
+}
+
+void SetState(BrowserBox& box, PageState state) {
+    if (state == PageState::Frozen) ASSERT_TRUE(box.freezePage());
+    if (state == PageState::Discarded) ASSERT_TRUE(box.discardPage());
+    ASSERT_EQ(box.pageState(), state);
+}
+
+int TicksNow() { return int(SharedSite().requestsTo("/tick").size()); }
+
+TEST(PageLifecycleBox, FrozenPageRunsNoTimerUntilItIsWoken) {
+    auto box = HiddenBoxOn(QStringLiteral("/ticker"));
+    // Hidden but active: its timer goes on (throttled, but it runs).
+    const int before = TicksNow();
+    ASSERT_TRUE(WaitUntil([&] { return TicksNow() >= before + 2; }, 10000));
+
+    ASSERT_TRUE(box->freezePage());
+    EXPECT_EQ(box->pageState(), PageState::Frozen);
+    Pump(500);  // a request sent just before the freeze may still arrive
+    const int frozenAt = TicksNow();
+    Pump(3000);
+    EXPECT_EQ(TicksNow(), frozenAt) << "a frozen page's timer made requests";
+
+    box->wakePage();
+    EXPECT_EQ(box->pageState(), PageState::Active);
+    EXPECT_TRUE(WaitUntil([&] { return TicksNow() >= frozenAt + 2; }, 10000));
+    // The page went on where it was: not loaded again.
+    EXPECT_TRUE(SharedSite().requestsTo("/ticker").size() == 1);
+    SharedSite().clear();
+}
+
+TEST(PageLifecycleBox, DiscardedPageStopsAndLoadsItsAddressAgainWhenWoken) {
+    SharedSite().clear();
+    auto box = HiddenBoxOn(QStringLiteral("/ticker?discard"));
+    ASSERT_TRUE(box->discardPage());
+    EXPECT_EQ(box->pageState(), PageState::Discarded);
+    Pump(500);
+    const int discardedAt = TicksNow();
+    Pump(2000);
+    EXPECT_EQ(TicksNow(), discardedAt);
+    EXPECT_EQ(box->currentUrl(), SharedSite().url(QStringLiteral("/ticker?discard")));
+
+    // Shown again: the address is loaded again, once, and the page runs.
+    box->show();
+    box->wakePage();
+    EXPECT_EQ(box->pageState(), PageState::Active);
+    ASSERT_TRUE(WaitForLoad(*box));
+    EXPECT_EQ(box->loadState(), LoadState::Loaded);
+    // Its address is loaded again (the engine may take it from its cache).
+    EXPECT_LE(SharedSite().requestsTo("/ticker").size(), 2u);
+    EXPECT_TRUE(WaitUntil([&] { return TicksNow() > discardedAt; }, 10000));
+    SharedSite().clear();
+}
+
+TEST(PageLifecycleBox, RefusesWhileThePageIsVisibleOrLoading) {
+    auto box = MakeBox();
+    EXPECT_FALSE(box->freezePage()) << "no page yet";
+    EXPECT_FALSE(box->discardPage());
+    box->navigate(SharedSite().address(QStringLiteral("/echo?visible")));
+    ASSERT_TRUE(WaitForLoad(*box));
+    EXPECT_FALSE(box->freezePage()) << "the page is in view";
+    EXPECT_FALSE(box->discardPage());
+    EXPECT_EQ(box->pageState(), PageState::Active);
+
+    box->hide();
+    box->navigate(SharedSite().address(QStringLiteral("/never")));
+    Pump(200);
+    EXPECT_FALSE(box->freezePage()) << "a navigation is under way";
+    EXPECT_FALSE(box->discardPage());
+    EXPECT_EQ(box->pageState(), PageState::Active);
+    EXPECT_EQ(box->loadState(), LoadState::Loading);
+}
+
+class PageLifecycleStates : public ::testing::TestWithParam<PageState> {};
+
+// The pass's reload: one request, the new page, whatever state the page was in.
+TEST_P(PageLifecycleStates, NavigationMakesExactlyTheOneRequestOfAnActivePage) {
+    auto box = HiddenBoxOn(QStringLiteral("/form"));
+    SetState(*box, GetParam());
+    SharedSite().clear();
+
+    box->navigate(SharedSite().address(QStringLiteral("/echo?state")));
+    EXPECT_EQ(box->pageState(), PageState::Active);
+    ASSERT_TRUE(WaitForLoad(*box));
+    EXPECT_EQ(box->loadState(), LoadState::Loaded);
+    Pump(300);
+    const auto requests = SharedSite().requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/echo");
+    EXPECT_EQ(requests[0].method, "GET");
+
+    // A post as well.
+    SetState(*box, GetParam());
+    SharedSite().clear();
+    box->navigatePost(SharedSite().address(QStringLiteral("/post")), "a=1",
+                      "Content-Type: application/x-www-form-urlencoded");
+    ASSERT_TRUE(WaitForLoad(*box));
+    Pump(300);
+    const auto posts = SharedSite().requests();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_EQ(posts[0].body, "a=1");
+}
+
+// The sign-in lookup reads the value the page holds; a discarded page is loaded again
+// first (its one request), a frozen one answers as it is.
+TEST_P(PageLifecycleStates, LookupReadsTheFieldOfThePage) {
+    auto box = HiddenBoxOn(QStringLiteral("/fixed?formhash=kept-hash"));
+    SetState(*box, GetParam());
+    SharedSite().clear();
+
+    const PageField field = LookupPageField(*box, QStringLiteral("formhash"));
+    EXPECT_EQ(field.outcome, Outcome::Done);
+    EXPECT_EQ(field.value, QStringLiteral("kept-hash"));
+    EXPECT_EQ(box->pageState(), PageState::Active);
+    Pump(200);
+    // A discarded page loads its own address again (at most that request).
+    const size_t reloads = GetParam() == PageState::Discarded ? 1 : 0;
+    EXPECT_LE(SharedSite().requestsTo("/fixed").size(), reloads);
+    EXPECT_EQ(SharedSite().requests().size(), SharedSite().requestsTo("/fixed").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PageLifecycleStates,
+                         ::testing::Values(PageState::Active, PageState::Frozen,
+                                           PageState::Discarded),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case PageState::Frozen: return std::string("Frozen");
+                                 case PageState::Discarded: return std::string("Discarded");
+                                 default: return std::string("Active");
+                             }
+                         });
+
+class PageLifecycleWindow : public MainWindowEndToEnd {
+protected:
+    void SetUp() override {
+        MainWindowEndToEnd::SetUp();
+        window->siteIntervalSlider().setPosition(1);
+        window->pageLifecycle().setDiscardDelay(400);
+    }
+    BrowserBox& box(int slot) { return *window->browserBox(slot); }
+    // Runs one pass of a test run and stops the run; returns when the pass has ended.
+    void OnePass() {
+        window->testButton()->click();  // the first pass runs inside the click
+        window->testButton()->click();
+    }
+};
+
+TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack) {
+    window->tabs()->setCurrentIndex(0);
+    for (int slot = 1; slot <= 3; ++slot) window->addressEdit(slot)->setText(echo(slot));
+    OnePass();
+    ASSERT_TRUE(WaitUntil([&] { return box(3).loadState() == LoadState::Loaded; }));
+    Pump(100);
+    EXPECT_EQ(box(1).pageState(), PageState::Active) << "in view";
+    EXPECT_EQ(box(2).pageState(), PageState::Discarded);
+    EXPECT_EQ(box(3).pageState(), PageState::Discarded);
+
+    // Slot 2 comes into view: its address is loaded again; slot 1 leaves it and is frozen,
+    // then discarded after the delay.
+    SharedSite().clear();
+    window->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 2000));
+    EXPECT_EQ(box(2).pageState(), PageState::Active);
+    ASSERT_TRUE(WaitForLoad(box(2)));
+    EXPECT_EQ(box(2).loadState(), LoadState::Loaded);
+    EXPECT_EQ(box(2).currentUrl(), QUrl(echo(2)));
+    for (const RecordedRequest& r : SharedSite().requests()) EXPECT_EQ(r.query, "slot=2");
+    EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Discarded; }, 5000));
+
+    // Hidden (the tray): the box in view is frozen too.
+    window->hide();
+    EXPECT_TRUE(WaitUntil([&] { return box(2).pageState() != PageState::Active; }, 2000));
+    window->show();
+    EXPECT_TRUE(WaitUntil([&] { return box(2).pageState() == PageState::Active; }, 2000));
+}
+
+TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
+    for (int slot = 1; slot <= 2; ++slot) window->addressEdit(slot)->setText(echo(slot));
+    window->tabs()->setCurrentIndex(0);
+    QTimer::singleShot(300, window.get(), [&] {
+        // Slot 1 has loaded and leaves the view in the middle of the pass.
+        window->tabs()->setCurrentIndex(2);
+    });
+    std::vector<PageState> seen;
+    QTimer::singleShot(900, window.get(), [&] { seen.push_back(box(1).pageState()); });
+    OnePass();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], PageState::Active);
+}
+
+// The run's requests, in order, with the sign-in rules: the same with the lifecycle and
+// without it.
+std::vector<QByteArray> RunRequests(MainWindow& window, bool lifecycle) {
+    window.pageLifecycle().setEnabled(lifecycle);
+    window.siteIntervalSlider().setPosition(1);
+    window.tabs()->setCurrentIndex(0);
+    window.addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
+    window.addressEdit(2)->setText(SharedSite().address(QStringLiteral("/fixed?formhash=log-hash")));
+    window.addressEdit(4)->setText(SharedSite().address(QStringLiteral("/echo?slot=4")));
+    window.signInList().append(QStringLiteral("P@2#") + SharedSite().address(QStringLiteral("/post")) +
+                               QStringLiteral("<formhash={formhash}>"));
+    window.signInList().append(QStringLiteral("G@4#") +
+                               SharedSite().address(QStringLiteral("/fixed?formhash=x&{formhash}")));
+    SharedSite().clear();
+    window.testButton()->click();  // the first pass and the sign-in rules
+    Pump(1500);                    // between passes: pages out of view are discarded
+    if (lifecycle) {
+        EXPECT_EQ(window.browserBox(2)->pageState(), PageState::Discarded);
+        EXPECT_EQ(window.browserBox(4)->pageState(), PageState::Discarded);
+    }
+    window.runControl().TimerTick();  // the second pass
+    window.testButton()->click();     // stop
+    Pump(1500);
+    std::vector<QByteArray> log;
+    for (const RecordedRequest& r : SharedSite().requests()) {
+        QByteArray query = r.query;
+        log.push_back(r.method + " " + r.path + "?" + query + " " + r.body);
+    }
+    return log;
+}
+
+TEST(PageLifecycleRequests, ARunMakesTheSameRequestsWithAndWithoutTheLifecycle) {
+    std::vector<QByteArray> with, without;
+    {
+        QTemporaryDir dir;
+        MainWindow window(dir.path(), &SharedProfile());
+        window.show();
+        without = RunRequests(window, false);
+    }
+    {
+        QTemporaryDir dir;
+        MainWindow window(dir.path(), &SharedProfile());
+        window.show();
+        window.pageLifecycle().setDiscardDelay(200);
+        with = RunRequests(window, true);
+    }
+    EXPECT_EQ(with, without);
+    EXPECT_GE(without.size(), 8u);
+}
+
+}  // namespace
+}  // namespace lumtrell::test

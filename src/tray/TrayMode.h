@@ -29,8 +29,9 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 // A desktop without a notification area would have no way back to a hidden window: there
 // the window is minimised as any other (to the taskbar) and the run goes on the same. Tray
 // hosts come and go, so the question is asked at every minimise and every tray button click
-// (a host that ends while the window is hidden in it takes the icon with it; the window
-// stays hidden until a host comes back).
+// (a host that ends while the window is hidden in it takes the icon with it: at the next
+// pass or run timer tick the window comes out minimised to the taskbar, see
+// CheckTrayStillThere).
 //
 // Builds the tray menu ("显示", "关于", "退出", a child of the window named "托盘菜单") and
 // connects itself to the window, the status line and the icon's events; asks the run
@@ -61,6 +62,15 @@ public:
     // nothing is saved first.
     void Quit();
 
+    // Asked by "退出" before it ends anything (the question about unsaved changes); an
+    // answer of false keeps the program running as it was. Signals do not ask it.
+    void setQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
+
+    // A window hidden in a tray whose host has ended since could not be reached: the icon
+    // goes and the window is shown minimised to the taskbar, as where there was no tray.
+    // Runs at every pass of a run; the window connects the run timer's ticks to it too.
+    void CheckTrayStillThere();
+
     bool isInTray() const { return icon_.isShown(); }
     TrayIcon& icon() { return icon_; }
     QMenu& menu() { return *menu_; }
@@ -88,6 +98,7 @@ private:
     QAction* quitAction_;
     TrayIcon icon_;
     std::function<bool()> trayAvailable_;
+    std::function<bool()> quitCheck_;
 };
 
 }  // namespace lumtrell

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStatusBar>
@@ -18,10 +19,14 @@
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
+#include "app/KeptWindowPlace.h"
 #include "app/PageLifecycle.h"
+#include "app/SaveQuestion.h"
+#include "browser/BrowserProfile.h"
 #include "browser/BrowserBox.h"
 #include "browser/EngineSurface.h"
 #include "controls/WindowDragger.h"
+#include "cycle/Quitting.h"
 #include "controls/WindowState.h"
 #include "signin/SignInList.h"
 #include "signin/SignInPass.h"
@@ -43,7 +48,7 @@ QString RuleHelpText() {
     const QStringList lines = {
         QStringLiteral("填写规则：G/P@站点编号#实际网址<POST数据>。如："),
         QStringLiteral("G@1#http://bbs.example.com/get.php （直接访问即可签到的地址）"),
-        QStringLiteral("G@2#http://forum.example.net/get.php&&formhash={formhash} （直接访问但有一个变量）"),
+        QStringLiteral("G@2#http://forum.example.net/get.php&formhash={formhash} （直接访问但有一个变量）"),
         QStringLiteral("P@3#http://club.example.org/post.php<formhash={formhash}>（POST且有变量）"),
         QStringLiteral("变量以{}包含，这个变量名必须是按钮的name，变量值是按钮的value，如：{formhash}。"),
         QStringLiteral("POST提交内容写在<>里，以k=v形式书写，POST方式内容部分依然可以使用一个变量。"),
@@ -74,6 +79,9 @@ QString MainWindow::IdleStatusText() {
 }
 QString MainWindow::SavedStatusText() { return QStringLiteral("已保存信息到配置文件"); }
 QString MainWindow::SaveFailedStatusText() { return QStringLiteral("保存失败，配置文件无法写入"); }
+QString MainWindow::BrowserDataNotKeptStatusText() {
+    return QStringLiteral("浏览器数据目录无法写入，登录只保留到本次退出");
+}
 
 namespace {
 
@@ -98,11 +106,12 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     setObjectName(QStringLiteral("主窗口"));
     BindControls();
 
-    // A fixed single border with a minimise button and no maximise button.
+    // A border that resizes from the designed size upward, with minimise and maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(kClientSize);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(kClientSize);
+    resize(kClientSize);
     setWindowIcon(LumtrellIcon());
 
     // A tab strip as low as the Windows one, so that the page controls keep their places.
@@ -114,6 +123,13 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
                                        QStringLiteral("WenQuanYi Micro Hei")},
                                       12));
     ruleHelpLabel_->setText(RuleHelpText());
+    // The interval captions in one known font, so that the longest a settings file can
+    // give ("间隔刷新32767分钟") ends before the save button.
+    for (QLabel* caption : {refreshCaption_, siteIntervalCaption_}) {
+        caption->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                    QStringLiteral("WenQuanYi Micro Hei")},
+                                   12));
+    }
 
     dragger_ = new WindowDragger(this);
     for (QLabel* label : findChildren<QLabel*>()) dragger_->watch(label);
@@ -133,6 +149,10 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
         browserBox(slot)->setProfile(profile);
         connect(jumpButton(slot), &QPushButton::clicked, this,
                 [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
+        // Enter in the address box jumps as the button does.
+        connect(addressEdit(slot), &QLineEdit::returnPressed, this,
+                [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
+        addressEdit(slot)->setPlaceholderText(QStringLiteral("论坛网址，例如 https://bbs.example.com/"));
         run.boxes[slot - 1] = browserBox(slot);
     }
     run.address = [this](int slot) { return addressEdit(slot)->text(); };
@@ -170,6 +190,11 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // Pages out of view are frozen and discarded between passes.
     pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
 
+    // A tray host that ended while the window was in it is noticed at the next tick at the
+    // latest (a pass notices it too), and 退出 asks about unsaved changes first.
+    connect(runTimer_, &RunTimer::tick, trayMode_, &TrayMode::CheckTrayStillThere);
+    trayMode_->setQuitCheck([this] { return mayEnd(); });
+
     connect(addRuleButton_, &QPushButton::clicked, this, [this] { AddSignInRule(signInList_); });
     connect(deleteRuleButton_, &QPushButton::clicked, this,
             [this] { DeleteSignInRule(signInList_); });
@@ -185,9 +210,32 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
             });
 
     WindowCreated();
+
+    // Where the browser data cannot be kept, the pages still load; the logins end with the
+    // program. Said once, on the status line.
+    if (profile != nullptr && !profile->keepsLogins()) {
+        statusLine_->write(BrowserDataNotKeptStatusText());
+    }
+
+    // The window grows from its designed size: the tabs and the browser boxes with it, the
+    // bottom row and the status line down. (The page controls are tracked once placed.)
+    growth_.track(tabs_, WindowGrowth::Widen | WindowGrowth::Heighten);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             refreshSlider_->widget(), refreshCaption_, siteIntervalSlider_->widget(),
+             siteIntervalCaption_, saveButton_, testButton_, aboutButton_, trayButton_}) {
+        growth_.track(control, WindowGrowth::MoveDown);
+    }
+    growth_.track(Bind<QStatusBar>(this, QStringLiteral("状态条")),
+                  WindowGrowth::MoveDown | WindowGrowth::Widen);
+    if (const std::optional<WindowPlace> place = LoadWindowPlace(dataDir_)) {
+        keptPlace_ = RestoreWindowPlace(*place, *this);
+    }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The size and place of a window the user has seen are kept for the next start.
+    if (pagesPlaced_) SaveWindowPlace(dataDir_, *this);
+}
 
 void MainWindow::BindControls() {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
@@ -274,6 +322,7 @@ void MainWindow::LoadSettings() {
     refreshCaption_->setText(RefreshIntervalCaption(reloadText));
     siteIntervalSlider_->setPosition(NumberFromText(ToGb18030(siteText)));
     siteIntervalCaption_->setText(SiteIntervalCaption(siteText));
+    savedSnapshot_ = SettingsSnapshot();
 }
 
 void MainWindow::SaveSettings() {
@@ -291,11 +340,48 @@ void MainWindow::SaveSettings() {
     }
     const bool saved = SaveSettingsFile(SettingsFilePath(), values);
     statusLine_->write(saved ? SavedStatusText() : SaveFailedStatusText());
+    if (saved) savedSnapshot_ = SettingsSnapshot();
+}
+
+// The values the settings file would take from the window, in a fixed order.
+QStringList MainWindow::SettingsSnapshot() const {
+    QStringList values;
+    for (int slot = 1; slot <= kSiteCount; ++slot) values << addressEdit(slot)->text();
+    values << QString::number(refreshSlider_->position())
+           << QString::number(siteIntervalSlider_->position());
+    for (int i = 0; i < signInList_.count(); ++i) values << signInList_.textAt(i);
+    return values;
+}
+
+bool MainWindow::hasUnsavedChanges() const { return SettingsSnapshot() != savedSnapshot_; }
+
+bool MainWindow::mayEnd() {
+    if (!hasUnsavedChanges()) return true;
+    switch (AskToSaveChanges(this)) {
+        case SaveAnswer::Save:
+            SaveSettings();
+            // A save that failed says so on the status line; ending now would lose the values.
+            return !hasUnsavedChanges();
+        case SaveAnswer::Discard:
+            return true;
+        case SaveAnswer::Cancel:
+            break;
+    }
+    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!IsQuitting() && !mayEnd()) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     emit closed();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    growth_.apply(event->size() - kClientSize);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -303,6 +389,19 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!pagesPlaced_) {
         PlacePageControls();
         pagesPlaced_ = true;
+        // The page controls in their designed places: the browser boxes and the rule list grow
+        // with the window, the address boxes widen, the buttons keep to the right edge.
+        for (int slot = 1; slot <= kSiteCount; ++slot) {
+            growth_.track(addressEdit(slot), WindowGrowth::Widen);
+            growth_.track(jumpButton(slot), WindowGrowth::MoveRight);
+            growth_.track(browserBox(slot), WindowGrowth::Widen | WindowGrowth::Heighten);
+        }
+        growth_.track(signInList_.widget(), WindowGrowth::Widen | WindowGrowth::Heighten);
+        growth_.track(addRuleButton_, WindowGrowth::MoveRight);
+        growth_.track(deleteRuleButton_, WindowGrowth::MoveRight);
+        growth_.track(signInNowButton_, WindowGrowth::MoveRight | WindowGrowth::MoveDown);
+        growth_.track(ruleHelpLabel_, WindowGrowth::MoveDown);
+        growth_.apply(size() - kClientSize);
     }
 }
 

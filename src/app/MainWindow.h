@@ -12,6 +12,7 @@
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
+#include "app/WindowGrowth.h"
 
 class QLabel;
 class QLineEdit;
@@ -57,10 +58,21 @@ public:
     static QString IdleStatusText();
     static QString SavedStatusText();
     static QString SaveFailedStatusText();
+    static QString BrowserDataNotKeptStatusText();
 
     void LoadSettings();
     void SaveSettings();
     QString SettingsFilePath() const;
+
+    // Whether the addresses, the sliders or the rules differ from what was last loaded or
+    // saved.
+    bool hasUnsavedChanges() const;
+    // Before the user ends the program: with unsaved changes, asks whether to save them
+    // (AskToSaveChanges) and saves on 保存. Returns whether the program may end: not on
+    // 取消, nor when the save failed.
+    bool mayEnd();
+    // Whether the window took a size and place kept from an earlier start (window.ini).
+    bool hasKeptPlace() const { return keptPlace_; }
 
     QLineEdit* addressEdit(int slot) const { return addressEdits_.at(slot - 1); }
     QPushButton* jumpButton(int slot) const { return jumpButtons_.at(slot - 1); }
@@ -100,12 +112,14 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BindControls();
     void WindowCreated();
     void PlacePageControls();
     void ShowRunMode(RunMode mode);
+    QStringList SettingsSnapshot() const;
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
@@ -136,6 +150,10 @@ private:
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;
     bool pagesPlaced_ = false;
+    // What the controls held at the last load or save.
+    QStringList savedSnapshot_;
+    WindowGrowth growth_;
+    bool keptPlace_ = false;
 };
 
 }  // namespace lumtrell

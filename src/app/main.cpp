@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
             window.activateWindow();
         });
         window.show();
-        lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
+        // A window with no size and place kept from an earlier start opens centred.
+        if (!window.hasKeptPlace()) {
+            lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
+        }
         // --tray: as if the user clicked the one-click tray button right away. The click runs
         // inside the event loop, so that quitting during its first pass ends the program.
         if (options.tray) {

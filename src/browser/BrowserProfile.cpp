@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
@@ -26,6 +27,27 @@ QWebEngineProfile* BrowserProfile::engineProfile() {
     if (closed_) return nullptr;
     if (engineProfile_ != nullptr) return engineProfile_;
 
+    QWebEngineProfile* profile = nullptr;
+    if (keepsLogins()) {
+        profile = new QWebEngineProfile(QString::fromLatin1(kStorageName), this);
+        profile->setPersistentStoragePath(storagePath_);
+        profile->setCachePath(QDir(storagePath_).filePath(QStringLiteral("cache")));
+        // Cookies the site asks to keep (an expiry date or Max-Age) survive a restart;
+        // session cookies end with the program, as in the user's own browser.
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    } else {
+        // Nowhere to keep them: the pages load the same, their cookies live in memory.
+        profile = new QWebEngineProfile(this);
+    }
+    // The boxes never save files: a download is refused, whoever asks for it.
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest* download) { download->cancel(); });
+    engineProfile_ = profile;
+    return engineProfile_;
+}
+
+bool BrowserProfile::keepsLogins() {
+    if (keepsLogins_ >= 0) return keepsLogins_ == 1;
     // The folder holds the user's cookies, and with them the logins: it is made here, for
     // the user alone, before the engine would make it with its own permissions. A folder
     // that is already there keeps the permissions it has.
@@ -34,17 +56,15 @@ QWebEngineProfile* BrowserProfile::engineProfile() {
         QDir().mkdir(storagePath_,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    auto* profile = new QWebEngineProfile(QString::fromLatin1(kStorageName), this);
-    profile->setPersistentStoragePath(storagePath_);
-    profile->setCachePath(QDir(storagePath_).filePath(QStringLiteral("cache")));
-    // Cookies the site asks to keep (an expiry date or Max-Age) survive a restart; session
-    // cookies end with the program, as in the user's own browser.
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    // The boxes never save files: a download is refused, whoever asks for it.
-    connect(profile, &QWebEngineProfile::downloadRequested, this,
-            [](QWebEngineDownloadRequest* download) { download->cancel(); });
-    engineProfile_ = profile;
-    return engineProfile_;
+    // Writable means a file can be made in it: the permission bits alone do not say so for
+    // root, nor on a file system mounted read-only.
+    bool usable = QFileInfo(storagePath_).isDir();
+    if (usable) {
+        QTemporaryFile probe(QDir(storagePath_).filePath(QStringLiteral("write-check-XXXXXX")));
+        usable = probe.open();
+    }
+    keepsLogins_ = usable ? 1 : 0;
+    return usable;
 }
 
 void BrowserProfile::close() {

@@ -30,6 +30,11 @@ public:
     static QString StoragePathFor(const QString& dataDir);
     QString storagePath() const { return storagePath_; }
 
+    // Whether the browser folder can be made and written, so that logins outlive the
+    // program. Asked once (it makes the folder if need be); where the answer is no, the
+    // engine profile is kept in memory only and the logins last until the program ends.
+    bool keepsLogins();
+
     // The engine profile, made on the first call. nullptr once the profile is closed.
     QWebEngineProfile* engineProfile();
     bool isStarted() const { return engineProfile_ != nullptr; }
@@ -47,6 +52,7 @@ private:
     QString storagePath_;
     QWebEngineProfile* engineProfile_ = nullptr;
     bool closed_ = false;
+    int keepsLogins_ = -1;  // not asked yet
 };
 
 }  // namespace lumtrell

@@ -56,6 +56,7 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
     connect(&status_, &StatusLine::written, this,
             [this](const QString& text) { icon_.SetTrayTip(text); });
     connect(&icon_, &TrayIcon::trayEvent, this, &TrayMode::TrayEvent);
+    connect(&run_, &RunControl::passStarted, this, &TrayMode::CheckTrayStillThere);
 }
 
 TrayMode::~TrayMode() = default;
@@ -150,7 +151,16 @@ void TrayMode::ShowMenuAtPointer() {
 #endif
 }
 
+void TrayMode::CheckTrayStillThere() {
+    if (IsQuitting() || !isInTray() || window_->isVisible() || trayAvailable_()) return;
+    // The icon goes first, so that the show below is not taken back into the tray.
+    icon_.SetTrayIcon();
+    window_->setWindowState((window_->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+    window_->show();
+}
+
 void TrayMode::Quit() {
+    if (!IsQuitting() && quitCheck_ && !quitCheck_()) return;
     // Quitting first: every pending wait of a pass stops, and the pass makes no request
     // after it.
     BeginQuitting();

@@ -31,8 +31,9 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 // A desktop without a notification area would have no way back to a hidden window: there
 // the window is minimised as any other (to the taskbar) and the run goes on the same. Tray
 // hosts come and go, so the question is asked at every minimise and every tray button click
-// (a host that ends while the window is hidden in it takes the icon with it; the window
-// stays hidden until a host comes back).
+// (a host that ends while the window is hidden in it takes the icon with it: at the next
+// pass or run timer tick the window comes out minimised to the taskbar, see
+// CheckTrayStillThere).
 //
 // Builds the tray menu ("显示", "关于", the checkable "开机自动托盘挂机" once offered, "退出";
 // a child of the window named "托盘菜单") and
@@ -63,6 +64,15 @@ public:
     // even in the middle of a pass (every pending wait stops). No run is stopped and
     // nothing is saved first.
     void Quit();
+
+    // Asked by "退出" before it ends anything (the question about unsaved changes); an
+    // answer of false keeps the program running as it was. Signals do not ask it.
+    void setQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
+
+    // A window hidden in a tray whose host has ended since could not be reached: the icon
+    // goes and the window is shown minimised to the taskbar, as where there was no tray.
+    // Runs at every pass of a run; the window connects the run timer's ticks to it too.
+    void CheckTrayStillThere();
 
     bool isInTray() const { return icon_.isShown(); }
     TrayIcon& icon() { return icon_; }
@@ -103,6 +113,7 @@ private:
     QString autostartDataDir_;
     TrayIcon icon_;
     std::function<bool()> trayAvailable_;
+    std::function<bool()> quitCheck_;
 };
 
 }  // namespace lumtrell

@@ -84,10 +84,10 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
         {"删除签到", "QPushButton", 9, {416, 70, 96, 24}, "删除签到"},
         {"立即签到", "QPushButton", 9, {416, 168, 96, 24}, "立即签到"},
         {"标签1", "QLabel", 9, {15, 200, 496, 104}, {}},
-        {"间隔时间滑动", "QSlider", 0, {0, 316, 100, 28}, {}},
-        {"间隔时间显示", "QLabel", 0, {98, 322, 86, 22}, "间隔刷新10分钟"},
-        {"站点间隔滑动", "QSlider", 0, {0, 339, 100, 28}, {}},
-        {"站点间隔显示", "QLabel", 0, {98, 344, 78, 22}, "站点间隔5秒"},
+        {"间隔时间滑动", "QSlider", 0, {0, 316, 76, 28}, {}},
+        {"间隔时间显示", "QLabel", 0, {76, 322, 108, 22}, "间隔刷新10分钟"},
+        {"站点间隔滑动", "QSlider", 0, {0, 339, 76, 28}, {}},
+        {"站点间隔显示", "QLabel", 0, {76, 344, 108, 22}, "站点间隔5秒"},
         {"保存按钮", "QPushButton", 0, {185, 324, 70, 40}, "保存配置"},
         {"挂机测试", "QPushButton", 0, {264, 324, 70, 40}, "挂机测试"},
         {"关于按钮", "QPushButton", 0, {343, 324, 70, 40}, "关于&&更新"},
@@ -154,7 +154,9 @@ TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("G@1#http://")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/get.php （直接访问即可签到的地址）")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("G@2#http://")));
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/get.php&&formhash={formhash} （直接访问但有一个变量）")));
+    // One "&" shown, as the Windows label shows its "&&".
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/get.php&formhash={formhash} （直接访问但有一个变量）")));
+    EXPECT_FALSE(window->ruleHelpLabel()->text().contains(QStringLiteral("&&")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("P@3#http://")));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("/post.php<formhash={formhash}>（POST且有变量）")));
     const QString host1 = lines[1].section('/', 2, 2), host2 = lines[2].section('/', 2, 2),
@@ -163,12 +165,13 @@ TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
     EXPECT_FALSE(window->ruleHelpLabel()->text().endsWith('\n'));
 }
 
-TEST_F(MainWindowTest, TheWindowHasAFixedFrameWithoutMaximiseAndEscDoesNotCloseIt) {
+TEST_F(MainWindowTest, TheWindowOpensAtItsSmallestSizeWithMaximiseAndEscDoesNotCloseIt) {
     auto window = open();
     window->show();
     EXPECT_EQ(window->size(), QSize(521, 398));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), QSize(521, 398));
+    EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowIcon().isNull());
     QTest::keyClick(window.get(), Qt::Key_Escape);

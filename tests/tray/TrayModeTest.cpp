@@ -323,6 +323,81 @@ TEST_F(TrayModeTest, WindowEventsDuringAPassReachTheTray) {
     EXPECT_FALSE(tray->isInTray());
 }
 
+// A tray host that ends while the window is hidden in it takes the icon along: the window
+// must come out, minimised to the taskbar, by the next pass or tick of the run.
+TEST_F(TrayModeTest, AWindowLeftInATrayThatWentAwayComesOutAtTheNextPassOrTick) {
+    const struct {
+        const char* at;
+        std::function<void()> next;
+    } cases[] = {
+        {"a pass", [this] { run->TimerTick(); }},
+        {"a tick of the run timer", [this] { tray->CheckTrayStillThere(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        trayPresent = true;
+        ShowCentred();
+        trayButton->click();
+        Settle();
+        ASSERT_TRUE(tray->isInTray());
+        ASSERT_FALSE(window.isVisible());
+
+        trayPresent = false;  // the host ends
+        Settle();
+        EXPECT_FALSE(window.isVisible()) << "nothing polls between passes";
+        calls.clear();
+        c.next();
+        Settle();
+        EXPECT_TRUE(window.isVisible()) << "stranded: hidden with no icon";
+        EXPECT_TRUE(window.isMinimized()) << "on the taskbar, as with no tray at all";
+        EXPECT_FALSE(tray->isInTray());
+        EXPECT_TRUE(run->isRunActive()) << "the run goes on";
+
+        // Restored from the taskbar and minimised again: still reachable.
+        window.setWindowState(Qt::WindowNoState);
+        Settle();
+        window.setWindowState(Qt::WindowMinimized);
+        Settle();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(tray->isInTray());
+        run->StopRun();
+        window.setWindowState(Qt::WindowNoState);
+        Settle();
+    }
+}
+
+TEST_F(TrayModeTest, WhileTheTrayIsThereAPassLeavesTheWindowInIt) {
+    ShowCentred();
+    trayButton->click();
+    Settle();
+    run->TimerTick();
+    tray->CheckTrayStillThere();
+    Settle();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tray->isInTray());
+    // A window out of the tray is not touched either.
+    tray->LeaveTray();
+    trayPresent = false;
+    tray->CheckTrayStillThere();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+}
+
+TEST_F(TrayModeTest, QuitAsksItsCheckFirstAndAFalseAnswerKeepsEverything) {
+    int asked = 0;
+    tray->setQuitCheck([&] {
+        ++asked;
+        return false;
+    });
+    ShowCentred();
+    window.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(tray->isInTray());
+    Item("退出")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(IsQuitting());
+    EXPECT_TRUE(tray->isInTray()) << "the icon stays";
+}
+
 class TrayQuitTest : public TrayQuitFixture {
 protected:
     TrayQuitTest() {

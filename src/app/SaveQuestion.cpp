@@ -1,0 +1,40 @@
+#include "app/SaveQuestion.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+
+namespace lumtrell {
+
+namespace {
+
+SaveQuestionAnswerer& Answerer() {
+    static SaveQuestionAnswerer answerer;
+    return answerer;
+}
+
+}  // namespace
+
+SaveQuestionAnswerer SetSaveQuestionAnswerer(SaveQuestionAnswerer answerer) {
+    return std::exchange(Answerer(), std::move(answerer));
+}
+
+SaveAnswer AskToSaveChanges(QWidget* owner) {
+    if (Answerer()) return Answerer()();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("友情提醒"),
+                    QStringLiteral("配置已修改但未保存，是否保存到配置文件？"), QMessageBox::NoButton,
+                    owner);
+    box.setObjectName(QStringLiteral("saveQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return SaveAnswer::Save;
+    if (box.clickedButton() == discard) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
+}  // namespace lumtrell

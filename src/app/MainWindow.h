@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,9 @@ namespace lumtrell {
 
 class BrowserBox;
 class BrowserProfile;
+class RecordTab;
+class RunGatherer;
+class RunRecord;
 class TrayMode;
 class WindowDragger;
 
@@ -83,6 +87,11 @@ public:
     QMenu& trayMenu();
     RunControl& runControl() { return *runControl_; }
     TrayMode& trayMode() { return *trayMode_; }
+    // The run record of this program run, its tab, and what tells the user from the tray
+    // (replaceable for the tests).
+    RunRecord& runRecord() { return *runRecord_; }
+    RecordTab& recordTab() { return *recordTab_; }
+    void setTrayMessage(std::function<void(const QString& text)> show) { trayMessage_ = std::move(show); }
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (disabled and silent), then both sliders, the save
@@ -104,6 +113,7 @@ private:
     void WindowCreated();
     void PlacePageControls();
     void ShowRunMode(RunMode mode);
+    void ShowRunRecord();
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
@@ -129,6 +139,10 @@ private:
     WindowDragger* dragger_ = nullptr;
     RunControl* runControl_ = nullptr;
     TrayMode* trayMode_ = nullptr;
+    RunRecord* runRecord_ = nullptr;
+    RunGatherer* runGatherer_ = nullptr;
+    RecordTab* recordTab_ = nullptr;
+    std::function<void(const QString&)> trayMessage_;
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;

@@ -4,7 +4,7 @@ LUMTRELL_PACKAGES=(
   cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-tools-dev
   libpng-dev zlib1g-dev libgl-dev libxkbcommon-dev
-  libcpp-httplib-dev libgtest-dev libbenchmark-dev
+  libcpp-httplib-dev libgtest-dev libbenchmark-dev libspdlog-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth x11-utils xdotool trayer fonts-wqy-microhei
   help2man lintian desktop-file-utils appstream

@@ -15,7 +15,9 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
@@ -28,6 +30,9 @@
 #include "controls/WindowDragger.h"
 #include "cycle/Quitting.h"
 #include "controls/WindowState.h"
+#include "record/RecordTab.h"
+#include "record/RunGatherer.h"
+#include "record/RunRecord.h"
 #include "signin/SignInList.h"
 #include "signin/SignInPass.h"
 #include "sites/SiteJump.h"
@@ -155,6 +160,11 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
         addressEdit(slot)->setPlaceholderText(QStringLiteral("论坛网址，例如 https://bbs.example.com/"));
         run.boxes[slot - 1] = browserBox(slot);
     }
+    // The run record stands between the run and the boxes and notes what each request got.
+    runRecord_ = new RunRecord(QDir(dataDir_).filePath(QStringLiteral("lumtrell-record.log")), this);
+    runGatherer_ = new RunGatherer(*runRecord_, run.boxes, this);
+    for (int slot = 1; slot <= kSiteCount; ++slot) runGatherer_->watch(slot, browserBox(slot));
+    run.boxes = runGatherer_->boxes();
     run.address = [this](int slot) { return addressEdit(slot)->text(); };
     run.refreshMinutes = [this] { return refreshSlider_->position(); };
     run.siteIntervalSeconds = [this] { return siteIntervalSlider_->position(); };
@@ -169,6 +179,9 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     signIn.ruleText = [this](int index) { return signInList_.textAt(index); };
     signIn.siteIntervalSeconds = run.siteIntervalSeconds;
     signIn.stopped = [this] { return runControl_->isPassStopped(); };
+    signIn.report = [gatherer = runGatherer_](const SignInReport& report) {
+        gatherer->SignInReported(report);
+    };
     runControl_->setSignInPass([signIn, clock = &clock] { return SignInPass(signIn, *clock); });
     connect(signInNowButton_, &QPushButton::clicked, runControl_, &RunControl::SignInNow);
     runControl_->setSweep([] { SweepNotificationArea(); });
@@ -194,6 +207,8 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // latest (a pass notices it too), and 退出 asks about unsaved changes first.
     connect(runTimer_, &RunTimer::tick, trayMode_, &TrayMode::CheckTrayStillThere);
     trayMode_->setQuitCheck([this] { return mayEnd(); });
+
+    ShowRunRecord();
 
     connect(addRuleButton_, &QPushButton::clicked, this, [this] { AddSignInRule(signInList_); });
     connect(deleteRuleButton_, &QPushButton::clicked, this,
@@ -417,6 +432,34 @@ void MainWindow::PlacePageControls() {
             child->move(child->pos() - offset);
         }
     }
+}
+
+// The run record's tab after 自动签到, the site tabs' marks, the status line's word when the
+// log file cannot be written and, while the window is in the tray, a message when something
+// goes wrong that was right before.
+void MainWindow::ShowRunRecord() {
+    recordTab_ = new RecordTab(*runRecord_, tabs_);
+    tabs_->addTab(recordTab_, QStringLiteral("运行记录"));
+    std::array<int, kSiteCount> tabIndex{};
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        QWidget* page = browserBox(slot);
+        while (page != nullptr && tabs_->indexOf(page) < 0) page = page->parentWidget();
+        tabIndex[slot - 1] = page != nullptr ? tabs_->indexOf(page) : -1;
+    }
+    new SiteTabMarks(*runRecord_, *tabs_, tabIndex, this);
+    const auto cannotSave = [this] {
+        statusLine_->write(QStringLiteral("运行记录无法保存到文件：") + runRecord_->logPath());
+    };
+    connect(runRecord_, &RunRecord::savingFailed, this, cannotSave);
+    // A log file that cannot be opened is said once, after the window's first status.
+    if (!runRecord_->isSaving()) QTimer::singleShot(0, this, cannotSave);
+    trayMessage_ = [this](const QString& text) {
+        QSystemTrayIcon& icon = trayMode_->icon().systemIcon();
+        if (!trayMode_->isInTray() || !QSystemTrayIcon::supportsMessages()) return;
+        icon.showMessage(QStringLiteral("Lumtrell 运行记录"), text, QSystemTrayIcon::Warning);
+    };
+    connect(runRecord_, &RunRecord::turnedBad, this,
+            [this](const QString& text) { trayMessage_(text); });
 }
 
 }  // namespace lumtrell

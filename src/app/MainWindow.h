@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,9 @@ namespace lumtrell {
 class BrowserBox;
 class BrowserProfile;
 class PageLifecycle;
+class RecordTab;
+class RunGatherer;
+class RunRecord;
 class TrayMode;
 class WindowDragger;
 
@@ -97,6 +101,11 @@ public:
     RunControl& runControl() { return *runControl_; }
     TrayMode& trayMode() { return *trayMode_; }
     PageLifecycle& pageLifecycle() { return *pageLifecycle_; }
+    // The run record of this program run, its tab, and what tells the user from the tray
+    // (replaceable for the tests).
+    RunRecord& runRecord() { return *runRecord_; }
+    RecordTab& recordTab() { return *recordTab_; }
+    void setTrayMessage(std::function<void(const QString& text)> show) { trayMessage_ = std::move(show); }
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (disabled and silent), then both sliders, the save
@@ -120,6 +129,7 @@ private:
     void PlacePageControls();
     void ShowRunMode(RunMode mode);
     QStringList SettingsSnapshot() const;
+    void ShowRunRecord();
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
@@ -146,6 +156,10 @@ private:
     RunControl* runControl_ = nullptr;
     TrayMode* trayMode_ = nullptr;
     PageLifecycle* pageLifecycle_ = nullptr;
+    RunRecord* runRecord_ = nullptr;
+    RunGatherer* runGatherer_ = nullptr;
+    RecordTab* recordTab_ = nullptr;
+    std::function<void(const QString&)> trayMessage_;
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;

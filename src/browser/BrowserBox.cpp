@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -114,6 +115,7 @@ bool BrowserBox::ensureView() {
     view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadStarted, this, &BrowserBox::onLoadStarted);
     connect(page_, &QWebEnginePage::loadFinished, this, &BrowserBox::onLoadFinished);
+    connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserBox::onLoadingChanged);
 
     if (layout() == nullptr) {
         auto* box = new QVBoxLayout(this);
@@ -140,6 +142,7 @@ void BrowserBox::load(const QWebEngineHttpRequest& request) {
     // address first.
     // From here on the shown page is the old one until the engine reports the new load.
     loadState_ = LoadState::Loading;
+    requested_ = request.url();
     page_->load(request);
 }
 
@@ -150,6 +153,27 @@ void BrowserBox::onLoadFinished(bool ok) {
     loadState_ = ok ? LoadState::Loaded : LoadState::Failed;
     if (ok) hasLoadedPage_ = true;
     emit loadFinished(ok);
+}
+
+// The engine reports an HTTP error answer (a page with a status of 400 or more) as a failed
+// load in the HTTP status domain, its code the status; any other failure in its own domains.
+void BrowserBox::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    const auto status = info.status();
+    if (status != QWebEngineLoadingInfo::LoadSucceededStatus &&
+        status != QWebEngineLoadingInfo::LoadFailedStatus)
+        return;
+    LoadOutcome outcome;
+    outcome.requested = requested_.isEmpty() ? info.url() : requested_;
+    outcome.final = info.url();
+    outcome.ok = status == QWebEngineLoadingInfo::LoadSucceededStatus;
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400)
+        outcome.httpStatus = info.errorCode();
+    if (!outcome.ok) {
+        outcome.errorText = info.errorString();
+        if (outcome.errorText.isEmpty() && outcome.httpStatus != 0)
+            outcome.errorText = QStringLiteral("HTTP %1").arg(outcome.httpStatus);
+    }
+    emit loadReported(outcome);
 }
 
 }  // namespace lumtrell

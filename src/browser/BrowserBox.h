@@ -10,8 +10,10 @@
 
 #include "browser/BrowserBoxApi.h"
 #include "browser/BrowserProfile.h"
+#include "browser/LoadOutcome.h"
 
 class QWebEngineHttpRequest;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace lumtrell {
@@ -70,6 +72,9 @@ public:
 signals:
     // The page of the last navigation finished loading (ok false: an error page).
     void loadFinished(bool ok);
+    // A navigation ended, loaded or failed, with what the engine said of it. A load that a
+    // newer navigation cut short reports nothing.
+    void loadReported(const lumtrell::LoadOutcome& outcome);
 
 private:
     bool ensureView();
@@ -77,6 +82,7 @@ private:
     void load(const QWebEngineHttpRequest& request);
     void onLoadStarted();
     void onLoadFinished(bool ok);
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
 
     QPointer<BrowserProfile> profile_;
     QWebEngineView* view_ = nullptr;
@@ -84,6 +90,8 @@ private:
     bool silent_ = false;
     bool hasLoadedPage_ = false;
     LoadState loadState_ = LoadState::Empty;
+    // The address of the last navigation asked for.
+    QUrl requested_;
     // Expires when the box starts to go away, before its page does: script results that
     // arrive during the teardown are dropped.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);

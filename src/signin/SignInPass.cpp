@@ -18,9 +18,26 @@ enum class RuleEnd { Done, Quitting };
 
 bool Stopped(const SignInInputs& inputs) { return inputs.stopped && inputs.stopped(); }
 
+void Report(const SignInInputs& inputs, SignInReport report) {
+    if (inputs.report) inputs.report(report);
+}
+
+SignInReport ReportOf(int number, const SignInRule& rule, SignInReport::Sent sent) {
+    SignInReport report;
+    report.number = number;
+    report.method = FromGb18030(rule.method);
+    report.site = rule.site;
+    report.sent = sent;
+    return report;
+}
+
 RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const SignInRule& rule,
-                 RunClock& clock) {
-    if (box == nullptr || (rule.method != "G" && rule.method != "P")) return RuleEnd::Done;
+                 int number, RunClock& clock) {
+    if (box == nullptr) return RuleEnd::Done;
+    if (rule.method != "G" && rule.method != "P") {
+        Report(inputs, ReportOf(number, rule, SignInReport::Sent::OtherMethod));
+        return RuleEnd::Done;
+    }
     std::optional<PageField> field;
     if (rule.hasVariable) {
         field = LookupPageField(*box, FromGb18030(rule.variable), clock);
@@ -31,14 +48,27 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const SignInRul
     const bool ready = field && field->outcome == Outcome::Done;
     if (rule.method == "G") {
         // A page that was not ready gives no address to load.
-        if (field && !ready) return RuleEnd::Done;
+        if (field && !ready) {
+            SignInReport report = ReportOf(number, rule, SignInReport::Sent::PageNotReady);
+            report.address = FromGb18030(rule.target);
+            report.variableMissing = true;
+            Report(inputs, report);
+            return RuleEnd::Done;
+        }
         const QByteArray target =
             ready ? FillGetTarget(rule.target, PlaceholderOf(rule), field->value) : rule.target;
+        SignInReport report = ReportOf(number, rule, SignInReport::Sent::Sent);
+        report.address = FromGb18030(target);
+        Report(inputs, report);
         box->navigate(FromGb18030(target));
     } else {
         // A page that was not ready leaves the placeholder in the data.
         const QByteArray body =
             ready ? FillPostData(rule.postData, PlaceholderOf(rule), field->value) : rule.postData;
+        SignInReport report = ReportOf(number, rule, SignInReport::Sent::Sent);
+        report.address = FromGb18030(rule.address);
+        report.variableMissing = field && !ready;
+        Report(inputs, report);
         box->navigatePost(FromGb18030(rule.address), body, QByteArray(kSignInPostHeader));
     }
     return RuleEnd::Done;
@@ -57,8 +87,12 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
         // starts with a UTF-8 byte-order mark and say nothing of their encoding, while
         // GB18030 has bytes for every character the text can hold.
         const SignInRule rule = ParseSignInRule(ToGb18030(inputs.ruleText(i)));
-        if (!IsSlot(rule.site)) continue;
-        if (CarryOut(inputs, inputs.boxes[rule.site - 1], rule, clock) == RuleEnd::Quitting) {
+        if (!IsSlot(rule.site)) {
+            Report(inputs, ReportOf(i + 1, rule, SignInReport::Sent::SiteOutOfRange));
+            continue;
+        }
+        if (CarryOut(inputs, inputs.boxes[rule.site - 1], rule, i + 1, clock) ==
+            RuleEnd::Quitting) {
             return WaitResult::Quitting;
         }
         if (clock.wait(SiteIntervalMs(inputs.siteIntervalSeconds())) == WaitResult::Quitting) {

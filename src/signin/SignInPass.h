@@ -16,6 +16,25 @@ namespace lumtrell {
 inline constexpr char kSignInPostHeader[] =
     "Content-Type: application/x-www-form-urlencoded;charset=utf-8";
 
+// What became of one rule of a sign-in pass, told before its request is made (or instead of
+// it). Never carries the rule's post data.
+struct SignInReport {
+    enum class Sent {
+        Sent,           // the request was made (to `address`)
+        PageNotReady,   // a "G" rule whose page held no value for its variable within the budget
+        SiteOutOfRange, // the site is not 1 to 8
+        OtherMethod,    // the method is neither G nor P
+    };
+    int number = 0;     // the rule's 1-based place in the list
+    QString method;     // as written
+    int site = 0;       // as written
+    QString address;    // the address asked for (a "G" rule's target as filled in)
+    Sent sent = Sent::Sent;
+    // The rule has a variable that no element of the page supplied: a "P" rule then posts
+    // the placeholder as written.
+    bool variableMissing = false;
+};
+
 // What the sign-in pass reads of the window, read afresh at every step.
 struct SignInInputs {
     // The number of rules in the list, and the text of the rule at a 0-based position
@@ -28,6 +47,8 @@ struct SignInInputs {
     std::function<bool()> stopped;
     // Slot N's browser box at index N - 1.
     std::array<BrowserBoxApi*, kSiteCount> boxes{};
+    // Told of every rule once, as it is carried out or passed over (empty: nobody listens).
+    std::function<void(const SignInReport&)> report;
 };
 
 // Carries out the rules of the list, in list order.

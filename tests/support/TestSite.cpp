@@ -463,6 +463,22 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
         html(Page("ticker", "<script>setInterval(function () { fetch('/tick'); }, 100);</script>"));
     } else if (path == "/busy") {
         html(BusyPage());
+    } else if (path == "/turns-login") {
+        // A forum page on the first visit; a login form once the visit's cookie came back.
+        if (r.hasCookie("turns")) {
+            html(Page("login", "<form method=\"post\" action=\"/login\">"
+                               "<input name=\"user\"><input type=\"password\" name=\"pw\">"
+                               "</form>"));
+        } else {
+            out.set_header("Set-Cookie", "turns=1; Path=/turns-login");
+            html(Page("forum", "<p>welcome back</p><input type=\"password\" hidden>"));
+        }
+    } else if (path == "/slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        html(Page("slow", "<p>slow page</p>"));
+    } else if (path == "/sign-answer") {
+        html(Page("sign in", "<div>\xe7\xad\xbe\xe5\x88\xb0\xe6\x88\x90\xe5\x8a\x9f</div>"
+                             "<p>  points   +2 </p>"));
     } else if (path == "/echo") {
         html(Page("echo " + r.method, "<p>" + QByteArray::number(r.body.size()) + "</p>"));
     } else if (path == "/status") {

@@ -1,0 +1,43 @@
+#include "record/RecordLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+
+namespace lumtrell {
+
+RecordLog::RecordLog(const QString& path, std::size_t fileBytes, std::size_t keptFiles)
+    : path_(path) {
+    try {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            QFile::encodeName(path).toStdString(), fileBytes, keptFiles);
+        logger_ = std::make_shared<spdlog::logger>("run-record", std::move(sink));
+        // The line is the event as the record words it, time stamp included.
+        logger_->set_pattern("%v");
+        logger_->flush_on(spdlog::level::trace);
+        // A failed write throws, so that the record learns the file is lost.
+        logger_->set_error_handler([](const std::string& message) {
+            throw spdlog::spdlog_ex(message);
+        });
+    } catch (const std::exception&) {
+        logger_.reset();
+    }
+}
+
+RecordLog::~RecordLog() = default;
+
+bool RecordLog::write(const QString& line) {
+    if (!logger_) return false;
+    try {
+        const QByteArray bytes = line.toUtf8();
+        logger_->info(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        return true;
+    } catch (const std::exception&) {
+        logger_.reset();
+        return false;
+    }
+}
+
+}  // namespace lumtrell

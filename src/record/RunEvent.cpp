@@ -1,0 +1,74 @@
+#include "record/RunEvent.h"
+
+namespace lumtrell {
+
+QString AddressForRecord(const QUrl& url) {
+    if (!url.isValid()) return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+}
+
+// An address as typed may be no valid URL at all: whatever follows its first "?" goes.
+QString AddressForRecord(const QString& address) {
+    const QUrl url(address);
+    if (url.isValid() && !url.scheme().isEmpty()) return AddressForRecord(url);
+    const qsizetype query = address.indexOf(QLatin1Char('?'));
+    return query < 0 ? address : address.left(query);
+}
+
+QString TimeText(const RunEvent& event) {
+    return event.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString SiteText(const RunEvent& event) {
+    const int site = event.kind == EventKind::SignIn ? event.ruleSite : event.slot;
+    return QStringLiteral("站点%1").arg(site);
+}
+
+QString WhatText(const RunEvent& event) {
+    QString text;
+    if (event.kind == EventKind::SignIn) {
+        text = QStringLiteral("签到规则%1 %2 ").arg(event.rule).arg(event.method);
+    } else {
+        text = QStringLiteral("刷新 ");
+    }
+    text += event.requested;
+    if (!event.final.isEmpty() && event.final != event.requested)
+        text += QStringLiteral(" → ") + event.final;
+    if (event.variableMissing) text += QStringLiteral("（变量未在页面找到）");
+    return text;
+}
+
+QString ResultText(const RunEvent& event) {
+    QString text;
+    switch (event.result) {
+        case EventResult::Loaded:
+            text = QStringLiteral("已载入");
+            break;
+        case EventResult::Failed:
+            text = QStringLiteral("失败：") + event.resultText;
+            break;
+        case EventResult::NotSent:
+            text = QStringLiteral("未发送：") + event.resultText;
+            break;
+        case EventResult::Unfinished:
+            text = QStringLiteral("未载完");
+            break;
+    }
+    if (event.elapsedMs >= 0) text += QStringLiteral(" %1秒").arg(event.elapsedMs / 1000.0, 0, 'f', 1);
+    if (event.signedOut) text += QStringLiteral("，疑似已退出登录");
+    if (!event.title.isEmpty()) text += QStringLiteral("，标题「%1」").arg(event.title);
+    return text;
+}
+
+QString LogLine(const RunEvent& event) {
+    QString line = TimeText(event) + QLatin1Char('\t') + SiteText(event) + QLatin1Char('\t') +
+                   WhatText(event) + QLatin1Char('\t') + ResultText(event);
+    if (!event.answer.isEmpty()) line += QStringLiteral("\t回应：") + event.answer;
+    // One event, one line, whatever the page put in its title or text.
+    for (QChar& c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+}  // namespace lumtrell

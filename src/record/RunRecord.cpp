@@ -1,0 +1,69 @@
+#include "record/RunRecord.h"
+
+#include "record/RecordLog.h"
+
+namespace lumtrell {
+
+namespace {
+
+SiteState StateOf(const RunEvent& event) {
+    if (event.result == EventResult::Failed) return SiteState::Failed;
+    if (event.signedOut) return SiteState::SignedOut;
+    return SiteState::Loaded;
+}
+
+}  // namespace
+
+RunRecord::RunRecord(const QString& logPath, QObject* parent)
+    : QObject(parent), logPath_(logPath) {
+    if (!logPath.isEmpty()) log_ = std::make_unique<RecordLog>(logPath);
+}
+
+RunRecord::~RunRecord() = default;
+
+bool RunRecord::isSaving() const { return log_ && log_->ok(); }
+
+void RunRecord::add(RunEvent event) {
+    // A file that could not be opened is the window's to tell; one lost later is told here.
+    if (log_ && log_->ok() && !log_->write(LogLine(event)) && !savingFailedSaid_) {
+        savingFailedSaid_ = true;
+        emit savingFailed();
+    }
+    events_.push_back(event);
+    if (events_.size() > kMaxEvents) {
+        events_.pop_front();
+        emit oldestDropped();
+    }
+    emit eventAdded(events_.back());
+    Judge(events_.back());
+}
+
+void RunRecord::Judge(const RunEvent& event) {
+    if (event.kind == EventKind::SignIn) {
+        const bool bad = event.result == EventResult::NotSent ||
+                         event.result == EventResult::Failed || event.signedOut;
+        const bool wasBad = ruleBad_[event.rule];
+        ruleBad_[event.rule] = bad;
+        if (bad && !wasBad) emit turnedBad(TurnedBadText(event), event);
+    }
+    // A rule that sent nothing says nothing of its site's page.
+    if (!IsSlot(event.slot) || event.result == EventResult::NotSent ||
+        event.result == EventResult::Unfinished)
+        return;
+    SiteState& state = siteStates_[event.slot - 1];
+    const SiteState now = StateOf(event);
+    const SiteState before = state;
+    if (now == before) return;
+    state = now;
+    emit siteStateChanged(event.slot, now, event);
+    if (event.kind == EventKind::SiteLoad &&
+        (now == SiteState::Failed || now == SiteState::SignedOut))
+        emit turnedBad(TurnedBadText(event), event);
+}
+
+QString TurnedBadText(const RunEvent& event) {
+    return SiteText(event) + QStringLiteral("：") + WhatText(event) + QStringLiteral("，") +
+           ResultText(event);
+}
+
+}  // namespace lumtrell

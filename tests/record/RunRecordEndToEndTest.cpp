@@ -1,0 +1,173 @@
+// The run record through the window's own buttons, against the loopback test site with the
+// real engine: what each site load and sign-in rule got shows in the 运行记录 tab, on the site
+// tabs and in the log file, and the tray speaks once for a page that signs out.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTcpServer>
+
+#include "MainWindowFixture.h"
+#include "record/RecordTab.h"
+#include "record/RunRecord.h"
+
+namespace lumtrell::test {
+namespace {
+
+// A loopback port nobody listens on.
+int ClosedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}
+
+class RunRecordEndToEnd : public MainWindowEndToEnd {
+protected:
+    // The last event of the slot's site loads, or nullptr.
+    const RunEvent* lastLoad(int slot, int nth = 0) {
+        int seen = 0;
+        const RunEvent* found = nullptr;
+        for (const RunEvent& e : window->runRecord().events()) {
+            if (e.kind == EventKind::SiteLoad && e.slot == slot &&
+                e.result != EventResult::Unfinished) {
+                if (++seen > nth) found = &e;
+            }
+        }
+        return found;
+    }
+    int loadCount(int slot) {
+        int n = 0;
+        for (const RunEvent& e : window->runRecord().events())
+            n += e.kind == EventKind::SiteLoad && e.slot == slot ? 1 : 0;
+        return n;
+    }
+    const RunEvent* ruleEvent(int rule) {
+        for (const RunEvent& e : window->runRecord().events())
+            if (e.kind == EventKind::SignIn && e.rule == rule) return &e;
+        return nullptr;
+    }
+    int tabOf(int slot) {
+        QWidget* page = window->browserBox(slot);
+        while (page != nullptr && window->tabs()->indexOf(page) < 0) page = page->parentWidget();
+        return window->tabs()->indexOf(page);
+    }
+    bool sameIcon(const QIcon& a, SiteState state) {
+        return !a.isNull() &&
+               a.pixmap(12).toImage() == SiteStateIcon(state).pixmap(12).toImage();
+    }
+    QString tableText() {
+        QString text;
+        QTableWidget* table = window->recordTab().table();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column)
+                text += table->item(row, column)->text() + QLatin1Char('\t');
+            text += QLatin1Char('\n');
+        }
+        return text;
+    }
+};
+
+TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
+    QStringList trayMessages;
+    window->setTrayMessage([&](const QString& text) { trayMessages << text; });
+
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/gone?sid=topsecret").arg(ClosedPort());
+    window->addressEdit(1)->setText(refused);
+    window->addressEdit(2)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
+    window->addressEdit(3)->setText(SharedSite().address(QStringLiteral("/turns-login")));
+    window->addressEdit(4)->setText(SharedSite().address(QStringLiteral("/slow")));
+    window->signInList().append(QStringLiteral("P@5#") +
+                                SharedSite().address(QStringLiteral("/sign-answer")) +
+                                QStringLiteral("<user=me&password=hunter2>"));
+    window->signInList().append(QStringLiteral("P@12#http://127.0.0.1/never<a=1>"));
+    window->siteIntervalSlider().setPosition(1);
+
+    // First pass, with the sign-in rules at its end.
+    window->testButton()->click();
+    ASSERT_TRUE(WaitUntil([&] {
+        return !window->runControl().isPassRunning() && lastLoad(4) != nullptr &&
+               ruleEvent(1) != nullptr && ruleEvent(1)->result != EventResult::Unfinished &&
+               lastLoad(3) != nullptr;
+    }, 60000));
+
+    const RunEvent* failed = lastLoad(1);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->result, EventResult::Failed);
+    EXPECT_FALSE(failed->resultText.isEmpty());
+    EXPECT_FALSE(failed->requested.contains(QStringLiteral("topsecret")));
+
+    const RunEvent* error = lastLoad(2);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->result, EventResult::Failed);
+    EXPECT_EQ(error->httpStatus, 500);
+    EXPECT_EQ(error->title, QStringLiteral("status 500"));
+
+    const RunEvent* firstLogin = lastLoad(3);
+    EXPECT_EQ(firstLogin->result, EventResult::Loaded);
+    EXPECT_FALSE(firstLogin->signedOut) << "a hidden password field is no login form";
+
+    const RunEvent* slow = lastLoad(4);
+    EXPECT_EQ(slow->result, EventResult::Loaded);
+    EXPECT_GE(slow->elapsedMs, 2000);
+
+    const RunEvent* rule = ruleEvent(1);
+    EXPECT_EQ(rule->method, QStringLiteral("P"));
+    EXPECT_EQ(rule->ruleSite, 5);
+    EXPECT_EQ(rule->result, EventResult::Loaded);
+    EXPECT_TRUE(rule->answer.startsWith(QStringLiteral("签到成功"))) << rule->answer.toStdString();
+    EXPECT_TRUE(rule->answer.contains(QStringLiteral("points +2")));
+
+    const RunEvent* outside = ruleEvent(2);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->result, EventResult::NotSent);
+
+    // Second and third passes: the page has turned into a login page and stays one.
+    for (int pass = 2; pass <= 3; ++pass) {
+        window->testButton()->click();  // stop
+        window->testButton()->click();  // start, with its pass
+        ASSERT_TRUE(WaitUntil([&] {
+            return !window->runControl().isPassRunning() && lastLoad(3, pass - 1) != nullptr &&
+                   lastLoad(4, pass - 1) != nullptr;
+        }, 60000));
+        EXPECT_TRUE(lastLoad(3, pass - 1)->signedOut) << "pass " << pass;
+    }
+    window->testButton()->click();
+
+    EXPECT_EQ(window->runRecord().siteState(3), SiteState::SignedOut);
+    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(1)), SiteState::Failed));
+    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(2)), SiteState::Failed));
+    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(3)), SiteState::SignedOut));
+    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(4)), SiteState::Loaded));
+    EXPECT_TRUE(window->tabs()->tabToolTip(tabOf(2)).contains(QStringLiteral("500")));
+
+    // Once per change: the login page speaks once over two passes, the failing sites once
+    // over three, the rule outside 1 to 8 once.
+    EXPECT_EQ(trayMessages.filter(QStringLiteral("站点3：")).size(), 1) << trayMessages.join('\n').toStdString();
+    EXPECT_EQ(trayMessages.filter(QStringLiteral("站点1：")).size(), 1);
+    EXPECT_EQ(trayMessages.filter(QStringLiteral("站点2：")).size(), 1);
+    EXPECT_EQ(trayMessages.filter(QStringLiteral("签到规则2")).size(), 1);
+    EXPECT_EQ(trayMessages.filter(QStringLiteral("站点4：")).size(), 0);
+
+    const QString table = tableText();
+    EXPECT_TRUE(table.contains(QStringLiteral("疑似已退出登录")));
+    EXPECT_TRUE(table.contains(QStringLiteral("签到规则1 P")));
+    EXPECT_EQ(window->tabs()->tabText(window->tabs()->count() - 1), QStringLiteral("运行记录"));
+
+    QFile log(window->runRecord().logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(logged.count(QLatin1Char('\n')), int(window->runRecord().events().size()));
+    EXPECT_TRUE(logged.contains(QStringLiteral("回应：签到成功")));
+    EXPECT_TRUE(logged.contains(QStringLiteral("HTTP 500")) || logged.contains(QStringLiteral("500")));
+    EXPECT_TRUE(logged.contains(QStringLiteral("疑似已退出登录")));
+    EXPECT_FALSE(logged.contains(QStringLiteral("hunter2")));
+    EXPECT_FALSE(logged.contains(QStringLiteral("password=")));
+    EXPECT_FALSE(logged.contains(QStringLiteral("topsecret")));
+}
+
+}  // namespace
+}  // namespace lumtrell::test

@@ -450,9 +450,8 @@ void MainWindow::ShowRunRecord() {
     const auto cannotSave = [this] {
         statusLine_->write(QStringLiteral("运行记录无法保存到文件：") + runRecord_->logPath());
     };
+    // The log file is opened by the first event; one that cannot be written is said once.
     connect(runRecord_, &RunRecord::savingFailed, this, cannotSave);
-    // A log file that cannot be opened is said once, after the window's first status.
-    if (!runRecord_->isSaving()) QTimer::singleShot(0, this, cannotSave);
     trayMessage_ = [this](const QString& text) {
         QSystemTrayIcon& icon = trayMode_->icon().systemIcon();
         if (!trayMode_->isInTray() || !QSystemTrayIcon::supportsMessages()) return;

@@ -8,11 +8,13 @@
 namespace lumtrell {
 
 RecordLog::RecordLog(const QString& path, std::size_t fileBytes, std::size_t keptFiles)
-    : path_(path) {
+    : path_(path), fileBytes_(fileBytes), keptFiles_(keptFiles) {}
+
+bool RecordLog::Open() {
     try {
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
+        if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return false;
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            QFile::encodeName(path).toStdString(), fileBytes, keptFiles);
+            QFile::encodeName(path_).toStdString(), fileBytes_, keptFiles_);
         logger_ = std::make_shared<spdlog::logger>("run-record", std::move(sink));
         // The line is the event as the record words it, time stamp included.
         logger_->set_pattern("%v");
@@ -23,19 +25,26 @@ RecordLog::RecordLog(const QString& path, std::size_t fileBytes, std::size_t kep
         });
     } catch (const std::exception&) {
         logger_.reset();
+        return false;
     }
+    return true;
 }
 
 RecordLog::~RecordLog() = default;
 
 bool RecordLog::write(const QString& line) {
-    if (!logger_) return false;
+    if (failed_) return false;
+    if (!logger_ && !Open()) {
+        failed_ = true;
+        return false;
+    }
     try {
         const QByteArray bytes = line.toUtf8();
         logger_->info(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         return true;
     } catch (const std::exception&) {
         logger_.reset();
+        failed_ = true;
         return false;
     }
 }

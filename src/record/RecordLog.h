@@ -17,7 +17,8 @@ public:
     static constexpr std::size_t kFileBytes = 4 * 1024 * 1024;
     static constexpr std::size_t kKeptFiles = 4;
 
-    // Opens (or creates) `path`; whether that worked is ok().
+    // The log at `path`, opened (or created) by the first write, so that a run that records
+    // nothing leaves no file.
     explicit RecordLog(const QString& path, std::size_t fileBytes = kFileBytes,
                        std::size_t keptFiles = kKeptFiles);
     ~RecordLog();
@@ -25,11 +26,17 @@ public:
     // Appends the line and writes it through to the file. False, then and from then on,
     // when the file cannot be written.
     bool write(const QString& line);
-    bool ok() const { return logger_ != nullptr; }
+    // False once the file could not be opened or written.
+    bool ok() const { return !failed_; }
     QString path() const { return path_; }
 
 private:
+    bool Open();
+
     QString path_;
+    std::size_t fileBytes_;
+    std::size_t keptFiles_;
+    bool failed_ = false;
     std::shared_ptr<spdlog::logger> logger_;
 };
 

@@ -24,7 +24,8 @@ RunRecord::~RunRecord() = default;
 bool RunRecord::isSaving() const { return log_ && log_->ok(); }
 
 void RunRecord::add(RunEvent event) {
-    // A file that could not be opened is the window's to tell; one lost later is told here.
+    // The file is opened by the first event; one that cannot be opened or written is told
+    // once.
     if (log_ && log_->ok() && !log_->write(LogLine(event)) && !savingFailedSaid_) {
         savingFailedSaid_ = true;
         emit savingFailed();

@@ -191,7 +191,7 @@ TEST_F(MainWindowDesktopTest, ASaveThatFailsKeepsTheWindowOpen) {
 TEST_F(MainWindowDesktopTest, TrayQuitAsksTooAndCancelKeepsTheProgramRunning) {
     auto window = open();
     window->show();
-    QAction* quit = window->trayMode().menu().actions().at(2);
+    QAction* quit = &window->trayMode().quitAction();
     ASSERT_EQ(quit->text(), QStringLiteral("退出"));
     kChanges[1].make(*window);
     answer = SaveAnswer::Cancel;

@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     QStringList pages;
     for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
     EXPECT_EQ(pages, (QStringList{"站点一", "站点二", "站点三", "站点四", "站点五", "站点六",
-                                  "站点七", "站点八", "自动签到"}));
+                                  "站点七", "站点八", "自动签到", "运行记录"}));
     EXPECT_TRUE(window->trayButton()->isDefault());
     EXPECT_EQ(window->signInList().widget()->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(window->signInList().widget()->isSortingEnabled());
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
 
     QStringList menu;
     for (QAction* action : window->trayMenu().actions()) menu << action->text();
-    EXPECT_EQ(menu, (QStringList{"显示", "关于", "退出"}));
+    EXPECT_EQ(menu, (QStringList{"显示", "关于", "开机自动托盘挂机", "退出"}));
 }
 
 TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {

@@ -170,11 +170,21 @@ TEST(RecordLogTest, AFolderThatCannotBeWrittenCostsOnlyTheFile) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     RunRecord record(dir.filePath(QStringLiteral("file/record.log")));
-    EXPECT_FALSE(record.isSaving());
+    int said = 0;
+    QObject::connect(&record, &RunRecord::savingFailed, [&] { ++said; });
     RunEvent event;
     event.slot = 1;
     record.add(event);
-    EXPECT_EQ(record.events().size(), 1u);
+    record.add(event);
+    EXPECT_FALSE(record.isSaving());
+    EXPECT_EQ(said, 1) << "said once, at the first event that could not be written";
+    EXPECT_EQ(record.events().size(), 2u) << "the record itself is kept";
+}
+
+TEST(RecordLogTest, ARunThatRecordsNothingLeavesNoFile) {
+    QTemporaryDir dir;
+    { RunRecord record(dir.filePath(QStringLiteral("record.log"))); }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST(RecordLogTest, RotatesBySizeKeepingTheNewestLines) {

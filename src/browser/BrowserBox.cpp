@@ -169,9 +169,10 @@ void BrowserBox::onLoadingChanged(const QWebEngineLoadingInfo& info) {
     if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400)
         outcome.httpStatus = info.errorCode();
     if (!outcome.ok) {
-        outcome.errorText = info.errorString();
-        if (outcome.errorText.isEmpty() && outcome.httpStatus != 0)
-            outcome.errorText = QStringLiteral("HTTP %1").arg(outcome.httpStatus);
+        // For an HTTP error the engine's text is its error page's template, markup and all:
+        // the status says it better.
+        outcome.errorText = outcome.httpStatus != 0 ? QStringLiteral("HTTP %1").arg(outcome.httpStatus)
+                                                    : info.errorString();
     }
     emit loadReported(outcome);
 }

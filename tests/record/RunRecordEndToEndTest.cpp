@@ -162,7 +162,8 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     const QString logged = QString::fromUtf8(log.readAll());
     EXPECT_EQ(logged.count(QLatin1Char('\n')), int(window->runRecord().events().size()));
     EXPECT_TRUE(logged.contains(QStringLiteral("回应：签到成功")));
-    EXPECT_TRUE(logged.contains(QStringLiteral("HTTP 500")) || logged.contains(QStringLiteral("500")));
+    EXPECT_TRUE(logged.contains(QStringLiteral("失败：HTTP 500"))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QStringLiteral("jscontent"))) << "no markup of the engine's error page";
     EXPECT_TRUE(logged.contains(QStringLiteral("疑似已退出登录")));
     EXPECT_FALSE(logged.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(logged.contains(QStringLiteral("password=")));

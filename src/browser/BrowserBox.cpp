@@ -65,14 +65,42 @@ void BrowserBox::runIsolatedScript(const QString& source,
         return;
     }
     // A frozen page runs no script and a discarded one has no document: both are woken
-    // first (a discarded page loads again, which the caller sees as Loading).
+    // first (a discarded page loads again, which the caller sees as Loading). Run at once,
+    // the script would read the blank document the engine shows until that load is done.
     wakePage();
+    if (reloadingDiscarded_) {
+        heldScripts_.push_back({source, std::move(done)});
+        return;
+    }
+    runScriptNow(source, std::move(done));
+}
+
+void BrowserBox::runScriptNow(const QString& source, std::function<void(const QVariant&)> done) {
     std::weak_ptr<int> alive = lifeToken_;
     page_->runJavaScript(source, QWebEngineScript::ApplicationWorld,
                          [alive, done = std::move(done)](const QVariant& result) {
                              if (alive.expired()) return;
                              done(result);
                          });
+}
+
+void BrowserBox::runHeldScripts() {
+    std::vector<HeldScript> held;
+    held.swap(heldScripts_);
+    for (HeldScript& script : held) {
+        if (page_ == nullptr) break;
+        runScriptNow(script.source, std::move(script.done));
+    }
+}
+
+// The page went away before the held scripts could run: they are answered with nothing, as
+// a box without a page answers.
+void BrowserBox::answerHeldScriptsEmpty() {
+    std::vector<HeldScript> held;
+    held.swap(heldScripts_);
+    if (lifeToken_ == nullptr) return;  // the box is going away
+    for (HeldScript& script : held)
+        QTimer::singleShot(0, this, [done = std::move(script.done)] { done(QVariant()); });
 }
 
 BrowserBox::PageState BrowserBox::pageState() const {
@@ -100,7 +128,10 @@ void BrowserBox::wakePage() {
     const bool reloads = page_->lifecycleState() == PageState::Discarded && !page_->url().isEmpty();
     page_->setLifecycleState(PageState::Active);
     // The engine reports the load a moment later; until then the document is not there.
-    if (reloads) loadState_ = LoadState::Loading;
+    if (reloads) {
+        loadState_ = LoadState::Loading;
+        reloadingDiscarded_ = true;
+    }
 }
 
 bool BrowserBox::ensureView() {
@@ -132,6 +163,8 @@ void BrowserBox::releaseView() {
     view_ = nullptr;
     page_ = nullptr;
     loadState_ = LoadState::Empty;
+    reloadingDiscarded_ = false;
+    answerHeldScriptsEmpty();
     // The page is the view's child and goes with it.
     delete view;
 }
@@ -152,6 +185,10 @@ void BrowserBox::onLoadFinished(bool ok) {
     if (page_ == nullptr || page_->isLoading()) return;
     loadState_ = ok ? LoadState::Loaded : LoadState::Failed;
     if (ok) hasLoadedPage_ = true;
+    // The scripts held for the page's reload read what that load (or a navigation that cut
+    // it short) brought, before anything reacting to the load can change the page again.
+    reloadingDiscarded_ = false;
+    runHeldScripts();
     emit loadFinished(ok);
 }
 

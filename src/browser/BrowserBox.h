@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "browser/BrowserBoxApi.h"
 #include "browser/BrowserProfile.h"
@@ -66,7 +67,8 @@ public:
     bool freezePage();
     bool discardPage();
     // Makes the page active again. A discarded page starts loading its address again: the
-    // box reads Loading until that load has finished.
+    // box reads Loading until that load has finished, and scripts asked for meanwhile run
+    // once it has.
     void wakePage();
 
 signals:
@@ -83,6 +85,9 @@ private:
     void onLoadStarted();
     void onLoadFinished(bool ok);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void runScriptNow(const QString& source, std::function<void(const QVariant&)> done);
+    void runHeldScripts();
+    void answerHeldScriptsEmpty();
 
     QPointer<BrowserProfile> profile_;
     QWebEngineView* view_ = nullptr;
@@ -92,6 +97,14 @@ private:
     LoadState loadState_ = LoadState::Empty;
     // The address of the last navigation asked for.
     QUrl requested_;
+    // A woken discarded page is loading its address again: until that load (or a navigation
+    // that cut it short) has finished the page shows a blank document, so scripts wait.
+    bool reloadingDiscarded_ = false;
+    struct HeldScript {
+        QString source;
+        std::function<void(const QVariant&)> done;
+    };
+    std::vector<HeldScript> heldScripts_;
     // Expires when the box starts to go away, before its page does: script results that
     // arrive during the teardown are dropped.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);

@@ -81,6 +81,28 @@ TEST(PageLifecycleBox, DiscardedPageStopsAndLoadsItsAddressAgainWhenWoken) {
     SharedSite().clear();
 }
 
+// A script asked of a discarded page wakes it and reads the page loaded again, not the
+// blank document the engine shows while that load is under way.
+TEST(PageLifecycleBox, ScriptOnADiscardedPageReadsThePageLoadedAgain) {
+    auto box = HiddenBoxOn(QStringLiteral("/echo?script"));
+    ASSERT_TRUE(box->discardPage());
+
+    bool answered = false;
+    QVariant answer;
+    LoadState stateWhenAnswered = LoadState::Empty;
+    box->runIsolatedScript(QStringLiteral("document.title + ' ' + location.pathname"),
+                           [&](const QVariant& value) {
+                               answered = true;
+                               answer = value;
+                               stateWhenAnswered = box->loadState();
+                           });
+    EXPECT_EQ(box->pageState(), PageState::Active);
+    ASSERT_TRUE(WaitUntil([&] { return answered; }, 10000));
+    EXPECT_EQ(answer.toString(), QStringLiteral("echo GET /echo"));
+    EXPECT_EQ(stateWhenAnswered, LoadState::Loaded);
+    SharedSite().clear();
+}
+
 TEST(PageLifecycleBox, RefusesWhileThePageIsVisibleOrLoading) {
     auto box = MakeBox();
     EXPECT_FALSE(box->freezePage()) << "no page yet";

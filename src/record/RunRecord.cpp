@@ -35,8 +35,9 @@ void RunRecord::add(RunEvent event) {
         events_.pop_front();
         emit oldestDropped();
     }
-    emit eventAdded(events_.back());
+    // The site's state is the event's before anyone hears of the event: the tab marks read it.
     Judge(events_.back());
+    emit eventAdded(events_.back());
 }
 
 void RunRecord::Judge(const RunEvent& event) {

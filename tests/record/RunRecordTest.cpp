@@ -72,6 +72,18 @@ TEST_F(Gathering, APasswordFieldAfterNoneLooksSignedOutAndStaysSoWhileItIsShown)
     EXPECT_FALSE(last().requested.contains(QStringLiteral("sid")));
 }
 
+// Whoever hears of an event (the site tabs' marks) finds the site's state already the
+// event's: a site's first load marks its tab at once.
+TEST_F(Gathering, TheSitesStateFollowsTheEventBeforeItIsHeardOf) {
+    std::vector<SiteState> heard;
+    QObject::connect(&record, &RunRecord::eventAdded,
+                     [&](const RunEvent& event) { heard.push_back(record.siteState(event.slot)); });
+    load(1, Facts(false));
+    load(2, Facts(false), 500);
+    load(1, Facts(false), 404);
+    EXPECT_EQ(heard, (std::vector<SiteState>{SiteState::Loaded, SiteState::Failed, SiteState::Failed}));
+}
+
 TEST_F(Gathering, OnlyRequestsOfTheRunAreRecordedAndACutLoadIsUnfinished) {
     gatherer->LoadEnded(2, Loaded(QStringLiteral("http://user.test/")));  // the user browsing
     EXPECT_TRUE(record.events().empty());

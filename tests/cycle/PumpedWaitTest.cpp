@@ -139,7 +139,7 @@ TEST_F(QuittingTest, BeginQuittingEndsAPendingWaitAtOnce) {
     // A long wait, and waits too long for one QTimer countdown: none of them may end before
     // quitting begins. 4,294,968,000 ms cut to 32 bits is 704 ms.
     for (const qint64 delay : {qint64(60'000), qint64(3'600'000'000), qint64(4'294'968'000)}) {
-        const int quitAfterMs = delay == 4'294'968'000 ? 1200 : 200;
+        const int quitAfterMs = delay == 4'294'968'000 ? 900 : 100;
         QObject context;
         QTimer::singleShot(quitAfterMs, &context, [] { BeginQuitting(); });
         QElapsedTimer clock;

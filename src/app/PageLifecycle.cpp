@@ -122,6 +122,11 @@ void PageLifecycle::Discard(int index, bool passEnded) {
     Box& entry = boxes_[index];
     entry.freezeAfterLoad = false;
     if (!enabled_ || entry.inView || entry.box->page() == nullptr) return;
+    if (!discarding_) {
+        // Frozen only; a page still loading is frozen once its load has finished.
+        entry.freezeAfterLoad = !entry.box->freezePage();
+        return;
+    }
     if (!passEnded && !betweenPasses()) {
         // The sign-in rules run on their own: try again after them.
         entry.discardTimer->start(discardDelayMs_);
@@ -136,12 +141,27 @@ void PageLifecycle::Discard(int index, bool passEnded) {
 void PageLifecycle::LoadFinished(int index) {
     Box& entry = boxes_[index];
     if (!enabled_ || inPass_ || entry.inView) return;
+    if (entry.discardAfterLoad || entry.freezeAfterLoad) {
+        // Not inside the engine's own report of the load: it still counts the page as
+        // loading there and refuses, or half does what is asked.
+        QTimer::singleShot(kSettleAfterLoadMs, this, [this, index] { ApplyAfterLoad(index); });
+    } else if (!entry.discardTimer->isActive()) {
+        entry.discardTimer->start(discardDelayMs_);
+    }
+}
+
+// What was planned for a page while it loaded, once the engine has let the load go; tried
+// again while it still refuses, until a pass begins (a pass drops the plan).
+void PageLifecycle::ApplyAfterLoad(int index) {
+    Box& entry = boxes_[index];
+    if (!enabled_ || !betweenPasses() || entry.inView) return;
     if (entry.discardAfterLoad) {
         Discard(index);
     } else if (entry.freezeAfterLoad) {
         entry.freezeAfterLoad = !entry.box->freezePage();
-    } else if (!entry.discardTimer->isActive()) {
-        entry.discardTimer->start(discardDelayMs_);
+    }
+    if (entry.discardAfterLoad || entry.freezeAfterLoad) {
+        QTimer::singleShot(kSettleAfterLoadMs, this, [this, index] { ApplyAfterLoad(index); });
     }
 }
 

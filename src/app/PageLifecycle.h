@@ -31,6 +31,8 @@ public:
     // How long a page that left the view between passes stays frozen before it is
     // discarded.
     static constexpr int kDiscardDelayMs = 60'000;
+    // How long after a load ends a page planned for freezing or discarding is asked again.
+    static constexpr int kSettleAfterLoadMs = 200;
 
     // Every reference must outlive the object.
     PageLifecycle(QWidget& window, QTabWidget& tabs, const std::array<BrowserBox*, kSiteCount>& boxes,
@@ -42,6 +44,13 @@ public:
     bool isEnabled() const { return enabled_; }
 
     void setDiscardDelay(int ms) { discardDelayMs_ = ms; }
+
+    // Whether pages out of view are discarded, or only frozen. Off by default: the engine
+    // was seen to drop, now and then, the next navigation of a page discarded a moment
+    // before, without a request, and a keep-alive request that is lost silently costs more
+    // than the memory a discard frees. Frozen pages run no timers and draw nothing.
+    void setDiscarding(bool discarding) { discarding_ = discarding; }
+    bool isDiscarding() const { return discarding_; }
 
     // Whether slot's box is in view: its tab is current, the window shown and not minimised.
     bool isInView(int slot) const;
@@ -65,6 +74,7 @@ private:
     void PassStarted();
     void PassFinished();
     void LoadFinished(int index);
+    void ApplyAfterLoad(int index);
     void Discard(int index, bool passEnded = false);
     void LeaveView(int index);
 
@@ -72,6 +82,7 @@ private:
     QTabWidget& tabs_;
     RunControl& run_;
     std::array<Box, kSiteCount> boxes_{};
+    bool discarding_ = false;
     bool enabled_ = true;
     bool inPass_ = false;
     bool viewCheckQueued_ = false;

@@ -187,6 +187,7 @@ protected:
     void SetUp() override {
         MainWindowEndToEnd::SetUp();
         window->siteIntervalSlider().setPosition(1);
+        window->pageLifecycle().setDiscarding(true);
         window->pageLifecycle().setDiscardDelay(400);
     }
     BrowserBox& box(int slot) { return *window->browserBox(slot); }
@@ -196,6 +197,38 @@ protected:
         window->testButton()->click();
     }
 };
+
+// As the program runs: pages out of view are frozen between passes, never discarded, and
+// quick passes one after another make every request they made without the lifecycle.
+TEST_F(MainWindowEndToEnd, ByDefaultPagesOutOfViewAreFrozenAndQuickPassesLoseNoRequest) {
+    EXPECT_FALSE(window->pageLifecycle().isDiscarding());
+    window->tabs()->setCurrentIndex(0);
+    window->siteIntervalSlider().setPosition(0);
+    for (int slot = 1; slot <= kSiteCount; ++slot) window->addressEdit(slot)->setText(echo(slot));
+    constexpr int kPasses = 12;
+    window->testButton()->click();  // the first pass
+    for (int pass = 2; pass <= kPasses; ++pass) {
+        // Every page of the pass has come in; the pages out of view are frozen by then.
+        ASSERT_TRUE(WaitUntil([&] {
+            for (int slot = 1; slot <= kSiteCount; ++slot)
+                if (window->browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
+                    return false;
+            return true;
+        })) << "pass " << pass - 1;
+        emit window->runTimer().tick();
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int slot = 1; slot <= kSiteCount; ++slot)
+            if (SharedSite().requestsTo("/echo").size() < size_t(kSiteCount * kPasses)) return false;
+        return true;
+    }, 20000)) << SharedSite().requestsTo("/echo").size() << " requests";
+    Pump(300);
+    for (int slot = 2; slot <= kSiteCount; ++slot) {
+        EXPECT_EQ(window->browserBox(slot)->pageState(), PageState::Frozen) << slot;
+    }
+    EXPECT_EQ(window->browserBox(1)->pageState(), PageState::Active) << "in view";
+    EXPECT_EQ(SharedSite().requestsTo("/echo").size(), size_t(kSiteCount * kPasses));
+}
 
 TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack) {
     window->tabs()->setCurrentIndex(0);
@@ -244,6 +277,7 @@ TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
 // without it.
 std::vector<QByteArray> RunRequests(MainWindow& window, bool lifecycle) {
     window.pageLifecycle().setEnabled(lifecycle);
+    window.pageLifecycle().setDiscarding(true);
     window.siteIntervalSlider().setPosition(1);
     window.tabs()->setCurrentIndex(0);
     window.addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));

@@ -200,7 +200,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // make the native window anew.
     PrepareWindowForEngineSurfaces(*this);
 
-    // Pages out of view are frozen and discarded between passes.
+    // Pages out of view are frozen between passes.
     pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
 
     // A tray host that ended while the window was in it is noticed at the next tick at the

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+#include "ChildProcess.h"
 #include "TestSite.h"
 #include "TrayHost.h"
 #include "config/SettingsFile.h"
@@ -23,52 +24,11 @@
 namespace lumtrell {
 namespace {
 
-struct ChildRun {
-    bool finished = false;  // it ran and ended by itself
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
-
-ChildRun RunProcess(
-    const QString& program, const QStringList& arguments,
-    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-    int timeoutMs = 15'000) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ChildRun run;
-    run.finished =
-        process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    run.exitCode = process.exitCode();
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
-    return run;
-}
-
-ChildRun Xdotool(const QStringList& arguments) {
-    return RunProcess(QStringLiteral("xdotool"), arguments);
-}
-
-bool Succeeded(const ChildRun& run) { return run.finished && run.exitCode == 0; }
-
-// The process's viewable windows; nothing when xdotool itself failed (it finds nothing with
-// exit code 1 and no output).
-std::optional<QList<QByteArray>> VisibleWindowsOf(qint64 pid) {
-    const ChildRun run =
-        Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--class"),
-                 QStringLiteral("lumtrell")});
-    if (run.finished && run.exitCode == 1 && run.output.trimmed().isEmpty()) {
-        return QList<QByteArray>();
-    }
-    if (!Succeeded(run)) return std::nullopt;
-    return run.output.trimmed().split('\n');
-}
+using test::ChildRun;
+using test::RunProcess;
+using test::Succeeded;
+using test::VisibleWindowsOf;
+using test::Xdotool;
 
 // The width of a window as the X server has it; 0 when it cannot be read.
 int WidthOf(const QByteArray& window) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <optional>
 
+#include "ChildProcess.h"
 #include "TestSite.h"
 #include "TrayHost.h"
 #include "config/SettingsFile.h"
@@ -18,39 +19,9 @@
 namespace lumtrell {
 namespace {
 
-struct XdotoolRun {
-    bool finished = false;  // it ran and ended by itself
-    int exitCode = -1;
-    QByteArray output;
-};
-
-XdotoolRun Xdotool(const QStringList& arguments) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    XdotoolRun run;
-    run.finished = xdotool.waitForFinished(15'000) && xdotool.exitStatus() == QProcess::NormalExit;
-    run.exitCode = xdotool.exitCode();
-    run.output = xdotool.readAllStandardOutput().trimmed();
-    return run;
-}
-
-bool Succeeded(const XdotoolRun& run) { return run.finished && run.exitCode == 0; }
-
-// The child's viewable windows with this class, or this title; nothing when the search
-// failed (xdotool finds nothing with exit code 1 and no output).
-std::optional<QList<QByteArray>> VisibleWindowsOf(qint64 pid, const QString& criterion,
-                                                  const QString& value) {
-    const XdotoolRun run =
-        Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--pid"), QString::number(pid), criterion, value});
-    if (run.finished && run.exitCode == 1 && run.output.isEmpty()) return QList<QByteArray>();
-    if (!Succeeded(run)) return std::nullopt;
-    return run.output.split('\n');
-}
-
-std::optional<QList<QByteArray>> VisibleWindowsOf(qint64 pid) {
-    return VisibleWindowsOf(pid, QStringLiteral("--class"), QStringLiteral("lumtrell"));
-}
+using test::Succeeded;
+using test::VisibleWindowsOf;
+using test::Xdotool;
 
 // Waits until the child has `count` viewable windows; their ids.
 std::optional<QList<QByteArray>> WaitForVisibleWindows(qint64 pid, qsizetype count,

@@ -140,19 +140,9 @@ bool RecordedRequest::hasCookie(const QByteArray& name) const {
     return false;
 }
 
-QByteArray RecordedRequest::queryValue(const QByteArray& name) const {
-    for (const QByteArray& pair : query.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        const QByteArray key = eq < 0 ? pair : pair.left(eq);
-        if (QByteArray::fromPercentEncoding(QByteArray(key).replace('+', ' ')) != name) continue;
-        if (eq < 0) return {};
-        return QByteArray::fromPercentEncoding(pair.mid(eq + 1).replace('+', ' '));
-    }
-    return {};
-}
-
 namespace {
 
+// The value of a field of "a=1&b=2" text, decoded as forms and queries are ("+" a space).
 QByteArray FieldOf(const QByteArray& pairs, const QByteArray& name) {
     for (const QByteArray& pair : pairs.split('&')) {
         const qsizetype eq = pair.indexOf('=');
@@ -170,6 +160,8 @@ QByteArray AttributeText(const QByteArray& text) {
 }
 
 }  // namespace
+
+QByteArray RecordedRequest::queryValue(const QByteArray& name) const { return FieldOf(query, name); }
 
 QByteArray RecordedRequest::formValue(const QByteArray& name) const { return FieldOf(body, name); }
 

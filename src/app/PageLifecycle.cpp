@@ -122,17 +122,17 @@ void PageLifecycle::Discard(int index, bool passEnded) {
     Box& entry = boxes_[index];
     entry.freezeAfterLoad = false;
     if (!enabled_ || entry.inView || entry.box->page() == nullptr) return;
-    if (!discarding_) {
-        // Frozen only; a page still loading is frozen once its load has finished.
-        entry.freezeAfterLoad = !entry.box->freezePage();
-        return;
-    }
     if (!passEnded && !betweenPasses()) {
         // The sign-in rules run on their own: try again after them.
         entry.discardTimer->start(discardDelayMs_);
         return;
     }
-    entry.discardAfterLoad = !entry.box->discardPage();
+    if (discarding_) {
+        entry.discardAfterLoad = !entry.box->discardPage();
+    } else {
+        // Frozen only; a page still loading is frozen once its load has finished.
+        entry.freezeAfterLoad = !entry.box->freezePage();
+    }
 }
 
 // A load ended: a page planned for freezing or discarding while it loaded can be now. A

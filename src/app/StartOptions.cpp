@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "config/SettingsFile.h"
@@ -38,24 +39,24 @@ OptionSet AddOptions(QCommandLineParser& parser) {
     return options;
 }
 
-}  // namespace
-
-bool AsksForHelp(int argc, const char* const* argv) {
+// Whether an argument after the program's name is one of the options.
+bool HasAnyOf(int argc, const char* const* argv, std::initializer_list<const char*> options) {
     for (int i = 1; i < argc; ++i) {
-        for (const char* help : {"-h", "--help", "-?", "--help-all"}) {
-            if (std::strcmp(argv[i], help) == 0) return true;
+        for (const char* option : options) {
+            if (std::strcmp(argv[i], option) == 0) return true;
         }
     }
     return false;
 }
 
+}  // namespace
+
+bool AsksForHelp(int argc, const char* const* argv) {
+    return HasAnyOf(argc, argv, {"-h", "--help", "-?", "--help-all"});
+}
+
 bool AsksForVersion(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* version : {"-v", "--version"}) {
-            if (std::strcmp(argv[i], version) == 0) return true;
-        }
-    }
-    return false;
+    return HasAnyOf(argc, argv, {"-v", "--version"});
 }
 
 void AnswerAtOnce(int argc, char** argv, const QString& version) {

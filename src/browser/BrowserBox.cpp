@@ -107,17 +107,21 @@ BrowserBox::PageState BrowserBox::pageState() const {
     return page_ != nullptr ? page_->lifecycleState() : PageState::Active;
 }
 
+// The engine refuses a page in view or loading; so does the box, also before the engine
+// has reported a load it was asked for.
+bool BrowserBox::mayRest() const {
+    return page_ != nullptr && !page_->isLoading() && !page_->isVisible() &&
+           loadState_ != LoadState::Loading;
+}
+
 bool BrowserBox::freezePage() {
-    if (page_ == nullptr || page_->isLoading() || page_->isVisible()) return false;
-    if (loadState_ == LoadState::Loading) return false;
-    if (page_->lifecycleState() != PageState::Active) return false;
+    if (!mayRest() || page_->lifecycleState() != PageState::Active) return false;
     page_->setLifecycleState(PageState::Frozen);
     return page_->lifecycleState() == PageState::Frozen;
 }
 
 bool BrowserBox::discardPage() {
-    if (page_ == nullptr || page_->isLoading() || page_->isVisible()) return false;
-    if (loadState_ == LoadState::Loading) return false;
+    if (!mayRest()) return false;
     if (page_->lifecycleState() == PageState::Discarded) return true;
     page_->setLifecycleState(PageState::Discarded);
     return page_->lifecycleState() == PageState::Discarded;

@@ -85,6 +85,7 @@ private:
     void onLoadStarted();
     void onLoadFinished(bool ok);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    bool mayRest() const;
     void runScriptNow(const QString& source, std::function<void(const QVariant&)> done);
     void runHeldScripts();
     void answerHeldScriptsEmpty();

@@ -30,8 +30,12 @@ std::unique_ptr<BrowserBox> HiddenBoxOn(const QString& path) {
 }
 
 void SetState(BrowserBox& box, PageState state) {
-    if (state == PageState::Frozen) ASSERT_TRUE(box.freezePage());
-    if (state == PageState::Discarded) ASSERT_TRUE(box.discardPage());
+    if (state == PageState::Frozen) {
+        ASSERT_TRUE(box.freezePage());
+    }
+    if (state == PageState::Discarded) {
+        ASSERT_TRUE(box.discardPage());
+    }
     ASSERT_EQ(box.pageState(), state);
 }
 

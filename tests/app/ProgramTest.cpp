@@ -134,13 +134,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no settings file)");
     }
 
-    int PageRequests() const {
-        int count = 0;
-        for (const test::RecordedRequest& request : site.requests()) {
-            count += request.path != "/favicon.ico";
-        }
-        return count;
-    }
+    // What the site was asked, other than the icon the engine asks for by itself.
+    int PageRequests() const { return site.pageRequestCount(); }
 
     test::TestSite site;
     std::vector<std::unique_ptr<QProcess>> programs;

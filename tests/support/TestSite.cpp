@@ -248,6 +248,12 @@ std::vector<RecordedRequest> TestSite::requestsTo(const QByteArray& path) const 
     return matching;
 }
 
+int TestSite::pageRequestCount() const {
+    int count = 0;
+    for (const RecordedRequest& request : requests()) count += request.path != "/favicon.ico";
+    return count;
+}
+
 void TestSite::clear() {
     std::lock_guard lock(mutex_);
     requests_.clear();

@@ -117,6 +117,8 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const QByteArray& path) const;
+    // How many requests asked for pages: all but the icon the engine asks for by itself.
+    int pageRequestCount() const;
     void clear();
 
     // Waits until a recorded request (also one recorded before the call) satisfies pred,

@@ -112,14 +112,8 @@ protected:
         ASSERT_TRUE(Succeeded(Xdotool(keys)));
     }
 
-    // What the site was asked, other than the icons the engine asks for by itself.
-    int PageRequests() const {
-        int count = 0;
-        for (const test::RecordedRequest& request : site.requests()) {
-            count += request.path != "/favicon.ico";
-        }
-        return count;
-    }
+    // What the site was asked, other than the icon the engine asks for by itself.
+    int PageRequests() const { return site.pageRequestCount(); }
 
     test::TestSite site;
     QTemporaryDir dir;

@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // Before the first window: it is made ready for the engine's surfaces as it is built.
+    lumtrell::ApplyPageDrawing();
+
     // The profile outlives the window and its pages, and closes last so that every cookie
     // the pages received is written out.
     lumtrell::BrowserProfile profile(dataDir);

@@ -45,10 +45,8 @@ public:
 
     void setDiscardDelay(int ms) { discardDelayMs_ = ms; }
 
-    // Whether pages out of view are discarded, or only frozen. Off by default: the engine
-    // was seen to drop, now and then, the next navigation of a page discarded a moment
-    // before, without a request, and a keep-alive request that is lost silently costs more
-    // than the memory a discard frees. Frozen pages run no timers and draw nothing.
+    // Whether pages out of view are discarded, or only frozen (they then run no timers and
+    // draw nothing, but keep their memory). On by default.
     void setDiscarding(bool discarding) { discarding_ = discarding; }
     bool isDiscarding() const { return discarding_; }
 
@@ -82,7 +80,7 @@ private:
     QTabWidget& tabs_;
     RunControl& run_;
     std::array<Box, kSiteCount> boxes_{};
-    bool discarding_ = false;
+    bool discarding_ = true;
     bool enabled_ = true;
     bool inPass_ = false;
     bool viewCheckQueued_ = false;

@@ -54,20 +54,23 @@ void BrowserBox::setSilent(bool silent) {
     if (page_ != nullptr) page_->setSilent(silent);
 }
 
-QUrl BrowserBox::currentUrl() const { return page_ != nullptr ? page_->url() : QUrl(); }
+QUrl BrowserBox::currentUrl() const {
+    if (discarded_) return discardedUrl_;
+    return page_ != nullptr ? page_->url() : QUrl();
+}
 
 void BrowserBox::runIsolatedScript(const QString& source,
                                    std::function<void(const QVariant&)> done) {
     if (!done) done = [](const QVariant&) {};
+    // A frozen page runs no script and a discarded one has no document: both are woken
+    // first (a discarded page loads again, which the caller sees as Loading). Run at once,
+    // the script would read the blank document of the new page until that load is done.
+    wakePage();
     if (page_ == nullptr) {
         // Answered later all the same, so callers see one order of events whatever the box.
         QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
         return;
     }
-    // A frozen page runs no script and a discarded one has no document: both are woken
-    // first (a discarded page loads again, which the caller sees as Loading). Run at once,
-    // the script would read the blank document the engine shows until that load is done.
-    wakePage();
     if (reloadingDiscarded_) {
         heldScripts_.push_back({source, std::move(done)});
         return;
@@ -104,6 +107,7 @@ void BrowserBox::answerHeldScriptsEmpty() {
 }
 
 BrowserBox::PageState BrowserBox::pageState() const {
+    if (discarded_) return PageState::Discarded;
     return page_ != nullptr ? page_->lifecycleState() : PageState::Active;
 }
 
@@ -120,26 +124,45 @@ bool BrowserBox::freezePage() {
     return page_->lifecycleState() == PageState::Frozen;
 }
 
+// The box lets its view and page go, and with them the page's renderer, rather than
+// putting the page into the engine's own discarded state: the engine was seen to drop, now
+// and then, the next navigation of a page it had discarded a moment before, without a
+// request. A page made anew has no such past.
 bool BrowserBox::discardPage() {
+    if (discarded_) return true;
     if (!mayRest()) return false;
-    if (page_->lifecycleState() == PageState::Discarded) return true;
-    page_->setLifecycleState(PageState::Discarded);
-    return page_->lifecycleState() == PageState::Discarded;
+    const QUrl address = page_->url();
+    const LoadState state = loadState_;
+    releaseView();
+    discarded_ = true;
+    discardedUrl_ = address;
+    loadState_ = state;
+    return true;
 }
 
 void BrowserBox::wakePage() {
-    if (page_ == nullptr || page_->lifecycleState() == PageState::Active) return;
-    const bool reloads = page_->lifecycleState() == PageState::Discarded && !page_->url().isEmpty();
-    page_->setLifecycleState(PageState::Active);
-    // The engine reports the load a moment later; until then the document is not there.
-    if (reloads) {
-        loadState_ = LoadState::Loading;
+    if (discarded_) {
+        discarded_ = false;
+        const QUrl address = discardedUrl_;
+        discardedUrl_.clear();
+        if (address.isEmpty() || !ensureView()) {
+            loadState_ = LoadState::Empty;
+            return;
+        }
+        load(QWebEngineHttpRequest(address));
+        // Until that load has finished the new page shows a blank document.
         reloadingDiscarded_ = true;
+        return;
     }
+    if (page_ == nullptr || page_->lifecycleState() == PageState::Active) return;
+    page_->setLifecycleState(PageState::Active);
 }
 
 bool BrowserBox::ensureView() {
     if (view_ != nullptr) return true;
+    // A navigation on a discarded box makes the page anew without loading its old address.
+    discarded_ = false;
+    discardedUrl_.clear();
     if (!profile_) return false;
     QWebEngineProfile* engineProfile = profile_->engineProfile();
     if (engineProfile == nullptr) return false;
@@ -167,6 +190,8 @@ void BrowserBox::releaseView() {
     view_ = nullptr;
     page_ = nullptr;
     loadState_ = LoadState::Empty;
+    discarded_ = false;
+    discardedUrl_.clear();
     reloadingDiscarded_ = false;
     answerHeldScriptsEmpty();
     // The page is the view's child and goes with it.
@@ -175,8 +200,7 @@ void BrowserBox::releaseView() {
 
 void BrowserBox::load(const QWebEngineHttpRequest& request) {
     if (!ensureView()) return;
-    // A navigation wakes a frozen or discarded page by itself, without loading its old
-    // address first.
+    // A navigation wakes a frozen page by itself.
     // From here on the shown page is the old one until the engine reports the new load.
     loadState_ = LoadState::Loading;
     requested_ = request.url();

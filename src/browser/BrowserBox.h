@@ -50,15 +50,17 @@ public:
     void runIsolatedScript(const QString& source,
                            std::function<void(const QVariant&)> done) override;
 
-    // The engine view, nullptr until the first navigation (and after the profile closed).
+    // The engine view, nullptr until the first navigation (and while the page is discarded,
+    // and after the profile closed).
     QWebEngineView* view() const { return view_; }
     BrowserPage* page() const { return page_; }
 
     // The page's lifecycle. Active: the page runs as any shown page. Frozen: its timers and
-    // animation frames stop, its document stays in memory. Discarded: its renderer and
-    // memory are freed; the box keeps the address and loads it again when the page is made
-    // active. The profile keeps cookies and logins throughout. A box without a page reads
-    // Active.
+    // animation frames stop, its document stays in memory. Discarded: the view and page
+    // are let go, and with them the renderer and memory; the box keeps the address and
+    // loads it again in a page made anew when it is made active (a navigation instead makes
+    // the new page go where it says). The profile keeps cookies and logins throughout. A
+    // box without a page reads Active.
     using PageState = QWebEnginePage::LifecycleState;
     PageState pageState() const;
     // Freeze or discard the page. Refused (false, nothing changes) when the box has no page,
@@ -98,6 +100,9 @@ private:
     LoadState loadState_ = LoadState::Empty;
     // The address of the last navigation asked for.
     QUrl requested_;
+    // The page was let go (discarded); the address it showed.
+    bool discarded_ = false;
+    QUrl discardedUrl_;
     // A woken discarded page is loading its address again: until that load (or a navigation
     // that cut it short) has finished the page shows a blank document, so scripts wait.
     bool reloadingDiscarded_ = false;

@@ -55,11 +55,15 @@ constexpr int kTimerPeriodMs = 20;
 void CollectGarbage(MainWindow& window) {
     // Shared with the answers, which may come after the wait gave up.
     auto answered = std::make_shared<int>(0);
+    int asked = 0;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        window.browserBox(slot)->page()->runJavaScript(QStringLiteral("gc()"),
-                                                 [answered](const QVariant&) { ++*answered; });
+        // A discarded page has no script engine left.
+        BrowserPage* page = window.browserBox(slot)->page();
+        if (page == nullptr) continue;
+        ++asked;
+        page->runJavaScript(QStringLiteral("gc()"), [answered](const QVariant&) { ++*answered; });
     }
-    WaitUntil([&] { return *answered == kSiteCount; }, 5000);
+    WaitUntil([&] { return *answered == asked; }, 5000);
 }
 
 double MeanOf(const std::vector<qint64>& samples, size_t first, size_t count) {

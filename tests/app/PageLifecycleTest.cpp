@@ -67,6 +67,7 @@ TEST(PageLifecycleBox, DiscardedPageStopsAndLoadsItsAddressAgainWhenWoken) {
     auto box = HiddenBoxOn(QStringLiteral("/ticker?discard"));
     ASSERT_TRUE(box->discardPage());
     EXPECT_EQ(box->pageState(), PageState::Discarded);
+    EXPECT_EQ(box->view(), nullptr) << "the page and its renderer are let go";
     Pump(500);
     const int discardedAt = TicksNow();
     Pump(2000);
@@ -202,17 +203,17 @@ protected:
     }
 };
 
-// As the program runs: pages out of view are frozen between passes, never discarded, and
-// quick passes one after another make every request they made without the lifecycle.
-TEST_F(MainWindowEndToEnd, ByDefaultPagesOutOfViewAreFrozenAndQuickPassesLoseNoRequest) {
-    EXPECT_FALSE(window->pageLifecycle().isDiscarding());
+// As the program runs: pages out of view are discarded between passes, and quick passes
+// one after another, each loading pages discarded a moment before, make every request.
+TEST_F(MainWindowEndToEnd, ByDefaultPagesOutOfViewAreDiscardedAndQuickPassesLoseNoRequest) {
+    EXPECT_TRUE(window->pageLifecycle().isDiscarding());
     window->tabs()->setCurrentIndex(0);
     window->siteIntervalSlider().setPosition(0);
     for (int slot = 1; slot <= kSiteCount; ++slot) window->addressEdit(slot)->setText(echo(slot));
     constexpr int kPasses = 12;
     window->testButton()->click();  // the first pass
     for (int pass = 2; pass <= kPasses; ++pass) {
-        // Every page of the pass has come in; the pages out of view are frozen by then.
+        // Every page of the pass has come in; the pages out of view are discarded by then.
         ASSERT_TRUE(WaitUntil([&] {
             for (int slot = 1; slot <= kSiteCount; ++slot)
                 if (window->browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
@@ -226,9 +227,14 @@ TEST_F(MainWindowEndToEnd, ByDefaultPagesOutOfViewAreFrozenAndQuickPassesLoseNoR
             if (SharedSite().requestsTo("/echo").size() < size_t(kSiteCount * kPasses)) return false;
         return true;
     }, 20000)) << SharedSite().requestsTo("/echo").size() << " requests";
-    Pump(300);
+    // A page still loading when its pass ended is discarded a moment after its load.
+    EXPECT_TRUE(WaitUntil([&] {
+        for (int slot = 2; slot <= kSiteCount; ++slot)
+            if (window->browserBox(slot)->pageState() != PageState::Discarded) return false;
+        return true;
+    }, 3000));
     for (int slot = 2; slot <= kSiteCount; ++slot) {
-        EXPECT_EQ(window->browserBox(slot)->pageState(), PageState::Frozen) << slot;
+        EXPECT_EQ(window->browserBox(slot)->pageState(), PageState::Discarded) << slot;
     }
     EXPECT_EQ(window->browserBox(1)->pageState(), PageState::Active) << "in view";
     EXPECT_EQ(SharedSite().requestsTo("/echo").size(), size_t(kSiteCount * kPasses));

@@ -7,11 +7,19 @@
 #      request reaching the site (engine start plus the first load);
 #   2. memory: proportional set size (Pss of /proc/<pid>/smaps_rollup) summed over the
 #      program and all its descendants (the QtWebEngineProcess helpers) with the eight boxes
-#      holding small pages, against Debian's chromium holding the same eight pages as tabs,
-#      in the same run (goal: at most 0.6 × chromium's);
-#   3. processor time while the run waits between passes: utime + stime (and those of
-#      reaped children) from /proc/<pid>/stat of the program and its descendants, before
-#      and after each idle window (goal: at most 0.1 % of one core).
+#      holding their pages, while a run waits between passes, with the window shown (a test
+#      run) and in the tray (the one-click tray run, started with --tray, a trayer giving
+#      the display its tray), against Debian's chromium holding the same eight pages as tabs,
+#      in the same run;
+#   3. processor time while the run waits between passes, shown and in the tray: utime +
+#      stime (and those of reaped children) from /proc/<pid>/stat of the program and its
+#      descendants, before and after each idle window; chromium's over one idle window.
+#
+# Goals: small pages, memory at most 0.5 × chromium's, processor time at most 0.1 % of one
+# core; busy pages, memory at most 0.4 × chromium's with the window shown and 0.3 × in the
+# tray, processor time at most 0.1 % in the tray and at most chromium's with the window
+# shown (the page in view animates as in a browser). Start to window shown: median at most
+# 0.5 s.
 #
 # usage: bench/browser/run-bench.sh [--build DIR] [--starts N] [--idle SECONDS]
 #            [--cpu-repeats N] [--settle SECONDS] [--no-chromium] [--busy]
@@ -23,7 +31,7 @@
 # DIR is a configured build folder of this repository (default: build); the three programs
 # it needs (lumtrell, lumtrell-test-site, window_shown) are built there when missing. A
 # release build gives the figures that count. Missing Debian packages (xvfb, xdotool,
-# x11-utils, chromium) are installed with apt-get. Without DISPLAY the bench brings up
+# x11-utils, trayer, chromium) are installed with apt-get. Without DISPLAY the bench brings up
 # its own Xvfb. Everything it starts is ended on exit.
 set -Eeuo pipefail
 
@@ -62,7 +70,7 @@ fi
 
 # ---------------------------------------------------------------------------- set-up
 
-packages=(xvfb xauth xdotool x11-utils)
+packages=(xvfb xauth xdotool x11-utils trayer)
 [ "$with_chromium" -eq 1 ] && packages+=(chromium)
 missing=()
 for p in "${packages[@]}"; do
@@ -239,10 +247,18 @@ start_program() {
   shown_ms=$(sed -n 's/.*shown_ms=\([0-9.]*\).*/\1/p' "$out")
 }
 
-# The program's main window now. Qt makes the window anew (another id) when the first
-# browser box starts the engine, so the id of the window that first showed goes stale.
+# The program's main window: of its windows titled "Lumtrell v…" the one wider than 64
+# pixels (the tray icon's window, when there is a tray, bears the title too). Flags for
+# xdotool search may come first (--onlyvisible: only a mapped one).
 current_window() {
-  xdotool search --all --pid "$app_pid" --name '^Lumtrell v' 2>/dev/null | head -n 1 || true
+  local w width
+  for w in $(xdotool search "$@" --pid "$app_pid" --name '^Lumtrell v' 2>/dev/null || true); do
+    width=$(xwininfo -id "$w" 2>/dev/null | sed -n 's/^ *Width: *//p')
+    if [ -n "$width" ] && [ "$width" -gt 64 ]; then
+      echo "$w"
+      return 0
+    fi
+  done
 }
 
 # Clicks 挂机测试 (x 264, y 324, 70 × 40 in the client area) at its absolute position on
@@ -360,8 +376,44 @@ done
 
 # ------------------------------------------------------------ 2. and 3. a waiting run
 
+# Processor time of the program's tree over `cpu_repeats` idle windows; appends to the
+# array named by $1 and prints one line per window. The run must not make a pass meanwhile:
+# the site must still have seen `expected` page requests with `tag`.
+idle_windows() {
+  local -n into=$1
+  local tag=$2 expected=$3 r t0 n0 pids0 t1 n1 pids1 x0 x1 s0 s1 requests pct note load_before
+  for ((r = 1; r <= cpu_repeats; r++)); do
+    load_before=$(loadavg)
+    read -r t0 n0 pids0 <<<"$(tree_ticks "$app_pid")"
+    x0=0; [ -n "$xvfb_pid" ] && x0=$(proc_ticks "$xvfb_pid")
+    s0=${EPOCHREALTIME/./}
+    sleep "$idle"
+    read -r t1 n1 pids1 <<<"$(tree_ticks "$app_pid")"
+    x1=0; [ -n "$xvfb_pid" ] && x1=$(proc_ticks "$xvfb_pid")
+    s1=${EPOCHREALTIME/./}
+    requests=$(grep -c -- "GET /$page?$tag=" "$site_log" || true)
+    pct=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v us=$((s1 - s0)) \
+      'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }')
+    into+=("$pct")
+    note=""
+    [ "$pids0" != "$pids1" ] && note="$note; the processes changed ($n0 → $n1)"
+    [ "$requests" -ne "$expected" ] && note="$note; the site saw $requests page requests (a pass ran)"
+    [ -n "$xvfb_pid" ] && note="$note; Xvfb used $(((x1 - x0) * 1000 / hz)) ms"
+    echo "   idle window $r: $(((t1 - t0) * 1000 / hz)) ms of CPU in $(((s1 - s0) / 1000000)) s" \
+      "= ${pct} % of one core over $n1 processes (ticks $t0 → $t1; load ${load_before} →" \
+      "$(loadavg)$note)"
+  done
+}
+
+# Whether a trayer (the tray host the bench brings) runs on the display.
+has_tray() {
+  local owner
+  owner=$(xdotool search --limit 1 --class '^trayer$' 2>/dev/null || true)
+  [ -n "$owner" ]
+}
+
 echo
-echo "2. Memory and 3. processor time while the run waits"
+echo "2. Memory and 3. processor time while the run waits, the window shown"
 write_settings "$work/run" run
 start_program "$work/run"
 sleep 1
@@ -371,33 +423,43 @@ wait_requests "GET /$page?run=" 8 120 || { echo "the run did not load its eight 
 sleep $((1 + settle))
 read -r app_pss app_procs app_kinds <<<"$(tree_pss "$app_pid")"
 echo "   lumtrell: Pss ${app_pss} kB in $app_procs processes ($app_kinds)"
-
 cpu_percent=()
-for ((r = 1; r <= cpu_repeats; r++)); do
-  load_before=$(loadavg)
-  read -r t0 n0 pids0 <<<"$(tree_ticks "$app_pid")"
-  x0=0; [ -n "$xvfb_pid" ] && x0=$(proc_ticks "$xvfb_pid")
-  s0=${EPOCHREALTIME/./}
-  sleep "$idle"
-  read -r t1 n1 pids1 <<<"$(tree_ticks "$app_pid")"
-  x1=0; [ -n "$xvfb_pid" ] && x1=$(proc_ticks "$xvfb_pid")
-  s1=${EPOCHREALTIME/./}
-  requests=$(grep -c -- "GET /$page?run=" "$site_log" || true)
-  pct=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v us=$((s1 - s0)) \
-    'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }')
-  cpu_percent+=("$pct")
-  note=""
-  [ "$pids0" != "$pids1" ] && note="$note; the processes changed ($n0 → $n1)"
-  [ "$requests" -ne 8 ] && note="$note; the site saw $requests page requests (a pass ran)"
-  [ -n "$xvfb_pid" ] && note="$note; Xvfb used $(((x1 - x0) * 1000 / hz)) ms"
-  echo "   idle window $r: $(((t1 - t0) * 1000 / hz)) ms of CPU in $(((s1 - s0) / 1000000)) s" \
-    "= ${pct} % of one core over $n1 processes (ticks $t0 → $t1; load ${load_before} →" \
-    "$(loadavg)$note)"
-done
+idle_windows cpu_percent run 8
 close_program
 
+echo
+echo "2. Memory and 3. processor time while the run waits, in the tray (--tray)"
+if ! has_tray; then
+  trayer --edge top --align right --widthtype request --height 32 --SetDockType false \
+    --SetPartialStrut false >/dev/null 2>&1 &
+  started+=($!)
+  for _ in $(seq 100); do has_tray && break; sleep 0.1; done
+fi
+tray_pss=""
+tray_cpu=()
+if ! has_tray; then
+  echo "   no tray on the display (trayer did not start): not measured"
+else
+  write_settings "$work/tray" tray
+  "$lumtrell" --tray --data-dir "$work/tray" >/dev/null 2>>"$work/lumtrell.err" &
+  app_pid=$!
+  started+=("$app_pid")
+  wait_requests "GET /$page?tray=" 8 120 || { echo "the tray run did not load its eight pages" >&2; exit 1; }
+  sleep $((1 + settle))
+  if [ -n "$(current_window --onlyvisible)" ]; then
+    echo "   (the main window is still shown: the tray run did not go to the tray)"
+  fi
+  read -r tray_pss tray_procs tray_kinds <<<"$(tree_pss "$app_pid")"
+  echo "   lumtrell: Pss ${tray_pss} kB in $tray_procs processes ($tray_kinds)"
+  idle_windows tray_cpu tray 8
+  stop_tree "$app_pid"
+fi
+
 chromium_pss=""
+chromium_cpu=""
 if [ "$with_chromium" -eq 1 ]; then
+  echo
+  echo "   chromium with the same eight pages as tabs"
   urls=()
   for slot in 1 2 3 4 5 6 7 8; do urls+=("$site/$page?tab=$slot"); done
   chromium --user-data-dir="$work/chromium-profile" "${chromium_flags[@]}" "${urls[@]}" \
@@ -412,39 +474,64 @@ if [ "$with_chromium" -eq 1 ]; then
   sleep $((1 + settle))
   read -r chromium_pss chromium_procs chromium_kinds <<<"$(tree_pss "$chromium_pid")"
   echo "   chromium: Pss ${chromium_pss} kB in $chromium_procs processes ($chromium_kinds)"
+  load_before=$(loadavg)
   read -r t0 _ _ <<<"$(tree_ticks "$chromium_pid")"
   s0=${EPOCHREALTIME/./}
   sleep "$idle"
   read -r t1 n1 _ <<<"$(tree_ticks "$chromium_pid")"
   s1=${EPOCHREALTIME/./}
-  echo "   chromium idle with the 8 tabs (for comparison): $(awk -v t=$((t1 - t0)) -v hz="$hz" \
-    -v us=$((s1 - s0)) 'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }') % of one core" \
-    "over $n1 processes"
+  chromium_cpu=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v us=$((s1 - s0)) \
+    'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }')
+  echo "   chromium idle with the 8 tabs: ${chromium_cpu} % of one core over $n1 processes" \
+    "(load ${load_before} → $(loadavg))"
   stop_tree "$chromium_pid"
 fi
 
 # -------------------------------------------------------------------------- summary
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+# verdict VALUE LIMIT → "met" or "NOT met" (at most LIMIT)
+verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "NOT met" }'; }
+if [ "$page" = busy ]; then
+  shown_ratio_goal=0.4 tray_ratio_goal=0.3
+else
+  shown_ratio_goal=0.5 tray_ratio_goal=0.5
+fi
 echo
-echo "Summary (load at start $load_start, at end $(loadavg); $(nproc) CPUs)"
+echo "Summary, /$page pages (load at start $load_start, at end $(loadavg); $(nproc) CPUs)"
+shown_median=$(printf '%s\n' "${cold_shown[@]}" | median)
 echo "  start to window shown, engine not started, new data folder:  median" \
-  "$(printf '%s\n' "${cold_shown[@]}" | median) ms"
+  "$shown_median ms (goal at most 500 ms: $(verdict "$shown_median" 500))"
 echo "  start to window shown, data folder used by an earlier run:   median" \
   "$(printf '%s\n' "${warm_shown[@]}" | median) ms"
 echo "  first navigation (click to first request; engine start), new folder:  median" \
   "$(printf '%s\n' "${cold_nav[@]}" | median) ms"
 echo "  first navigation (click to first request; engine start), used folder: median" \
   "$(printf '%s\n' "${warm_nav[@]}" | median) ms"
-echo "  Pss with 8 pages: lumtrell $(mib "$app_pss")"
-if [ -n "$chromium_pss" ]; then
-  awk -v a="$app_pss" -v c="$chromium_pss" 'BEGIN {
-    r = a / c
-    printf "                    chromium %.1f MiB; ratio %.2f (goal at most 0.60: %s)\n",
-      c / 1024, r, r <= 0.6 ? "met" : "NOT met" }'
-fi
-for ((r = 0; r < ${#cpu_percent[@]}; r++)); do
-  awk -v p="${cpu_percent[$r]}" -v n=$((r + 1)) -v s="$idle" 'BEGIN {
-    printf "  CPU while the run waits, window %d (%d s): %.3f %% of one core" \
-      " (goal at most 0.1 %%: %s)\n", n, s, p, p <= 0.1 ? "met" : "NOT met" }'
-done
+pss_line() {  # label kB goal
+  if [ -n "$chromium_pss" ]; then
+    local ratio
+    ratio=$(awk -v a="$2" -v c="$chromium_pss" 'BEGIN { printf "%.2f", a / c }')
+    echo "  Pss, $1: lumtrell $(mib "$2"), chromium $(mib "$chromium_pss"); ratio $ratio" \
+      "(goal at most $3: $(verdict "$ratio" "$3"))"
+  else
+    echo "  Pss, $1: lumtrell $(mib "$2")"
+  fi
+}
+pss_line "window shown" "$app_pss" "$shown_ratio_goal"
+[ -n "$tray_pss" ] && pss_line "in the tray" "$tray_pss" "$tray_ratio_goal"
+cpu_goal_shown=0.1
+if [ "$page" = busy ] && [ -n "$chromium_cpu" ]; then cpu_goal_shown=$chromium_cpu; fi
+cpu_lines() {  # label goal values...
+  local label=$1 goal=$2 r=1 p
+  shift 2
+  for p in "$@"; do
+    echo "  CPU while the run waits, $label, window $r (${idle} s): $p % of one core" \
+      "(goal at most $goal %: $(verdict "$p" "$goal"))"
+    r=$((r + 1))
+  done
+}
+cpu_lines "window shown" "$cpu_goal_shown" "${cpu_percent[@]}"
+[ ${#tray_cpu[@]} -gt 0 ] && cpu_lines "in the tray" 0.1 "${tray_cpu[@]}"
+[ -n "$chromium_cpu" ] && echo "  CPU of chromium with the 8 tabs (${idle} s): $chromium_cpu % of one core"
+exit 0

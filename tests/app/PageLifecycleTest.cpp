@@ -213,7 +213,8 @@ TEST_F(MainWindowEndToEnd, ByDefaultPagesOutOfViewAreDiscardedAndQuickPassesLose
     constexpr int kPasses = 12;
     window->testButton()->click();  // the first pass
     for (int pass = 2; pass <= kPasses; ++pass) {
-        // Every page of the pass has come in; the pages out of view are discarded by then.
+        // Every page of the pass has come in; the next pass finds the pages out of view
+        // discarded, or about to be.
         ASSERT_TRUE(WaitUntil([&] {
             for (int slot = 1; slot <= kSiteCount; ++slot)
                 if (window->browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)

@@ -325,6 +325,8 @@ tree_ticks() {
 proc_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
 hz=$(getconf CLK_TCK)
+# Percent of one core: clock ticks used over microseconds of wall time.
+core_percent() { awk -v t="$1" -v hz="$hz" -v us="$2" 'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }'; }
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 
 echo "Lumtrell browser bench: $lumtrell (${build_type:-unknown build type})"
@@ -392,8 +394,7 @@ idle_windows() {
     x1=0; [ -n "$xvfb_pid" ] && x1=$(proc_ticks "$xvfb_pid")
     s1=${EPOCHREALTIME/./}
     requests=$(grep -c -- "GET /$page?$tag=" "$site_log" || true)
-    pct=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v us=$((s1 - s0)) \
-      'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }')
+    pct=$(core_percent $((t1 - t0)) $((s1 - s0)))
     into+=("$pct")
     note=""
     [ "$pids0" != "$pids1" ] && note="$note; the processes changed ($n0 → $n1)"
@@ -480,8 +481,7 @@ if [ "$with_chromium" -eq 1 ]; then
   sleep "$idle"
   read -r t1 n1 _ <<<"$(tree_ticks "$chromium_pid")"
   s1=${EPOCHREALTIME/./}
-  chromium_cpu=$(awk -v t=$((t1 - t0)) -v hz="$hz" -v us=$((s1 - s0)) \
-    'BEGIN { printf "%.3f", 100 * (t / hz) / (us / 1e6) }')
+  chromium_cpu=$(core_percent $((t1 - t0)) $((s1 - s0)))
   echo "   chromium idle with the 8 tabs: ${chromium_cpu} % of one core over $n1 processes" \
     "(load ${load_before} → $(loadavg))"
   stop_tree "$chromium_pid"

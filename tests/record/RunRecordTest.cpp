@@ -121,27 +121,24 @@ TEST_F(Gathering, RulesTellWhatWasSentAndWhatCameBackWithoutTheirData) {
         {SignInReport::Sent::SiteOutOfRange, 9},
         {SignInReport::Sent::OtherMethod, 2},
     };
+    // Rules 2, 3 and 4, each skipped for its reason.
+    const auto reportSkipped = [&] {
+        int number = 2;
+        for (const auto& c : skipped) {
+            SignInReport report;
+            report.number = number++;
+            report.site = c.site;
+            report.sent = c.sent;
+            gatherer->SignInReported(report);
+            EXPECT_EQ(last().result, EventResult::NotSent);
+            EXPECT_FALSE(last().resultText.isEmpty());
+        }
+    };
     QSignalSpy bad(&record, &RunRecord::turnedBad);
-    int number = 2;
-    for (const auto& c : skipped) {
-        SignInReport report;
-        report.number = number++;
-        report.site = c.site;
-        report.sent = c.sent;
-        gatherer->SignInReported(report);
-        EXPECT_EQ(last().result, EventResult::NotSent);
-        EXPECT_FALSE(last().resultText.isEmpty());
-    }
+    reportSkipped();
     EXPECT_EQ(bad.count(), 3);
     // The same rules failing again on the next day say nothing new.
-    number = 2;
-    for (const auto& c : skipped) {
-        SignInReport report;
-        report.number = number++;
-        report.site = c.site;
-        report.sent = c.sent;
-        gatherer->SignInReported(report);
-    }
+    reportSkipped();
     EXPECT_EQ(bad.count(), 3);
 }
 

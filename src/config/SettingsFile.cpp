@@ -66,20 +66,31 @@ std::optional<qint32> RuleNumber(const QByteArray& key) {
 }
 
 // The rules of the first section of that name, as the profile reader sees it, in numeric
-// order; of duplicate keys the first counts.
-std::vector<QByteArray> RulesOf(const IniDocument& doc, const QByteArray& section) {
+// order with their numbers; of duplicate keys the first counts.
+std::map<qint32, QByteArray> NumberedRulesOf(const IniDocument& doc, const QByteArray& section) {
     std::map<qint32, QByteArray> byNumber;
     for (const IniDocument::Entry& entry : doc.entries(section)) {
         if (const auto number = RuleNumber(entry.key)) {
             byNumber.try_emplace(*number, entry.value);
         }
     }
-    std::vector<QByteArray> rules;
-    rules.reserve(byNumber.size());
-    for (auto& [number, value] : byNumber) {
-        rules.push_back(std::move(value));
+    return byNumber;
+}
+
+// Lumtrell's per-rule settings: "<rule number>.<name>" -> value, grouped by number. Keys of
+// another shape are not Lumtrell's and are dropped at the next save.
+std::map<qint32, QMap<QString, QString>> OwnRuleSettingsOf(const IniDocument& doc,
+                                                          const QByteArray& section) {
+    std::map<qint32, QMap<QString, QString>> byNumber;
+    for (const IniDocument::Entry& entry : doc.entries(section)) {
+        const qsizetype dot = entry.key.indexOf('.');
+        if (dot <= 0 || dot + 1 == entry.key.size()) continue;
+        const auto number = RuleNumber(entry.key.left(dot));
+        if (!number) continue;
+        const QString name = doc.decode(entry.key.mid(dot + 1));
+        if (!byNumber[*number].contains(name)) byNumber[*number].insert(name, doc.decode(entry.value));
     }
-    return rules;
+    return byNumber;
 }
 
 StoredText Stored(const IniDocument& doc, QByteArray bytes) {
@@ -105,7 +116,7 @@ QByteArray ReadableAsIs(const QByteArray& value) {
     return value;
 }
 
-QByteArray BytesToWrite(const IniDocument& doc, const TextToSave& value) {
+QByteArray BytesToWrite(const IniDocument& doc, const SettingText& value) {
     if (value.loaded.has_value() && value.text == value.loaded->text) {
         return ReadableAsIs(value.loaded->bytes);
     }
@@ -113,6 +124,12 @@ QByteArray BytesToWrite(const IniDocument& doc, const TextToSave& value) {
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
     return ReadableAsIs(doc.encode(text));
+}
+
+// An interval as the window takes it: the number its text gives, the default when empty.
+qint32 IntervalOf(const StoredText& stored, qint32 fallback) {
+    if (stored.bytes.isEmpty()) return fallback;
+    return NumberFromText(ToGb18030(stored.text));
 }
 
 }  // namespace
@@ -125,26 +142,38 @@ QString SettingsPath(const QString& dataDir) {
     return dataDir + QLatin1Char('/') + name;
 }
 
-LoadedSettings LoadSettingsFile(const QString& path) {
+Settings LoadSettingsFile(const QString& path) {
     const IniDocument doc = ReadDocument(path);
     const QByteArray site = doc.encode(kSiteSection);
     const QByteArray time = doc.encode(kTimeSection);
 
-    LoadedSettings loaded;
+    Settings loaded;
     for (int i = 0; i < int(loaded.siteUris.size()); ++i) {
-        loaded.siteUris[i] = Stored(doc, doc.value(site, SiteUriKey(i)));
+        loaded.siteUris[i] = SettingText::Loaded(Stored(doc, doc.value(site, SiteUriKey(i))));
     }
-    loaded.reloadInterval = Stored(doc, doc.value(time, kReloadIntervalKey));
-    loaded.siteInterval = Stored(doc, doc.value(time, kSiteIntervalKey));
-    std::vector<QByteArray> rules = RulesOf(doc, doc.encode(kSignInSection));
-    loaded.rules.reserve(rules.size());
-    for (QByteArray& rule : rules) {
-        loaded.rules.push_back(Stored(doc, std::move(rule)));
+    const StoredText refresh = Stored(doc, doc.value(time, kReloadIntervalKey));
+    const StoredText siteInterval = Stored(doc, doc.value(time, kSiteIntervalKey));
+    loaded.refreshMinutes = IntervalOf(refresh, kDefaultRefreshMinutes);
+    loaded.refreshText = refresh.text;
+    loaded.siteIntervalSeconds = IntervalOf(siteInterval, kDefaultSiteIntervalSeconds);
+    loaded.siteIntervalText = siteInterval.text;
+
+    std::map<qint32, QMap<QString, QString>> ruleOwn =
+        OwnRuleSettingsOf(doc, doc.encode(QString::fromUtf16(kOwnRuleSection)));
+    for (auto& [number, bytes] : NumberedRulesOf(doc, doc.encode(kSignInSection))) {
+        RuleSetting rule;
+        rule.text = SettingText::Loaded(Stored(doc, std::move(bytes)));
+        if (const auto own = ruleOwn.find(number); own != ruleOwn.end()) rule.own = own->second;
+        loaded.rules.push_back(std::move(rule));
+    }
+    for (const IniDocument::Entry& entry : doc.entries(doc.encode(QString::fromUtf16(kOwnSection)))) {
+        const QString key = doc.decode(entry.key);
+        if (!loaded.own.contains(key)) loaded.own.insert(key, SettingText::Loaded(Stored(doc, entry.value)));
     }
     return loaded;
 }
 
-bool SaveSettingsFile(const QString& path, const SettingsToSave& values) {
+bool SaveSettingsFile(const QString& path, const Settings& values) {
     const std::optional<QByteArray> existing = ReadWholeFile(path);
     if (!existing.has_value()) {
         return false;
@@ -153,19 +182,37 @@ bool SaveSettingsFile(const QString& path, const SettingsToSave& values) {
     const QByteArray site = doc.encode(kSiteSection);
     const QByteArray time = doc.encode(kTimeSection);
     const QByteArray signIn = doc.encode(kSignInSection);
+    const QByteArray own = doc.encode(QString::fromUtf16(kOwnSection));
+    const QByteArray ownRules = doc.encode(QString::fromUtf16(kOwnRuleSection));
 
     for (int i = 0; i < int(values.siteUris.size()); ++i) {
         doc.setValue(site, SiteUriKey(i), BytesToWrite(doc, values.siteUris[i]));
     }
-    doc.setValue(time, kReloadIntervalKey, QByteArray::number(values.reloadInterval));
-    doc.setValue(time, kSiteIntervalKey, QByteArray::number(values.siteInterval));
+    doc.setValue(time, kReloadIntervalKey, QByteArray::number(values.refreshMinutes));
+    doc.setValue(time, kSiteIntervalKey, QByteArray::number(values.siteIntervalSeconds));
     // Every copy of the sign-in section goes, so that no stale rule of a second copy can
-    // come back at the next load.
+    // come back at the next load; the per-rule settings follow the new numbers.
     while (doc.removeSection(signIn)) {
     }
+    while (doc.removeSection(ownRules)) {
+    }
     for (size_t i = 0; i < values.rules.size(); ++i) {
-        doc.setValue(signIn, QByteArray::number(qulonglong(i + 1)),
-                     BytesToWrite(doc, values.rules[i]));
+        const QByteArray number = QByteArray::number(qulonglong(i + 1));
+        doc.setValue(signIn, number, BytesToWrite(doc, values.rules[i].text));
+    }
+    for (size_t i = 0; i < values.rules.size(); ++i) {
+        const QByteArray number = QByteArray::number(qulonglong(i + 1));
+        const QMap<QString, QString>& settings = values.rules[i].own;
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+            doc.setValue(ownRules, number + '.' + doc.encode(it.key()),
+                         BytesToWrite(doc, SettingText(it.value())));
+        }
+    }
+    // A key the user did not change keeps its line as it is.
+    for (auto it = values.own.cbegin(); it != values.own.cend(); ++it) {
+        const SettingText& value = it.value();
+        if (value.loaded && value.loaded->text == value.text) continue;
+        doc.setValue(own, doc.encode(it.key()), BytesToWrite(doc, value));
     }
 
     const QByteArray bytes = doc.toBytes();
@@ -192,7 +239,7 @@ int CountSectionKeys(const QString& path, const QByteArray& section) {
     const IniDocument doc = ReadDocument(path);
     const QByteArray name =
         doc.encoding() == IniDocument::Encoding::Gb18030 ? section : FromGb18030(section).toUtf8();
-    return int(RulesOf(doc, name).size());
+    return int(NumberedRulesOf(doc, name).size());
 }
 
 }  // namespace lumtrell

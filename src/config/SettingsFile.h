@@ -6,53 +6,36 @@
 #include <optional>
 #include <vector>
 
+#include "config/Settings.h"
 #include "config/Slots.h"
 
 namespace lumtrell {
 
-// A text as the settings file holds it: the bytes read and the text they decode to.
-struct StoredText {
-    QByteArray bytes;
-    QString text;
-};
-
-struct LoadedSettings {
-    std::array<StoredText, kSiteCount> siteUris;  // "站点配置" siteuri1..8
-    StoredText reloadInterval;  // "时间配置" reloadinterval, as read (may be empty)
-    StoredText siteInterval;    // "时间配置" siteinterval, as read (may be empty)
-    std::vector<StoredText> rules;  // "自动签到" rules in numeric key order
-};
-
-// A text to write: what the control shows now, and what it held when loaded, if it was
-// loaded. When text == loaded->text the loaded bytes are written unchanged; otherwise the
-// text is encoded (in the file's own encoding) with CR and LF removed.
-struct TextToSave {
-    QString text;
-    std::optional<StoredText> loaded;
-};
-
-struct SettingsToSave {
-    std::array<TextToSave, kSiteCount> siteUris;
-    // The sliders' kept values, written in decimal.
-    qint32 reloadInterval = kDefaultRefreshMinutes;
-    qint32 siteInterval = kDefaultSiteIntervalSeconds;
-    std::vector<TextToSave> rules;
-};
-
 // dataDir + "/Lumtrek配置文件.ini"
 QString SettingsPath(const QString& dataDir);
 
-// Reads every value the window shows. A missing or unreadable file gives empty texts and
-// no rules. The rules are the keys of the sign-in section written as positive decimal
-// numbers ("1", "2", ...), in numeric order; a number missing from the sequence gives no
-// item, and of duplicate keys the first counts. Nothing is cut, whatever its length.
-LoadedSettings LoadSettingsFile(const QString& path);
+// Section names of Lumtrell's own settings (in the file's encoding like the others). The
+// per-rule section holds keys "<rule number>.<name>", the rule number being the rule's key
+// in the sign-in section.
+inline constexpr char16_t kOwnSection[] = u"Lumtrell";
+inline constexpr char16_t kOwnRuleSection[] = u"Lumtrell签到规则";
+
+// Reads every value the window shows. A missing or unreadable file gives empty texts,
+// the default intervals and no rules. An interval's number is read from its text as the
+// Windows program reads it (a UTF-8 file's full-width digits count as well); an empty
+// one is the default. The rules are the keys of the sign-in section written as positive
+// decimal numbers ("1", "2", ...), in numeric order; a number missing from the sequence
+// gives no item, and of duplicate keys the first counts. Nothing is cut, whatever its
+// length.
+Settings LoadSettingsFile(const QString& path);
 
 // Applies the writes of a save to the file's content (the eight addresses, the two
-// intervals, the sign-in section removed and written anew as keys 1..n) and replaces the
-// file in one step. Everything else in the file survives. False when the file could not
-// be read or written; the file is then unchanged.
-bool SaveSettingsFile(const QString& path, const SettingsToSave& values);
+// intervals, the sign-in section removed and written anew as keys 1..n, Lumtrell's own
+// settings, the per-rule section written anew for the new numbers) and replaces the file
+// in one step. Everything else in the file survives; a file without Lumtrell's sections
+// gets them only for settings that have a value. False when the file could not be read
+// or written; the file is then unchanged.
+bool SaveSettingsFile(const QString& path, const Settings& values);
 
 // The number of rules in the section (GB18030 bytes), counted as LoadSettingsFile finds
 // them; 0 for a missing file or section.

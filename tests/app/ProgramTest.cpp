@@ -120,11 +120,11 @@ protected:
     // A settings file whose first site logs `user` in and whose second site is far enough
     // behind that a pass is still in its wait after the first when the test ends it.
     QByteArray WriteSettings(const QString& dataDir, const QString& user) {
-        SettingsToSave values;
+        Settings values;
         values.siteUris[0].text = site.address(QStringLiteral("/login?user=") + user);
         values.siteUris[1].text = site.address(QStringLiteral("/echo?slot=2"));
-        values.reloadInterval = 10;
-        values.siteInterval = 30;
+        values.refreshMinutes = 10;
+        values.siteIntervalSeconds = 30;
         EXPECT_TRUE(SaveSettingsFile(SettingsPath(dataDir), values));
         return ReadSettings(dataDir);
     }

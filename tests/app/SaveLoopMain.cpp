@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const lumtrell::SettingsToSave values[2] = {lumtrell::test::SaveLoopValues(0),
+    const lumtrell::Settings values[2] = {lumtrell::test::SaveLoopValues(0),
                                                 lumtrell::test::SaveLoopValues(1)};
     for (unsigned long i = 0;; ++i) {
         if (!lumtrell::SaveSettingsFile(path, values[i % 2])) {

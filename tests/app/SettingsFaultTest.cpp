@@ -206,7 +206,7 @@ TEST(SettingsSaveInPlace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
     const QString folder = dir.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = SettingsPath(folder);
-    const SettingsToSave values = test::SaveLoopValues(1);
+    const Settings values = test::SaveLoopValues(1);
 
     // What a save makes of the old file where nothing stands in its way.
     const QString scratch = SettingsPath(dir.filePath(QStringLiteral("scratch")));
@@ -254,7 +254,7 @@ TEST(SettingsSaveKilled, TheFileIsAlwaysTheOldOrTheNewOne) {
     // The exact bytes of both settings, each saved over the other.
     const QString scratch = SettingsPath(dir.filePath(QStringLiteral("scratch")));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("scratch"))));
-    const SettingsToSave values[2] = {test::SaveLoopValues(0), test::SaveLoopValues(1)};
+    const Settings values[2] = {test::SaveLoopValues(0), test::SaveLoopValues(1)};
     ASSERT_TRUE(SaveSettingsFile(scratch, values[0]));
     const QByteArray first = ReadBytes(scratch);
     QElapsedTimer timer;
@@ -289,11 +289,11 @@ TEST(SettingsSaveKilled, TheFileIsAlwaysTheOldOrTheNewOne) {
         ASSERT_TRUE(now == first || now == second)
             << "after kill " << kill << " the file holds " << now.size() << " bytes of neither";
         (now == first ? seenFirst : seenSecond)++;
-        const LoadedSettings loaded = LoadSettingsFile(path);
-        const SettingsToSave& expected = values[now == first ? 0 : 1];
+        const Settings loaded = LoadSettingsFile(path);
+        const Settings& expected = values[now == first ? 0 : 1];
         ASSERT_EQ(loaded.rules.size(), expected.rules.size());
         EXPECT_EQ(loaded.siteUris[7].text, expected.siteUris[7].text);
-        EXPECT_EQ(loaded.rules.back().text, expected.rules.back().text);
+        EXPECT_EQ(loaded.rules.back().text.text, expected.rules.back().text.text);
     }
     // Both settings were seen: the kills came between saves and during them.
     EXPECT_GT(seenFirst, 0);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,28 +37,26 @@ QByteArray EmptySiteSection() {
     return out;
 }
 
-TextToSave Typed(const QString& text) { return TextToSave{text, std::nullopt}; }
+RuleSetting Typed(const QString& text) { return RuleSetting{SettingText(text), {}}; }
 
-TextToSave Unchanged(const StoredText& loaded) { return TextToSave{loaded.text, loaded}; }
+// The bytes a loaded text was read from.
+QByteArray StoredBytes(const SettingText& text) {
+    return text.loaded ? text.loaded->bytes : QByteArray();
+}
+QByteArray StoredBytes(const RuleSetting& rule) { return StoredBytes(rule.text); }
 
-// What the window hands back when the user changed nothing since the load.
-SettingsToSave AsLoaded(const LoadedSettings& loaded, qint32 reload = 10, qint32 site = 5) {
-    SettingsToSave save;
-    for (size_t i = 0; i < loaded.siteUris.size(); ++i) {
-        save.siteUris[i] = Unchanged(loaded.siteUris[i]);
-    }
-    save.reloadInterval = reload;
-    save.siteInterval = site;
-    for (const StoredText& rule : loaded.rules) {
-        save.rules.push_back(Unchanged(rule));
-    }
+// What the window hands back when the user changed nothing since the load but the sliders.
+Settings AsLoaded(const Settings& loaded, qint32 reload = 10, qint32 site = 5) {
+    Settings save = loaded;
+    save.refreshMinutes = reload;
+    save.siteIntervalSeconds = site;
     return save;
 }
 
-std::vector<QByteArray> RuleBytes(const LoadedSettings& loaded) {
+std::vector<QByteArray> RuleBytes(const Settings& loaded) {
     std::vector<QByteArray> out;
-    for (const StoredText& rule : loaded.rules) {
-        out.push_back(rule.bytes);
+    for (const RuleSetting& rule : loaded.rules) {
+        out.push_back(StoredBytes(rule));
     }
     return out;
 }
@@ -92,52 +91,52 @@ TEST(SettingsPath, IsTheDataFolderAndTheFixedName) {
 }
 
 TEST_F(SettingsFileTest, FileNameIsUtf8OnDisk) {
-    ASSERT_TRUE(SaveSettingsFile(path(), SettingsToSave{}));
+    ASSERT_TRUE(SaveSettingsFile(path(), Settings{}));
     const std::string utf8Name = "Lumtrek\xE9\x85\x8D\xE7\xBD\xAE\xE6\x96\x87\xE4\xBB\xB6.ini";
     EXPECT_TRUE(std::filesystem::is_regular_file(dir_.path().toStdString() + "/" + utf8Name));
 }
 
 TEST_F(SettingsFileTest, MissingFileLoadsEmpty) {
-    const LoadedSettings loaded = LoadSettingsFile(path());
-    for (const StoredText& uri : loaded.siteUris) {
-        EXPECT_TRUE(uri.bytes.isEmpty());
+    const Settings loaded = LoadSettingsFile(path());
+    for (const SettingText& uri : loaded.siteUris) {
+        EXPECT_TRUE(StoredBytes(uri).isEmpty());
         EXPECT_TRUE(uri.text.isEmpty());
     }
-    EXPECT_TRUE(loaded.reloadInterval.bytes.isEmpty());
-    EXPECT_TRUE(loaded.siteInterval.bytes.isEmpty());
+    EXPECT_TRUE(loaded.refreshText.isEmpty());
+    EXPECT_TRUE(loaded.siteIntervalText.isEmpty());
     EXPECT_TRUE(loaded.rules.empty());
     EXPECT_EQ(CountSectionKeys(path(), kSignIn), 0);
     EXPECT_FALSE(QFile::exists(path())) << "a load never creates the file";
 }
 
 TEST_F(SettingsFileTest, FirstSaveWithoutChangesWritesTheWindowsLayout) {
-    const LoadedSettings loaded = LoadSettingsFile(path());
+    const Settings loaded = LoadSettingsFile(path());
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
     EXPECT_EQ(readFile(),
               EmptySiteSection() + kTimeHeader + "reloadinterval=10\r\nsiteinterval=5\r\n");
 }
 
 TEST_F(SettingsFileTest, SaveThenLoadRoundTrips) {
-    SettingsToSave save;
-    save.siteUris[0] = Typed(QStringLiteral("http://bbs.example.cn/"));
-    save.siteUris[7] = Typed(QStringLiteral("http://论坛.example/签到"));
-    save.reloadInterval = 7;
-    save.siteInterval = 0;
+    Settings save;
+    save.siteUris[0] = SettingText(QStringLiteral("http://bbs.example.cn/"));
+    save.siteUris[7] = SettingText(QStringLiteral("http://论坛.example/签到"));
+    save.refreshMinutes = 7;
+    save.siteIntervalSeconds = 0;
     save.rules = {Typed(QStringLiteral("G@1#http://a.example/get.php")),
                   Typed(QStringLiteral("P@2#http://b.example/post.php<formhash={formhash}>")),
                   Typed(QString())};
     ASSERT_TRUE(SaveSettingsFile(path(), save));
 
-    const LoadedSettings loaded = LoadSettingsFile(path());
+    const Settings loaded = LoadSettingsFile(path());
     EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://bbs.example.cn/"));
     EXPECT_EQ(loaded.siteUris[7].text, QStringLiteral("http://论坛.example/签到"));
-    EXPECT_EQ(loaded.siteUris[7].bytes, Gb(QStringLiteral("http://论坛.example/签到")));
-    EXPECT_EQ(loaded.reloadInterval.bytes, "7");
-    EXPECT_EQ(loaded.siteInterval.bytes, "0");
+    EXPECT_EQ(StoredBytes(loaded.siteUris[7]), Gb(QStringLiteral("http://论坛.example/签到")));
+    EXPECT_EQ(loaded.refreshText, "7");
+    EXPECT_EQ(loaded.siteIntervalText, "0");
     ASSERT_EQ(loaded.rules.size(), 3u);
-    EXPECT_EQ(loaded.rules[1].text,
+    EXPECT_EQ(loaded.rules[1].text.text,
               QStringLiteral("P@2#http://b.example/post.php<formhash={formhash}>"));
-    EXPECT_TRUE(loaded.rules[2].text.isEmpty());
+    EXPECT_TRUE(loaded.rules[2].text.text.isEmpty());
     EXPECT_EQ(CountSectionKeys(path(), kSignIn), 3);
     EXPECT_TRUE(readFile().endsWith(kSignInHeader +
                                     "1=G@1#http://a.example/get.php\r\n"
@@ -147,21 +146,21 @@ TEST_F(SettingsFileTest, SaveThenLoadRoundTrips) {
 
 TEST_F(SettingsFileTest, IntervalsAreReadAsTheyStand) {
     writeFile(kTimeHeader + "reloadinterval=7.9\r\nsiteinterval= abc \r\n");
-    const LoadedSettings loaded = LoadSettingsFile(path());
-    EXPECT_EQ(loaded.reloadInterval.text, QStringLiteral("7.9"));
-    EXPECT_EQ(loaded.siteInterval.text, QStringLiteral("abc"));
-    EXPECT_EQ(NumberFromText(loaded.reloadInterval.bytes), 7);
-    EXPECT_EQ(NumberFromText(loaded.siteInterval.bytes), 0);
+    const Settings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(loaded.refreshText, QStringLiteral("7.9"));
+    EXPECT_EQ(loaded.siteIntervalText, QStringLiteral("abc"));
+    EXPECT_EQ(loaded.refreshMinutes, 7);
+    EXPECT_EQ(loaded.siteIntervalSeconds, 0);
 
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded, 7, 0)));
-    const LoadedSettings again = LoadSettingsFile(path());
-    EXPECT_EQ(again.reloadInterval.text, QStringLiteral("7"));
-    EXPECT_EQ(again.siteInterval.text, QStringLiteral("0"));
+    const Settings again = LoadSettingsFile(path());
+    EXPECT_EQ(again.refreshText, QStringLiteral("7"));
+    EXPECT_EQ(again.siteIntervalText, QStringLiteral("0"));
 }
 
 TEST_F(SettingsFileTest, DeletingTheLastRuleRemovesItsKey) {
     writeFile(EmptySiteSection() + kSignInHeader + "1=a\r\n2=b\r\n3=c\r\n");
-    LoadedSettings loaded = LoadSettingsFile(path());
+    Settings loaded = LoadSettingsFile(path());
     ASSERT_EQ(loaded.rules.size(), 3u);
     loaded.rules.pop_back();
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
@@ -171,7 +170,7 @@ TEST_F(SettingsFileTest, DeletingTheLastRuleRemovesItsKey) {
 
 TEST_F(SettingsFileTest, EmptyRuleListLeavesNoSignInSection) {
     writeFile(kSignInHeader + "1=a\r\n" + EmptySiteSection());
-    LoadedSettings loaded = LoadSettingsFile(path());
+    Settings loaded = LoadSettingsFile(path());
     loaded.rules.clear();
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
     EXPECT_FALSE(readFile().contains(kSignIn));
@@ -180,11 +179,11 @@ TEST_F(SettingsFileTest, EmptyRuleListLeavesNoSignInSection) {
 TEST_F(SettingsFileTest, LongRuleComesBackWholeAndIsSavedWhole) {
     const QByteArray rule = "G@1#http://a.example/?" + QByteArray(12000, 'q');
     writeFile(kSignInHeader + "1=" + rule + "\r\n");
-    const LoadedSettings loaded = LoadSettingsFile(path());
+    const Settings loaded = LoadSettingsFile(path());
     ASSERT_EQ(loaded.rules.size(), 1u);
-    EXPECT_EQ(loaded.rules[0].bytes, rule);
+    EXPECT_EQ(StoredBytes(loaded.rules[0]), rule);
 
-    SettingsToSave save = AsLoaded(loaded);
+    Settings save = AsLoaded(loaded);
     save.rules.push_back(Typed(QString::fromLatin1(rule)));
     ASSERT_TRUE(SaveSettingsFile(path(), save));
     EXPECT_EQ(RuleBytes(LoadSettingsFile(path())), (std::vector<QByteArray>{rule, rule}));
@@ -239,11 +238,11 @@ TEST_F(SettingsFileTest, SaveRewritesTheSignInSectionAndKeepsEverythingElse) {
                              kSignInHeader + "; rule notes\r\n1=a\r\nname=not a rule\r\n3=c\r\n" +
                              "[mine]\r\nx = 1\r\n" + kSignInHeader + "9=stale\r\n";
     writeFile(start);
-    const LoadedSettings loaded = LoadSettingsFile(path());
+    const Settings loaded = LoadSettingsFile(path());
     EXPECT_EQ(RuleBytes(loaded), (std::vector<QByteArray>{"a", "c"}));
 
-    SettingsToSave save = AsLoaded(loaded);
-    save.siteUris[0] = Typed(QStringLiteral("http://new.example/"));
+    Settings save = AsLoaded(loaded);
+    save.siteUris[0] = SettingText(QStringLiteral("http://new.example/"));
     ASSERT_TRUE(SaveSettingsFile(path(), save));
     const QByteArray expected = "; settings by hand\r\n" + kSiteHeader +
                                 "SiteUri1=http://new.example/\r\n; keep me\r\nextra=1\r\n"
@@ -262,25 +261,25 @@ TEST_F(SettingsFileTest, UnchangedValuesKeepTheirBytes) {
     const QByteArray oddRule = Bytes("G@1#\x81z\x80");
     writeFile(kSiteHeader + "siteuri1=" + oddUri + "\r\n" + kSignInHeader + "1=" + oddRule +
               "\r\n");
-    const LoadedSettings loaded = LoadSettingsFile(path());
-    EXPECT_EQ(loaded.siteUris[0].bytes, oddUri);
+    const Settings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(StoredBytes(loaded.siteUris[0]), oddUri);
     EXPECT_TRUE(loaded.siteUris[0].text.contains(QChar(0xFFFD)));
 
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
-    const LoadedSettings again = LoadSettingsFile(path());
-    EXPECT_EQ(again.siteUris[0].bytes, oddUri);
+    const Settings again = LoadSettingsFile(path());
+    EXPECT_EQ(StoredBytes(again.siteUris[0]), oddUri);
     EXPECT_EQ(RuleBytes(again), std::vector<QByteArray>{oddRule});
 }
 
 TEST_F(SettingsFileTest, ChangedTextsAreEncodedWithoutLineBreaks) {
     writeFile(kSiteHeader + "siteuri1=" + Bytes("\x80") + "\r\n");
-    LoadedSettings loaded = LoadSettingsFile(path());
-    SettingsToSave save = AsLoaded(loaded);
+    Settings loaded = LoadSettingsFile(path());
+    Settings save = AsLoaded(loaded);
     save.siteUris[0].text = QStringLiteral("http://签到.example/\r\npath");
     save.rules = {Typed(QStringLiteral("G@1#a\nb"))};
     ASSERT_TRUE(SaveSettingsFile(path(), save));
-    const LoadedSettings again = LoadSettingsFile(path());
-    EXPECT_EQ(again.siteUris[0].bytes, Gb(QStringLiteral("http://签到.example/path")));
+    const Settings again = LoadSettingsFile(path());
+    EXPECT_EQ(StoredBytes(again.siteUris[0]), Gb(QStringLiteral("http://签到.example/path")));
     EXPECT_EQ(RuleBytes(again), std::vector<QByteArray>{"G@1#ab"});
     EXPECT_EQ(readFile().count("\r\n"), readFile().count('\n'));
 }
@@ -289,21 +288,21 @@ TEST_F(SettingsFileTest, ValuesTheReaderWouldTrimReadBackUnchanged) {
     const QString texts[] = {QStringLiteral(" padded "), QStringLiteral("\"quoted\""),
                              QStringLiteral("'single'"), QStringLiteral("\t"),
                              QStringLiteral("\"half")};
-    SettingsToSave save;
+    Settings save;
     for (const QString& text : texts) {
         save.rules.push_back(Typed(text));
     }
     ASSERT_TRUE(SaveSettingsFile(path(), save));
-    LoadedSettings loaded = LoadSettingsFile(path());
+    Settings loaded = LoadSettingsFile(path());
     ASSERT_EQ(loaded.rules.size(), std::size(texts));
     for (size_t i = 0; i < std::size(texts); ++i) {
-        EXPECT_EQ(loaded.rules[i].text, texts[i]);
+        EXPECT_EQ(loaded.rules[i].text.text, texts[i]);
     }
     // Saved again unchanged, they still read back the same.
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
     loaded = LoadSettingsFile(path());
     for (size_t i = 0; i < std::size(texts); ++i) {
-        EXPECT_EQ(loaded.rules[i].text, texts[i]);
+        EXPECT_EQ(loaded.rules[i].text.text, texts[i]);
     }
 }
 
@@ -312,13 +311,13 @@ TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
               "]\r\nsiteuri1=" + QStringLiteral("http://论坛.example/").toUtf8() + "\r\n[" +
               QStringLiteral("自动签到").toUtf8() +
               "]\r\n1=" + QStringLiteral("G@1#签到").toUtf8() + "\r\n");
-    LoadedSettings loaded = LoadSettingsFile(path());
+    Settings loaded = LoadSettingsFile(path());
     EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://论坛.example/"));
     ASSERT_EQ(loaded.rules.size(), 1u);
-    EXPECT_EQ(loaded.rules[0].text, QStringLiteral("G@1#签到"));
+    EXPECT_EQ(loaded.rules[0].text.text, QStringLiteral("G@1#签到"));
     EXPECT_EQ(CountSectionKeys(path(), kSignIn), 1);
 
-    SettingsToSave save = AsLoaded(loaded);
+    Settings save = AsLoaded(loaded);
     save.rules.push_back(Typed(QStringLiteral("G@2#中文")));
     ASSERT_TRUE(SaveSettingsFile(path(), save));
     const QByteArray saved = readFile();
@@ -404,15 +403,15 @@ TEST_F(SettingsFileTest, EveryEncodingLoadsAndSavesInPlace) {
     for (const auto& c : cases) {
         const QByteArray original = c.file.bytes();
         writeFile(original);
-        const LoadedSettings loaded = LoadSettingsFile(path());
+        const Settings loaded = LoadSettingsFile(path());
         for (int n = 0; n < 8; ++n) {
             EXPECT_EQ(loaded.siteUris[n].text, c.file.sites[n]) << c.name << " site " << n;
         }
-        EXPECT_EQ(loaded.reloadInterval.bytes, "12") << c.name;
-        EXPECT_EQ(loaded.siteInterval.bytes, "3") << c.name;
+        EXPECT_EQ(loaded.refreshText, "12") << c.name;
+        EXPECT_EQ(loaded.siteIntervalText, "3") << c.name;
         ASSERT_EQ(loaded.rules.size(), c.file.rules.size()) << c.name;
         for (size_t i = 0; i < c.file.rules.size(); ++i) {
-            EXPECT_EQ(loaded.rules[i].text, c.file.rules[i]) << c.name << " rule " << i;
+            EXPECT_EQ(loaded.rules[i].text.text, c.file.rules[i]) << c.name << " rule " << i;
         }
         EXPECT_EQ(CountSectionKeys(path(), kSignIn), int(c.file.rules.size())) << c.name;
 
@@ -420,8 +419,8 @@ TEST_F(SettingsFileTest, EveryEncodingLoadsAndSavesInPlace) {
         EXPECT_EQ(readFile(), original) << c.name;
 
         // One address and one rule changed, one rule added.
-        SettingsToSave edited = AsLoaded(loaded, 12, 3);
-        edited.siteUris[1] = Typed(QStringLiteral("http://新站.example/"));
+        Settings edited = AsLoaded(loaded, 12, 3);
+        edited.siteUris[1] = SettingText(QStringLiteral("http://新站.example/"));
         edited.rules[0] = Typed(QStringLiteral("G@2#http://改过.example/"));
         edited.rules.push_back(Typed(QStringLiteral("G@8#http://新规则.example/")));
         ASSERT_TRUE(SaveSettingsFile(path(), edited)) << c.name;
@@ -429,8 +428,8 @@ TEST_F(SettingsFileTest, EveryEncodingLoadsAndSavesInPlace) {
 
         LayoutFile expected = c.file;
         expected.sites[1] = edited.siteUris[1].text;
-        expected.rules[0] = edited.rules[0].text;
-        expected.rules.push_back(edited.rules.back().text);
+        expected.rules[0] = edited.rules[0].text.text;
+        expected.rules.push_back(edited.rules.back().text.text);
         EXPECT_EQ(saved, expected.bytes()) << c.name;
         if (c.file.kind == Kind::Utf8) {
             QStringDecoder utf8(QStringDecoder::Utf8);
@@ -442,10 +441,10 @@ TEST_F(SettingsFileTest, EveryEncodingLoadsAndSavesInPlace) {
              {QStringLiteral("站点配置"), QStringLiteral("时间配置"), QStringLiteral("自动签到")}) {
             EXPECT_EQ(saved.count("[" + c.file.encode(name) + "]"), 1) << c.name;
         }
-        const LoadedSettings again = LoadSettingsFile(path());
+        const Settings again = LoadSettingsFile(path());
         EXPECT_EQ(again.siteUris[1].text, edited.siteUris[1].text) << c.name;
         ASSERT_EQ(again.rules.size(), edited.rules.size()) << c.name;
-        EXPECT_EQ(again.rules.back().text, edited.rules.back().text) << c.name;
+        EXPECT_EQ(again.rules.back().text.text, edited.rules.back().text.text) << c.name;
     }
 }
 
@@ -455,12 +454,12 @@ TEST_F(SettingsFileTest, GbkFileWithUtf8LikeTextStaysGbk) {
     LayoutFile file{Kind::Gbk, {}, {QStringLiteral("G@1#http://x.example/楼")}};
     file.sites[0] = QStringLiteral("http://x.example/楼");
     writeFile(file.bytes());
-    const LoadedSettings loaded = LoadSettingsFile(path());
+    const Settings loaded = LoadSettingsFile(path());
     EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://x.example/楼"));
     ASSERT_EQ(loaded.rules.size(), 1u);
-    EXPECT_EQ(loaded.rules[0].text, QStringLiteral("G@1#http://x.example/楼"));
+    EXPECT_EQ(loaded.rules[0].text.text, QStringLiteral("G@1#http://x.example/楼"));
 
-    SettingsToSave save = AsLoaded(loaded, 12, 3);
+    Settings save = AsLoaded(loaded, 12, 3);
     save.rules.push_back(Typed(QStringLiteral("G@2#楼")));
     ASSERT_TRUE(SaveSettingsFile(path(), save));
     EXPECT_TRUE(readFile().endsWith("2=" + Gb(QStringLiteral("G@2#楼")) + "\r\n"));
@@ -469,20 +468,20 @@ TEST_F(SettingsFileTest, GbkFileWithUtf8LikeTextStaysGbk) {
 TEST_F(SettingsFileTest, FailedSaveReportsFalseAndChangesNothing) {
     // Running as root, permissions stop nothing: a folder where the file should be does.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));
-    EXPECT_FALSE(SaveSettingsFile(path(), SettingsToSave{}));
+    EXPECT_FALSE(SaveSettingsFile(path(), Settings{}));
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_TRUE(QDir(path()).isEmpty());
     EXPECT_TRUE(LoadSettingsFile(path()).rules.empty());
     EXPECT_EQ(CountSectionKeys(path(), kSignIn), 0);
 
     const QString noFolder = SettingsPath(dir_.path() + "/missing");
-    EXPECT_FALSE(SaveSettingsFile(noFolder, SettingsToSave{}));
+    EXPECT_FALSE(SaveSettingsFile(noFolder, Settings{}));
     EXPECT_FALSE(QFile::exists(noFolder));
 }
 
 TEST_F(SettingsFileTest, SaveLeavesNoTemporaryFilesBehind) {
     writeFile(EmptySiteSection());
-    ASSERT_TRUE(SaveSettingsFile(path(), SettingsToSave{}));
+    ASSERT_TRUE(SaveSettingsFile(path(), Settings{}));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -539,16 +538,81 @@ TEST_F(SettingsFileTest, OddFilesLoadAndKeepUnknownContent) {
     };
     for (const auto& c : cases) {
         writeFile(c.file);
-        const LoadedSettings loaded = LoadSettingsFile(path());
-        EXPECT_EQ(loaded.siteUris[0].bytes, c.siteUri1) << c.name;
+        const Settings loaded = LoadSettingsFile(path());
+        EXPECT_EQ(StoredBytes(loaded.siteUris[0]), c.siteUri1) << c.name;
         EXPECT_EQ(RuleBytes(loaded), c.rules) << c.name;
 
         ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded))) << c.name;
         EXPECT_TRUE(readFile().contains(c.mustSurvive)) << c.name;
-        const LoadedSettings again = LoadSettingsFile(path());
-        EXPECT_EQ(again.siteUris[0].bytes, c.siteUri1) << c.name;
+        const Settings again = LoadSettingsFile(path());
+        EXPECT_EQ(StoredBytes(again.siteUris[0]), c.siteUri1) << c.name;
         EXPECT_EQ(RuleBytes(again), c.rules) << c.name;
     }
+}
+
+// Lumtrell's own sections: a file without them (one the Windows program wrote) saves without
+// them; their values come back in either encoding; a rule's own settings follow the rule when
+// a save renumbers the list; an own key the user did not change keeps its line.
+TEST_F(SettingsFileTest, OwnSettingsRoundTripAndFollowTheirRules) {
+    struct Case {
+        const char* name;
+        QByteArray bom;
+        std::function<QByteArray(const QString&)> encode;
+    };
+    const std::vector<Case> cases = {
+        {"GBK", {}, [](const QString& text) { return Gb(text); }},
+        {"UTF-8 with a mark", Bytes("\xEF\xBB\xBF"), [](const QString& text) { return text.toUtf8(); }},
+    };
+    for (const Case& c : cases) {
+        const QByteArray windowsFile =
+            c.bom + c.encode(QStringLiteral("[站点配置]\r\nsiteuri1=http://一.example/\r\n"
+                                            "[自动签到]\r\n1=G@1#http://一.example/\r\n"
+                                            "3=G@2#http://二.example/\r\n"));
+        writeFile(windowsFile);
+        Settings loaded = LoadSettingsFile(path());
+        EXPECT_TRUE(loaded.own.isEmpty()) << c.name;
+        ASSERT_EQ(loaded.rules.size(), 2u) << c.name;
+        EXPECT_TRUE(loaded.rules[1].own.isEmpty()) << c.name;
+        ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded))) << c.name;
+        EXPECT_FALSE(readFile().contains("Lumtrell")) << c.name;
+
+        // The second rule (key 3, saved as 2) gets settings of its own, and so does Lumtrell.
+        loaded.own.insert(QStringLiteral("quiet_hours"), SettingText(QStringLiteral("23:00-07:00")));
+        loaded.rules[1].own.insert(QStringLiteral("success"), QStringLiteral("签到成功"));
+        loaded.rules[1].own.insert(QStringLiteral("failure"), QStringLiteral("请先登录"));
+        ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded))) << c.name;
+        const QByteArray saved = readFile();
+        EXPECT_TRUE(saved.contains("[Lumtrell]\r\nquiet_hours=23:00-07:00\r\n")) << c.name;
+        EXPECT_TRUE(saved.contains(c.encode(QStringLiteral("[Lumtrell签到规则]\r\n2.failure=请先登录\r\n"
+                                                           "2.success=签到成功\r\n"))))
+            << c.name;
+        Settings again = LoadSettingsFile(path());
+        EXPECT_EQ(again, loaded) << c.name;
+        EXPECT_EQ(again.own.value(QStringLiteral("quiet_hours")).text, QStringLiteral("23:00-07:00"));
+
+        // The first rule deleted: the second becomes rule 1, its settings with it, and no
+        // stale "2." key stays behind for a rule that is not there.
+        again.rules.erase(again.rules.begin());
+        ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(again))) << c.name;
+        const Settings renumbered = LoadSettingsFile(path());
+        ASSERT_EQ(renumbered.rules.size(), 1u) << c.name;
+        EXPECT_EQ(renumbered.rules[0].own.value(QStringLiteral("success")), QStringLiteral("签到成功"))
+            << c.name;
+        EXPECT_FALSE(readFile().contains("2.success")) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, AnOwnSettingTheUserDidNotChangeKeepsItsLine) {
+    writeFile(EmptySiteSection() + "[Lumtrell]\r\nlanguage = \"en\"  \r\nfuture_key=kept\r\n");
+    Settings loaded = LoadSettingsFile(path());
+    EXPECT_EQ(loaded.own.value(QStringLiteral("language")).text, QStringLiteral("en"));
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
+    EXPECT_TRUE(readFile().contains("language = \"en\"  \r\nfuture_key=kept\r\n"));
+
+    loaded.own[QStringLiteral("language")] = loaded.own.value(QStringLiteral("language")).edited(QStringLiteral("zh"));
+    EXPECT_NE(AsLoaded(loaded), AsLoaded(LoadSettingsFile(path()))) << "a changed setting is an unsaved change";
+    ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
+    EXPECT_TRUE(readFile().contains("language=zh\r\nfuture_key=kept\r\n"));
 }
 
 }  // namespace

@@ -55,13 +55,13 @@ protected:
     void SetUp() override {
         REQUIRE_TRAY_HOST();
         ASSERT_TRUE(site.start());
-        SettingsToSave values;
+        Settings values;
         values.siteUris[0].text = site.address(QStringLiteral("/login?user=quitter"));
         values.siteUris[1].text = site.address(QStringLiteral("/echo?slot=2"));
         values.siteUris[2].text = site.address(QStringLiteral("/echo?slot=3"));
-        values.reloadInterval = 10;
+        values.refreshMinutes = 10;
         // Long enough that the quit always falls in the wait after the first site.
-        values.siteInterval = 30;
+        values.siteIntervalSeconds = 30;
         ASSERT_TRUE(SaveSettingsFile(SettingsPath(dir.path()), values));
         QFile file(SettingsPath(dir.path()));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -35,14 +35,12 @@
 #include "record/RunRecord.h"
 #include "signin/SignInList.h"
 #include "signin/SignInPass.h"
+#include "signin/SignInRuleModel.h"
 #include "sites/SiteJump.h"
 #include "tray/NotificationSweep.h"
 #include "tray/TrayMode.h"
-#include "text/Gb18030.h"
 #include "ui_MainWindow.h"
 #include "version/VersionBlock.h"
-
-Q_DECLARE_METATYPE(lumtrell::StoredText)
 
 namespace lumtrell {
 
@@ -105,8 +103,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
                        QWidget* parent)
     : QWidget(parent),
       ui_(std::make_unique<Ui::MainWindow>()),
-      dataDir_(dataDir),
-      signInList_(nullptr) {
+      dataDir_(dataDir) {
     ui_->setupUi(this);
     setObjectName(QStringLiteral("主窗口"));
     BindControls();
@@ -175,14 +172,17 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // The last step of the first pass of a program run and of each day: the sign-in rules.
     SignInInputs signIn;
     signIn.boxes = run.boxes;
-    signIn.ruleCount = [this] { return signInList_.count(); };
-    signIn.ruleText = [this](int index) { return signInList_.textAt(index); };
     signIn.siteIntervalSeconds = run.siteIntervalSeconds;
     signIn.stopped = [this] { return runControl_->isPassStopped(); };
     signIn.report = [gatherer = runGatherer_](const SignInReport& report) {
         gatherer->SignInReported(report);
     };
-    runControl_->setSignInPass([signIn, clock = &clock] { return SignInPass(signIn, *clock); });
+    // The pass takes the rules as they stand when it begins.
+    runControl_->setSignInPass([this, signIn, clock = &clock] {
+        SignInInputs inputs = signIn;
+        inputs.rules = signInRules_->rules();
+        return SignInPass(inputs, *clock);
+    });
     connect(signInNowButton_, &QPushButton::clicked, runControl_, &RunControl::SignInNow);
     runControl_->setSweep([] { SweepNotificationArea(); });
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
@@ -210,19 +210,18 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
 
     ShowRunRecord();
 
-    connect(addRuleButton_, &QPushButton::clicked, this, [this] { AddSignInRule(signInList_); });
+    connect(addRuleButton_, &QPushButton::clicked, this,
+            [this] { AddSignInRule(*signInRules_, this); });
     connect(deleteRuleButton_, &QPushButton::clicked, this,
-            [this] { DeleteSignInRule(signInList_); });
+            [this] { DeleteSignInRule(*signInRules_, *signInList_); });
 
-    // Rule marks and editing: every rule's tooltip says what it will do, a rule the pass
-    // skips carries a mark (from the settings file too, hence before WindowCreated); a
-    // double-click edits the rule, unless a run has locked the rule buttons.
-    KeepSignInRulesMarked(signInList_);
-    connect(signInList_.widget(), &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) {
-                if (!addRuleButton_->isEnabled()) return;
-                EditSignInRule(signInList_, signInList_.widget()->row(item));
-            });
+    // Every rule's tooltip says what it will do and a rule the pass skips carries a mark
+    // (the model's roles); a double-click edits the rule, unless a run has locked the rule
+    // buttons.
+    connect(signInList_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!addRuleButton_->isEnabled()) return;
+        EditSignInRule(*signInRules_, index.row(), this);
+    });
 
     WindowCreated();
 
@@ -272,7 +271,9 @@ void MainWindow::BindControls() {
     trayButton_ = Bind<QPushButton>(this, QStringLiteral("托盘挂机"));
     refreshSlider_ = new KeptSlider(Bind<QSlider>(this, QStringLiteral("间隔时间滑动")), this);
     siteIntervalSlider_ = new KeptSlider(Bind<QSlider>(this, QStringLiteral("站点间隔滑动")), this);
-    signInList_ = ListBox(Bind<QListWidget>(this, QStringLiteral("签到列表框")));
+    signInList_ = Bind<QListView>(this, QStringLiteral("签到列表框"));
+    signInRules_ = new SignInRuleModel(this);
+    signInList_->setModel(signInRules_);
     statusLine_ = new StatusLine(Bind<QStatusBar>(this, QStringLiteral("状态条")),
                                  QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
     runTimer_ = new RunTimer(this);
@@ -315,60 +316,46 @@ void MainWindow::WindowCreated() {
 QString MainWindow::SettingsFilePath() const { return SettingsPath(dataDir_); }
 
 void MainWindow::LoadSettings() {
-    const LoadedSettings loaded = LoadSettingsFile(SettingsFilePath());
+    loaded_ = LoadSettingsFile(SettingsFilePath());
+    ShowSettings(loaded_);
+    saved_ = CurrentSettings();
+}
+
+// The captions show an interval's text as read (the default number when the file has
+// none); the sliders keep the numbers.
+void MainWindow::ShowSettings(const Settings& settings) {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        const StoredText& uri = loaded.siteUris[slot - 1];
-        addressEdit(slot)->setText(uri.text);
-        loadedSiteUris_[slot - 1] = uri;
+        addressEdit(slot)->setText(settings.siteUris[slot - 1].text);
     }
-    for (const StoredText& rule : loaded.rules) {
-        signInList_.append(rule.text, QVariant::fromValue(rule));
+    signInRules_->setRules(settings.rules);
+    refreshSlider_->setPosition(settings.refreshMinutes);
+    refreshCaption_->setText(RefreshIntervalCaption(
+        settings.refreshText.isEmpty() ? QString::number(settings.refreshMinutes) : settings.refreshText));
+    siteIntervalSlider_->setPosition(settings.siteIntervalSeconds);
+    siteIntervalCaption_->setText(SiteIntervalCaption(settings.siteIntervalText.isEmpty()
+                                                          ? QString::number(settings.siteIntervalSeconds)
+                                                          : settings.siteIntervalText));
+}
+
+Settings MainWindow::CurrentSettings() const {
+    Settings settings = loaded_;
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        settings.siteUris[slot - 1] = loaded_.siteUris[slot - 1].edited(addressEdit(slot)->text());
     }
-    // Empty values take the defaults; the captions show the texts as read, the sliders
-    // keep their numbers (read from the text, so that a UTF-8 file's full-width digits
-    // count as well as a GBK file's).
-    const bool noReload = loaded.reloadInterval.bytes.isEmpty();
-    const bool noSite = loaded.siteInterval.bytes.isEmpty();
-    const QString reloadText =
-        noReload ? QString::number(kDefaultRefreshMinutes) : loaded.reloadInterval.text;
-    const QString siteText =
-        noSite ? QString::number(kDefaultSiteIntervalSeconds) : loaded.siteInterval.text;
-    refreshSlider_->setPosition(NumberFromText(ToGb18030(reloadText)));
-    refreshCaption_->setText(RefreshIntervalCaption(reloadText));
-    siteIntervalSlider_->setPosition(NumberFromText(ToGb18030(siteText)));
-    siteIntervalCaption_->setText(SiteIntervalCaption(siteText));
-    savedSnapshot_ = SettingsSnapshot();
+    settings.refreshMinutes = refreshSlider_->position();
+    settings.siteIntervalSeconds = siteIntervalSlider_->position();
+    settings.rules = signInRules_->ruleSettings();
+    return settings;
 }
 
 void MainWindow::SaveSettings() {
-    SettingsToSave values;
-    for (int slot = 1; slot <= kSiteCount; ++slot) {
-        values.siteUris[slot - 1] = TextToSave{addressEdit(slot)->text(), loadedSiteUris_[slot - 1]};
-    }
-    values.reloadInterval = refreshSlider_->position();
-    values.siteInterval = siteIntervalSlider_->position();
-    for (int i = 0; i < signInList_.count(); ++i) {
-        const QVariant data = signInList_.dataAt(i);
-        std::optional<StoredText> loaded;
-        if (data.canConvert<StoredText>()) loaded = data.value<StoredText>();
-        values.rules.push_back(TextToSave{signInList_.textAt(i), loaded});
-    }
-    const bool saved = SaveSettingsFile(SettingsFilePath(), values);
+    const Settings settings = CurrentSettings();
+    const bool saved = SaveSettingsFile(SettingsFilePath(), settings);
     statusLine_->write(saved ? SavedStatusText() : SaveFailedStatusText());
-    if (saved) savedSnapshot_ = SettingsSnapshot();
+    if (saved) saved_ = settings;
 }
 
-// The values the settings file would take from the window, in a fixed order.
-QStringList MainWindow::SettingsSnapshot() const {
-    QStringList values;
-    for (int slot = 1; slot <= kSiteCount; ++slot) values << addressEdit(slot)->text();
-    values << QString::number(refreshSlider_->position())
-           << QString::number(siteIntervalSlider_->position());
-    for (int i = 0; i < signInList_.count(); ++i) values << signInList_.textAt(i);
-    return values;
-}
-
-bool MainWindow::hasUnsavedChanges() const { return SettingsSnapshot() != savedSnapshot_; }
+bool MainWindow::hasUnsavedChanges() const { return CurrentSettings() != saved_; }
 
 bool MainWindow::mayEnd() {
     if (!hasUnsavedChanges()) return true;
@@ -411,7 +398,7 @@ void MainWindow::showEvent(QShowEvent* event) {
             growth_.track(jumpButton(slot), WindowGrowth::MoveRight);
             growth_.track(browserBox(slot), WindowGrowth::Widen | WindowGrowth::Heighten);
         }
-        growth_.track(signInList_.widget(), WindowGrowth::Widen | WindowGrowth::Heighten);
+        growth_.track(signInList_, WindowGrowth::Widen | WindowGrowth::Heighten);
         growth_.track(addRuleButton_, WindowGrowth::MoveRight);
         growth_.track(deleteRuleButton_, WindowGrowth::MoveRight);
         growth_.track(signInNowButton_, WindowGrowth::MoveRight | WindowGrowth::MoveDown);

@@ -9,7 +9,6 @@
 #include "config/SettingsFile.h"
 #include "config/Slots.h"
 #include "controls/KeptSlider.h"
-#include "controls/ListBox.h"
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
@@ -17,7 +16,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -34,12 +33,14 @@ class PageLifecycle;
 class RecordTab;
 class RunGatherer;
 class RunRecord;
+class SignInRuleModel;
 class TrayMode;
 class WindowDragger;
 
 // The main window: eight site tabs, the sign-in tab, the two interval sliders, the four
-// buttons and the status line. Its controls hold what the user typed; only LoadSettings
-// and SaveSettings move it to and from the settings file. The run and its state belong to
+// buttons and the status line. The settings move between the file and a Settings value,
+// and between that value and the controls, in one place each way (ShowSettings,
+// CurrentSettings); the sign-in list is a view of the rule model. The run and its state belong to
 // the run control, which the window feeds with what it reads from its controls and whose
 // signals set the two run buttons.
 //
@@ -68,6 +69,8 @@ public:
     void SaveSettings();
     QString SettingsFilePath() const;
 
+    // The settings as the controls show them now.
+    Settings CurrentSettings() const;
     // Whether the addresses, the sliders or the rules differ from what was last loaded or
     // saved.
     bool hasUnsavedChanges() const;
@@ -87,7 +90,8 @@ public:
     QLabel* refreshCaption() const { return refreshCaption_; }
     QLabel* siteIntervalCaption() const { return siteIntervalCaption_; }
     QLabel* ruleHelpLabel() const { return ruleHelpLabel_; }
-    ListBox& signInList() { return signInList_; }
+    QListView* signInList() const { return signInList_; }
+    SignInRuleModel& signInRules() { return *signInRules_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* aboutButton() const { return aboutButton_; }
     QPushButton* addRuleButton() const { return addRuleButton_; }
@@ -128,7 +132,7 @@ private:
     void WindowCreated();
     void PlacePageControls();
     void ShowRunMode(RunMode mode);
-    QStringList SettingsSnapshot() const;
+    void ShowSettings(const Settings& settings);
     void ShowRunRecord();
 
     std::unique_ptr<Ui::MainWindow> ui_;
@@ -149,7 +153,8 @@ private:
     QPushButton* trayButton_ = nullptr;
     KeptSlider* refreshSlider_ = nullptr;
     KeptSlider* siteIntervalSlider_ = nullptr;
-    ListBox signInList_;
+    QListView* signInList_ = nullptr;
+    SignInRuleModel* signInRules_ = nullptr;
     StatusLine* statusLine_ = nullptr;
     RunTimer* runTimer_ = nullptr;
     WindowDragger* dragger_ = nullptr;
@@ -160,12 +165,12 @@ private:
     RunGatherer* runGatherer_ = nullptr;
     RecordTab* recordTab_ = nullptr;
     std::function<void(const QString&)> trayMessage_;
-    // What each address box held when the settings were loaded, so that a value the user
-    // did not change is saved back byte for byte.
-    std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;
+    // The settings as last loaded (with the bytes each value was read from, so that a value
+    // the user did not change is saved back byte for byte, and Lumtrell's own settings that
+    // no control shows), and as last loaded or saved.
+    Settings loaded_;
+    Settings saved_;
     bool pagesPlaced_ = false;
-    // What the controls held at the last load or save.
-    QStringList savedSnapshot_;
     WindowGrowth growth_;
     bool keptPlace_ = false;
 };

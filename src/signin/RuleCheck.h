@@ -27,6 +27,13 @@ struct RuleCheck {
     bool sendsNothing = true;
 };
 
+struct ParsedRule;
+
+// The check of a rule taken apart: no conversion, nothing parsed again.
+RuleCheck CheckRule(const ParsedRule& rule);
+
+// The check of a rule as typed (the rule dialog, at every keystroke): parsed once, then
+// CheckRule.
 RuleCheck CheckSignInRule(const QString& text);
 
 }  // namespace lumtrell

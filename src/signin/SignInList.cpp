@@ -7,13 +7,15 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <utility>
 
 #include "signin/RuleCheck.h"
+#include "signin/SignInRuleModel.h"
 
 namespace lumtrell {
 
@@ -24,9 +26,8 @@ SignInRuleAsker& Asker() {
     return asker;
 }
 
-std::optional<QString> Ask(ListBox& list, const QString& text) {
+std::optional<QString> Ask(QWidget* owner, const QString& text) {
     const SignInRuleAsker& asker = Asker();
-    QWidget* owner = list.widget() != nullptr ? list.widget()->window() : nullptr;
     return asker ? asker(owner, text) : AskSignInRuleWithDialog(owner, text);
 }
 
@@ -138,11 +139,6 @@ private:
     QLabel* checkLine_ = nullptr;
 };
 
-// Roles whose change means the item's text changed (an empty list: every role).
-bool TouchesText(const QList<int>& roles) {
-    return roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole);
-}
-
 }  // namespace
 
 SignInRuleAsker SetSignInRuleAsker(SignInRuleAsker asker) {
@@ -155,74 +151,40 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
     return dialog.textValue();
 }
 
-void AddSignInRule(ListBox& list) {
-    const std::optional<QString> text = Ask(list, QString());
+void AddSignInRule(SignInRuleModel& rules, QWidget* owner) {
+    const std::optional<QString> text = Ask(owner, QString());
     if (!text || text->trimmed().isEmpty()) return;
-    list.append(*text);
+    rules.append(*text);
 }
 
-bool EditSignInRule(ListBox& list, int index) {
-    if (index < 0 || index >= list.count()) return false;
-    const QString old = list.textAt(index);
-    const std::optional<QString> text = Ask(list, old);
+bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
+    if (index < 0 || index >= rules.count()) return false;
+    const QString old = rules.textAt(index);
+    const std::optional<QString> text = Ask(owner, old);
     // The list may have changed while the dialog was open.
-    if (!text || text->trimmed().isEmpty() || index >= list.count() || list.textAt(index) != old ||
+    if (!text || text->trimmed().isEmpty() || index >= rules.count() || rules.textAt(index) != old ||
         *text == old) {
         return false;
     }
-    list.replaceAt(index, *text);
+    rules.replaceAt(index, *text);
     return true;
 }
 
-void DeleteSignInRule(ListBox& list) {
-    const int selected = list.selectedIndex();
+int SelectedRule(const QAbstractItemView& list) {
+    const QItemSelectionModel* selection = list.selectionModel();
+    if (selection == nullptr) return -1;
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list) {
+    const int selected = SelectedRule(list);
     if (selected < 0) return;
-    list.removeAt(selected);
-    // The list would otherwise move the selection on to the item that took the place.
-    list.widget()->clearSelection();
+    rules.removeAt(selected);
+    // The list would otherwise move the selection on to the rule that took the place.
+    list.clearSelection();
 }
 
-QString SignInRuleToolTip(const QString& text) {
-    const RuleCheck check = CheckSignInRule(text);
-    switch (check.kind) {
-        case RuleCheck::Kind::Ok:
-            return check.text;
-        case RuleCheck::Kind::Problem:
-            return (check.sendsNothing ? QStringLiteral("不会发送：") : QStringLiteral("有误：")) +
-                   check.text;
-        case RuleCheck::Kind::Empty:
-            break;
-    }
-    return QStringLiteral("空规则，不会发送");
-}
-
-void MarkSignInRule(QListWidgetItem& item) {
-    const QString text = item.text();
-    item.setToolTip(SignInRuleToolTip(text));
-    const bool skipped = CheckSignInRule(text).sendsNothing;
-    QStyle* style = item.listWidget() != nullptr ? item.listWidget()->style() : QApplication::style();
-    item.setIcon(skipped ? style->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
-}
-
-void KeepSignInRulesMarked(ListBox& list) {
-    QListWidget* widget = list.widget();
-    for (int i = 0; i < widget->count(); ++i) MarkSignInRule(*widget->item(i));
-    QAbstractItemModel* model = widget->model();
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, widget,
-                     [widget](const QModelIndex&, int first, int last) {
-                         for (int i = first; i <= last; ++i) {
-                             if (QListWidgetItem* item = widget->item(i)) MarkSignInRule(*item);
-                         }
-                     });
-    // Marking sets only the tooltip and the icon, which do not come back here.
-    QObject::connect(model, &QAbstractItemModel::dataChanged, widget,
-                     [widget](const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                              const QList<int>& roles) {
-                         if (!TouchesText(roles)) return;
-                         for (int i = topLeft.row(); i <= bottomRight.row(); ++i) {
-                             if (QListWidgetItem* item = widget->item(i)) MarkSignInRule(*item);
-                         }
-                     });
-}
+QString SignInRuleToolTip(const QString& text) { return SignInRuleToolTip(CheckSignInRule(text)); }
 
 }  // namespace lumtrell

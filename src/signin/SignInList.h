@@ -7,12 +7,13 @@
 #include <functional>
 #include <optional>
 
-#include "controls/ListBox.h"
 
-class QListWidgetItem;
+class QAbstractItemView;
 class QWidget;
 
 namespace lumtrell {
+
+class SignInRuleModel;
 
 // Asks the user for a rule, starting from text (empty for a new rule): the text confirmed,
 // or nothing when the user cancelled.
@@ -31,29 +32,24 @@ SignInRuleAsker SetSignInRuleAsker(SignInRuleAsker asker);
 // ("返回修改"): rules from older settings files may be written so, and are kept.
 std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text = {});
 
-// Click on 添加签到: asks for a rule and appends the confirmed text unchanged as the last
-// item; the selection stays as it was. A cancel, or a blank text, changes nothing.
-void AddSignInRule(ListBox& list);
+// Click on 添加签到: asks for a rule (the dialog owned by `owner`) and appends the confirmed
+// text unchanged as the last rule; the selection stays as it was. A cancel, or a blank
+// text, changes nothing.
+void AddSignInRule(SignInRuleModel& rules, QWidget* owner);
 
-// Double-click on a rule: asks with the item's text and puts the confirmed text in its
+// Double-click on a rule: asks with the rule's text and puts the confirmed text in its
 // place. A cancel, a blank text or the same text changes nothing; a changed text drops
-// the item's value (the bytes the old text was loaded from). Returns whether the item
-// changed.
-bool EditSignInRule(ListBox& list, int index);
+// the bytes the old text was loaded from. Returns whether the rule changed.
+bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner);
 
-// Click on 删除签到: deletes the selected item, after which nothing is selected. With
-// nothing selected nothing happens.
-void DeleteSignInRule(ListBox& list);
+// Click on 删除签到: deletes the rule selected in the list, after which nothing is
+// selected. With nothing selected nothing happens.
+void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list);
 
-// Marks the item for its rule: the tooltip says what the rule will do or what is wrong
-// with it; a rule the sign-in pass skips carries the warning icon.
-void MarkSignInRule(QListWidgetItem& item);
+// The 0-based position of the rule selected in the list, -1 when none is.
+int SelectedRule(const QAbstractItemView& list);
 
-// Marks every item of the list now and again whenever an item is added or its text
-// changes, however that happens (the buttons, the settings file).
-void KeepSignInRulesMarked(ListBox& list);
-
-// The tooltip MarkSignInRule gives a rule.
+// The tooltip a rule of the list carries (SignInRuleModel's tooltip role).
 QString SignInRuleToolTip(const QString& text);
 
 }  // namespace lumtrell

@@ -5,10 +5,12 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "browser/BrowserBoxApi.h"
 #include "config/Slots.h"
 #include "cycle/RunClock.h"
+#include "signin/SignInRule.h"
 
 namespace lumtrell {
 
@@ -35,12 +37,11 @@ struct SignInReport {
     bool variableMissing = false;
 };
 
-// What the sign-in pass reads of the window, read afresh at every step.
+// What the sign-in pass is given: the rules as they stood when it began, and what it reads
+// afresh at every step.
 struct SignInInputs {
-    // The number of rules in the list, and the text of the rule at a 0-based position
-    // (empty for a position no longer in the list).
-    std::function<int()> ruleCount;
-    std::function<QString(int index)> ruleText;
+    // The rules of the list, in list order.
+    std::vector<ParsedRule> rules;
     // The site interval's kept value in seconds.
     std::function<int()> siteIntervalSeconds;
     // Whether the run was stopped meanwhile: asked before every request (empty: never).
@@ -53,8 +54,7 @@ struct SignInInputs {
 
 // Carries out the rules of the list, in list order.
 //
-// The number of items is read once; an item deleted meanwhile reads as an empty line.
-// Each item's text is taken as GB18030 bytes and parsed (ParseSignInRule). A rule uses the
+// Each rule was taken apart from its text's GB18030 bytes (ParseRuleText). A rule uses the
 // box of its site, boxes[site - 1]:
 //  - "G": loads the target; with a variable, only when the page field lookup finds the
 //    box's page ready, with every "{variable}" (any ASCII case) replaced by the value

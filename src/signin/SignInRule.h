@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 namespace lumtrell {
@@ -29,5 +30,34 @@ SignInRule ParseSignInRule(const QByteArray& line);
 // The text in the address or post data that the variable's value replaces: "{" + variable
 // + "}" ("{}" when the variable is empty).
 QByteArray PlaceholderOf(const SignInRule& rule);
+
+// A rule of the sign-in list, taken apart once from the text the list shows: the fields
+// as texts for whoever reads them, and as GB18030 bytes (`bytes`), which are what the rule
+// sends. The text is converted to GB18030 once, here, and its fields back once.
+struct ParsedRule {
+    QString text;      // the rule as the list shows it
+    SignInRule bytes;  // the fields as GB18030 bytes
+    QString method;
+    qint32 site = 0;
+    QString target;
+    QString address;
+    QString postData;
+    bool hasVariable = false;
+    QString variable;
+
+    // The line's shape, as the check reads it.
+    bool hasAt = false;           // the line holds "@"
+    bool hasHash = false;         // a "#" follows the method and "@"
+    bool hasPostOpen = false;     // "P": the target holds "<"
+    bool postClosed = false;      // "P": a ">" follows that "<"
+    bool variableClosed = false;  // a "}" follows the variable's "{"
+    // The address a "G" rule would load, its variable tried with a plain value.
+    QString loadAddress;
+
+    bool isGet() const { return method == QLatin1String("G"); }
+    bool isPost() const { return method == QLatin1String("P"); }
+};
+
+ParsedRule ParseRuleText(const QString& text);
 
 }  // namespace lumtrell

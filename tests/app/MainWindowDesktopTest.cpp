@@ -11,7 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -106,7 +106,7 @@ const struct Change {
      [](MainWindow& w) {
          w.siteIntervalSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
      }},
-    {"rule", [](MainWindow& w) { w.signInList().append(QStringLiteral("G@1#http://bbs.example.com/")); }},
+    {"rule", [](MainWindow& w) { w.signInRules().append(QStringLiteral("G@1#http://bbs.example.com/")); }},
 };
 
 TEST_F(MainWindowDesktopTest, ClosingWithChangesAsksAndDoesWhatTheAnswerSays) {

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -57,7 +57,7 @@ TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenA
     QObject context;
     QTimer::singleShot(500, &context, [&] {
         lockedDuringPass = test::LockStateOf(*window) == test::LockState::Locked;
-        listUsable = window->signInList().widget()->isEnabled() && window->tabs()->isEnabled();
+        listUsable = window->signInList()->isEnabled() && window->tabs()->isEnabled();
     });
 
     const qint64 clicked = log.elapsed();
@@ -86,7 +86,7 @@ TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenA
 TEST_F(MainWindowEndToEndTest, AStopEndsThePassWithNoRequestAfterItAndLeavesTheControlsUnlocked) {
     window->addressEdit(1)->setText(slotAddress(1));
     window->addressEdit(8)->setText(slotAddress(8));
-    window->signInList().append(QStringLiteral("G@1#") + slotAddress(1) + QStringLiteral("&rule"));
+    window->signInRules().append(QStringLiteral("G@1#") + slotAddress(1) + QStringLiteral("&rule"));
     QObject context;
     QTimer::singleShot(400, &context, [&] { window->testButton()->click(); });  // stop
     window->testButton()->click();                                               // start
@@ -108,7 +108,7 @@ TEST_F(MainWindowEndToEndTest, AStopEndsThePassWithNoRequestAfterItAndLeavesTheC
 TEST_F(MainWindowEndToEndTest, AStopDuringTheSignInRulesMeansNoRequestAfterIt) {
     for (int slot = 1; slot <= kSiteCount; ++slot) window->addressEdit(slot)->setText(slotAddress(slot));
     for (int n = 1; n <= 100; ++n) {
-        window->signInList().append(QStringLiteral("G@%1#").arg((n - 1) % kSiteCount + 1) +
+        window->signInRules().append(QStringLiteral("G@%1#").arg((n - 1) % kSiteCount + 1) +
                                     SharedSite().address(QStringLiteral("/echo?rule=%1").arg(n)));
     }
     // Sites and rules pause a second each: stop in the middle of the rules.
@@ -175,7 +175,7 @@ TEST_F(MainWindowEndToEndTest, AJumpWithoutAnAddressShowsTheReminder) {
 
 TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnThePage) {
     window->addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
-    window->signInList().append(QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
+    window->signInRules().append(QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
                               QStringLiteral("<formhash={formhash}&msg=签到>"));
     window->testButton()->click();  // the pass: the forum page, a wait, then the sign-in
 
@@ -210,7 +210,7 @@ TEST_F(MainWindowEndToEndTest, ARuleJustAddedIsCarriedOutBySignInNow) {
         SetSignInRuleAsker([&](QWidget*, const QString&) { return std::optional<QString>(rule); });
     window->addRuleButton()->click();
     SetSignInRuleAsker(std::move(previous));
-    ASSERT_EQ(window->signInList().count(), 1);
+    ASSERT_EQ(window->signInRules().count(), 1);
 
     window->signInNowButton()->click();
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, ANewUserSeesTheIdleWindowWithDefaults) {
     EXPECT_EQ(MainWindow::IdleStatusText(),
               QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。"));
     for (int slot = 1; slot <= 8; ++slot) EXPECT_TRUE(window->addressEdit(slot)->text().isEmpty());
-    EXPECT_EQ(window->signInList().count(), 0);
+    EXPECT_EQ(window->signInRules().count(), 0);
     EXPECT_EQ(window->refreshSlider().position(), 10);
     EXPECT_EQ(window->siteIntervalSlider().position(), 5);
     EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新10分钟"));
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     };
     std::vector<Control> controls = {
         {"选择夹", "QTabWidget", 0, {0, 0, 520, 312}, {}},
-        {"签到列表框", "QListWidget", 9, {16, 40, 392, 152}, {}},
+        {"签到列表框", "QListView", 9, {16, 40, 392, 152}, {}},
         {"添加签到", "QPushButton", 9, {416, 40, 96, 24}, "添加签到"},
         {"删除签到", "QPushButton", 9, {416, 70, 96, 24}, "删除签到"},
         {"立即签到", "QPushButton", 9, {416, 168, 96, 24}, "立即签到"},
@@ -128,8 +128,14 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     EXPECT_EQ(pages, (QStringList{"站点一", "站点二", "站点三", "站点四", "站点五", "站点六",
                                   "站点七", "站点八", "自动签到", "运行记录"}));
     EXPECT_TRUE(window->trayButton()->isDefault());
-    EXPECT_EQ(window->signInList().widget()->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_FALSE(window->signInList().widget()->isSortingEnabled());
+    EXPECT_EQ(window->signInList()->selectionMode(), QAbstractItemView::SingleSelection);
+    // The list shows the rules in their order: it has no sorting of its own.
+    window->signInRules().append(QStringLiteral("G@2#http://b.example/"));
+    window->signInRules().append(QStringLiteral("G@1#http://a.example/"));
+    EXPECT_EQ(window->signInList()->model()->index(0, 0).data().toString(),
+              QStringLiteral("G@2#http://b.example/"));
+    window->signInRules().removeAt(1);
+    window->signInRules().removeAt(0);
 
     for (QSlider* slider : {window->refreshSlider().widget(), window->siteIntervalSlider().widget()}) {
         EXPECT_EQ(slider->orientation(), Qt::Horizontal);
@@ -264,8 +270,8 @@ TEST_F(MainWindowTest, AUtf8FileWithoutAMarkLoadsWholeAndSavesBackAsUtf8WithOneC
     EXPECT_EQ(window->addressEdit(2)->text(), QStringLiteral("https://bbs.example.com/"));
     EXPECT_EQ(window->refreshSlider().position(), 15);
     EXPECT_EQ(window->siteIntervalSlider().position(), 3);
-    ASSERT_EQ(window->signInList().count(), 2);
-    EXPECT_EQ(window->signInList().textAt(1), QStringLiteral("P@2#https://bbs.example.com/p<a=中文>"));
+    ASSERT_EQ(window->signInRules().count(), 2);
+    EXPECT_EQ(window->signInRules().textAt(1), QStringLiteral("P@2#https://bbs.example.com/p<a=中文>"));
 
     window->addressEdit(3)->setText(QStringLiteral("http://新.example/"));
     window->saveButton()->click();
@@ -283,7 +289,7 @@ TEST_F(MainWindowTest, AUtf8FileWithoutAMarkLoadsWholeAndSavesBackAsUtf8WithOneC
 
     auto again = open();  // and it reads back the same
     EXPECT_EQ(again->addressEdit(3)->text(), QStringLiteral("http://新.example/"));
-    EXPECT_EQ(again->signInList().count(), 2);
+    EXPECT_EQ(again->signInRules().count(), 2);
 }
 
 TEST_F(MainWindowTest, AFirstSaveWritesTheFileAsTheWindowsProgramDoes) {
@@ -308,12 +314,12 @@ TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
     EXPECT_EQ(window->addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
     EXPECT_EQ(window->addressEdit(3)->text(), QStringLiteral("forum.example.net"));
     EXPECT_EQ(window->addressEdit(2)->text(), QString());
-    ASSERT_EQ(window->signInList().count(), 3);
-    EXPECT_EQ(window->signInList().textAt(1), QString()) << "an empty rule is an item too";
-    EXPECT_EQ(window->signInList().textAt(2),
+    ASSERT_EQ(window->signInRules().count(), 3);
+    EXPECT_EQ(window->signInRules().textAt(1), QString()) << "an empty rule is an item too";
+    EXPECT_EQ(window->signInRules().textAt(2),
               QStringLiteral("P@3#http://club.example.org/post.php<a=1;b=[2]>"));
 
-    window->signInList().removeAt(0);
+    window->signInRules().removeAt(0);
     window->addressEdit(2)->setText(QStringLiteral("新的.example.com"));
     window->saveButton()->click();
     const QByteArray saved = readSettings();
@@ -325,7 +331,7 @@ TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
         Gb(QStringLiteral("[自动签到]\r\n1=\r\n2=P@3#http://club.example.org/post.php<a=1;b=[2]>\r\n"))));
 
     auto reopened = open();
-    EXPECT_EQ(reopened->signInList().count(), 2);
+    EXPECT_EQ(reopened->signInRules().count(), 2);
     EXPECT_EQ(reopened->addressEdit(2)->text(), QStringLiteral("新的.example.com"));
 }
 
@@ -349,16 +355,20 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
                   "2=G@9#http://bbs.example.com/\r\n3=G@2#http://bbs.example.com/keep\r\n");
     auto window = open();
     window->show();
-    QListWidget* list = window->signInList().widget();
+    QListView* list = window->signInList();
+    const auto item = [list](int row) { return list->model()->index(row, 0); };
+    const auto marked = [&item](int row) {
+        return !item(row).data(Qt::DecorationRole).value<QIcon>().isNull();
+    };
     for (QWidget* page = list; page != nullptr; page = page->parentWidget()) {
         if (window->tabs()->indexOf(page) >= 0) window->tabs()->setCurrentWidget(page);
     }
     ASSERT_TRUE(list->isVisible());
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_FALSE(list->item(1)->icon().isNull()) << "site 9: the pass skips it";
-    EXPECT_EQ(list->item(1)->toolTip(), QStringLiteral("不会发送：站点编号须为 1 到 8"));
-    EXPECT_TRUE(list->item(2)->icon().isNull());
-    EXPECT_EQ(list->item(2)->toolTip(), QStringLiteral("站点2：访问 http://bbs.example.com/keep"));
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_TRUE(marked(1)) << "site 9: the pass skips it";
+    EXPECT_EQ(item(1).data(Qt::ToolTipRole).toString(), QStringLiteral("不会发送：站点编号须为 1 到 8"));
+    EXPECT_FALSE(marked(2));
+    EXPECT_EQ(item(2).data(Qt::ToolTipRole).toString(), QStringLiteral("站点2：访问 http://bbs.example.com/keep"));
 
     QStringList asked;
     std::optional<QString> answer = QStringLiteral("G@1#http://new.example/");
@@ -368,7 +378,7 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
     });
     const auto doubleClick = [&](int row) {
         // The view takes a double-click only on the item its press landed on.
-        const QPoint at = list->visualItemRect(list->item(row)).center();
+        const QPoint at = list->visualRect(item(row)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     };
@@ -381,12 +391,12 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
     doubleClick(0);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(QStringLiteral("G@1#http://x.example/"))) << "the rule to edit";
-    EXPECT_EQ(window->signInList().textAt(0), QStringLiteral("G@1#http://new.example/"));
+    EXPECT_EQ(window->signInRules().textAt(0), QStringLiteral("G@1#http://new.example/"));
 
     answer = QStringLiteral("G@2#http://bbs.example.com/ok");  // the skipped rule made good
     doubleClick(1);
-    EXPECT_TRUE(list->item(1)->icon().isNull());
-    EXPECT_EQ(list->item(1)->toolTip(), QStringLiteral("站点2：访问 http://bbs.example.com/ok"));
+    EXPECT_FALSE(marked(1));
+    EXPECT_EQ(item(1).data(Qt::ToolTipRole).toString(), QStringLiteral("站点2：访问 http://bbs.example.com/ok"));
 
     answer = std::nullopt;  // cancelled: the kept rule keeps its bytes
     doubleClick(2);
@@ -428,7 +438,7 @@ TEST_F(MainWindowTest, TheRunButtonsAndTheLockFollowTheRun) {
         EXPECT_EQ(window->testButton()->isEnabled(), e.testEnabled) << when;
         EXPECT_EQ(window->trayButton()->isEnabled(), e.trayEnabled) << when;
         EXPECT_EQ(test::LockStateOf(*window), e.lock) << when;
-        EXPECT_TRUE(window->signInList().widget()->isEnabled()) << when;
+        EXPECT_TRUE(window->signInList()->isEnabled()) << when;
         EXPECT_TRUE(window->tabs()->isEnabled()) << when;
         EXPECT_TRUE(window->aboutButton()->isEnabled()) << when;
     };

@@ -294,9 +294,9 @@ std::vector<QByteArray> RunRequests(MainWindow& window, bool lifecycle) {
     window.addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
     window.addressEdit(2)->setText(SharedSite().address(QStringLiteral("/fixed?formhash=log-hash")));
     window.addressEdit(4)->setText(SharedSite().address(QStringLiteral("/echo?slot=4")));
-    window.signInList().append(QStringLiteral("P@2#") + SharedSite().address(QStringLiteral("/post")) +
+    window.signInRules().append(QStringLiteral("P@2#") + SharedSite().address(QStringLiteral("/post")) +
                                QStringLiteral("<formhash={formhash}>"));
-    window.signInList().append(QStringLiteral("G@4#") +
+    window.signInRules().append(QStringLiteral("G@4#") +
                                SharedSite().address(QStringLiteral("/fixed?formhash=x&{formhash}")));
     SharedSite().clear();
     window.testButton()->click();  // the first pass and the sign-in rules

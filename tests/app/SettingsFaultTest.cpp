@@ -130,7 +130,7 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     // A save that writes more than the old file held: a new address and many rules.
     window.addressEdit(1)->setText(QStringLiteral("http://new.example.org/"));
     for (int i = 0; i < 1000; ++i) {
-        window.signInList().append(
+        window.signInRules().append(
             QStringLiteral("G@%1#http://new.example.org/签到/%2").arg(i % 8 + 1).arg(i));
     }
 

@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "controls/KeptSlider.h"
-#include "controls/ListBox.h"
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "controls/WindowState.h"
@@ -123,42 +122,6 @@ TEST(RunTimerTest, WritingAnotherPeriodRestartsTheCountdown) {
     timer.setPeriod(401);
     ASSERT_TRUE(ticks.wait(5000));
     EXPECT_GE(clock.elapsed(), 401) << "the next tick comes one full period after the write";
-}
-
-TEST(ListBoxTest, ZeroBasedOperationsAndOutOfRangeReads) {
-    QListWidget widget;
-    ListBox list(&widget);
-    EXPECT_EQ(list.append(QStringLiteral("a")), 0);
-    EXPECT_EQ(list.append(QStringLiteral("")), 1) << "an empty text is an item too";
-    EXPECT_EQ(list.append(QStringLiteral("c"), QByteArray("raw")), 2);
-    EXPECT_EQ(list.count(), 3);
-    EXPECT_EQ(list.textAt(0), QStringLiteral("a"));
-    EXPECT_EQ(list.textAt(2), QStringLiteral("c"));
-    EXPECT_EQ(list.dataAt(2).toByteArray(), QByteArray("raw"));
-    for (int outside : {-1, 3, 100}) {
-        EXPECT_TRUE(list.textAt(outside).isEmpty()) << outside;
-        EXPECT_FALSE(list.dataAt(outside).isValid()) << outside;
-    }
-    list.removeAt(-1);
-    list.removeAt(3);
-    EXPECT_EQ(list.count(), 3) << "deletes outside the list do nothing";
-    list.removeAt(0);
-    EXPECT_EQ(list.count(), 2);
-    EXPECT_EQ(list.textAt(1), QStringLiteral("c"));
-}
-
-TEST(ListBoxTest, SelectedIndexIsMinusOneWhenNothingIsSelected) {
-    QListWidget widget;
-    widget.setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox list(&widget);
-    EXPECT_EQ(list.selectedIndex(), -1);
-    list.append(QStringLiteral("a"));
-    list.append(QStringLiteral("b"));
-    EXPECT_EQ(list.selectedIndex(), -1);
-    widget.item(1)->setSelected(true);
-    EXPECT_EQ(list.selectedIndex(), 1);
-    widget.clearSelection();
-    EXPECT_EQ(list.selectedIndex(), -1);
 }
 
 TEST(StatusLineTest, WriteReplacesTheWholeLineAndLeavesTheCaption) {

@@ -80,10 +80,10 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     window->addressEdit(2)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
     window->addressEdit(3)->setText(SharedSite().address(QStringLiteral("/turns-login")));
     window->addressEdit(4)->setText(SharedSite().address(QStringLiteral("/slow")));
-    window->signInList().append(QStringLiteral("P@5#") +
+    window->signInRules().append(QStringLiteral("P@5#") +
                                 SharedSite().address(QStringLiteral("/sign-answer")) +
                                 QStringLiteral("<user=me&password=hunter2>"));
-    window->signInList().append(QStringLiteral("P@12#http://127.0.0.1/never<a=1>"));
+    window->signInRules().append(QStringLiteral("P@12#http://127.0.0.1/never<a=1>"));
     window->siteIntervalSlider().setPosition(1);
 
     // First pass, with the sign-in rules at its end.

@@ -55,8 +55,7 @@ TEST(RuleCheckPassTest, SendsNothingExactlyWhenThePassSkipsTheRule) {
     for (const QString& rule : rules) {
         std::array<FakeBrowserBox, kSiteCount> fakes;
         SignInInputs inputs;
-        inputs.ruleCount = [] { return 1; };
-        inputs.ruleText = [&rule](int) { return rule; };
+        inputs.rules = {ParseRuleText(rule)};
         inputs.siteIntervalSeconds = [] { return 0; };
         for (std::size_t i = 0; i < fakes.size(); ++i) {
             inputs.boxes[i] = &fakes[i];

@@ -32,8 +32,6 @@ QByteArray SessionFormhash(const RecordedRequest& request) {
 class SignInEndToEndTest : public ::testing::Test {
 protected:
     SignInEndToEndTest() {
-        inputs.ruleCount = [this] { return int(rules.size()); };
-        inputs.ruleText = [this](int i) { return i < int(rules.size()) ? rules[i] : QString(); };
         inputs.siteIntervalSeconds = [] { return 1; };
         for (std::size_t i = 0; i < realBoxes.size(); ++i) {
             realBoxes[i] = std::make_unique<BrowserBox>(&SharedProfile(), nullptr);
@@ -61,6 +59,8 @@ protected:
         for (QString rule : rules) this->rules << rule.replace("<site>", SharedSite().address(""));
         QElapsedTimer clock;
         clock.start();
+        inputs.rules.clear();
+        for (const QString& rule : this->rules) inputs.rules.push_back(ParseRuleText(rule));
         const WaitResult result = SignInPass(inputs);
         passMs = clock.elapsed();
         return result;

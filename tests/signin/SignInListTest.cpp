@@ -7,7 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -17,11 +17,38 @@
 #include <optional>
 
 #include "signin/SignInList.h"
+#include "signin/SignInRuleModel.h"
 
 namespace lumtrell::test {
 namespace {
 
-QStringList Items(const ListBox& list) {
+// The rule model and the list that shows it, as the main window has them.
+struct RuleList {
+    SignInRuleModel& rules;
+    QListView& view;
+
+    int count() const { return rules.count(); }
+    QString textAt(int index) const { return rules.textAt(index); }
+    void append(const QString& text) { rules.append(text); }
+    // A rule as loaded from the settings file, from these bytes.
+    void appendLoaded(const QString& text, const QByteArray& bytes) {
+        std::vector<RuleSetting> all = rules.ruleSettings();
+        all.push_back(RuleSetting{SettingText::Loaded(StoredText{bytes, text}), {}});
+        rules.setRules(all);
+    }
+    QVariant loadedBytesAt(int index) const {
+        return rules.data(rules.index(index), SignInRuleModel::LoadedBytesRole);
+    }
+    void replaceAt(int index, const QString& text) { rules.replaceAt(index, text); }
+    void clear() { rules.setRules({}); }
+    int selectedIndex() const { return SelectedRule(view); }
+    void select(int index) {
+        view.clearSelection();
+        if (index >= 0) view.setCurrentIndex(rules.index(index));
+    }
+};
+
+QStringList Items(const RuleList& list) {
     QStringList items;
     for (int i = 0; i < list.count(); ++i) items << list.textAt(i);
     return items;
@@ -29,10 +56,15 @@ QStringList Items(const ListBox& list) {
 
 class SignInListTest : public ::testing::Test {
 protected:
-    SignInListTest() : list(&widget) {
+    SignInListTest() {
+        widget.setModel(&model);
         widget.setSelectionMode(QAbstractItemView::SingleSelection);
         for (const char* rule : {"G@1#a", "G@2#b", "P@3#c<d>"}) list.append(rule);
     }
+
+    void AddSignInRule(RuleList& to) { lumtrell::AddSignInRule(to.rules, &window); }
+    bool EditSignInRule(RuleList& in, int index) { return lumtrell::EditSignInRule(in.rules, index, &window); }
+    void DeleteSignInRule(RuleList& in) { lumtrell::DeleteSignInRule(in.rules, in.view); }
     ~SignInListTest() override { SetSignInRuleAsker({}); }
 
     // The dialog answers with this; counts the questions.
@@ -46,15 +78,16 @@ protected:
     }
 
     QWidget window;
-    QListWidget widget{&window};
-    ListBox list;
+    QListView widget{&window};
+    SignInRuleModel model;
+    RuleList list{model, widget};
     int asked = 0;
     QWidget* askedOwner = nullptr;
     QString askedText;
 };
 
 TEST_F(SignInListTest, AddAppendsTheConfirmedTextUnchangedAndKeepsTheSelection) {
-    widget.setCurrentRow(1);
+    list.select(1);
     const QString typed = QStringLiteral("  P@1#http://bbs/x<a={formhash}> 中文 ");
 
     answerWith(typed);
@@ -92,17 +125,17 @@ TEST_F(SignInListTest, EditReplacesTheTextAndDropsTheLoadedValueOnlyWhenTheTextC
         {"a blank text", QStringLiteral("  "), false, QStringLiteral("G@2#b")},
     };
     for (const Case& c : cases) {
-        widget.clear();
-        list.append("G@1#a", 11);
-        list.append("G@2#b", 22);
+        list.clear();
+        list.appendLoaded("G@1#a", "11");
+        list.appendLoaded("G@2#b", "22");
         answerWith(c.answer);
 
         EXPECT_EQ(EditSignInRule(list, 1), c.changed) << c.what;
 
         EXPECT_EQ(askedText, QStringLiteral("G@2#b")) << c.what << ": the dialog starts from the rule";
         EXPECT_EQ(Items(list), (QStringList{"G@1#a", c.after})) << c.what;
-        EXPECT_EQ(list.dataAt(1), c.changed ? QVariant() : QVariant(22)) << c.what;
-        EXPECT_EQ(list.dataAt(0), QVariant(11)) << c.what;
+        EXPECT_EQ(list.loadedBytesAt(1), c.changed ? QVariant() : QVariant(QByteArray("22"))) << c.what;
+        EXPECT_EQ(list.loadedBytesAt(0), QVariant(QByteArray("11"))) << c.what;
     }
     asked = 0;
     EXPECT_FALSE(EditSignInRule(list, 2));
@@ -130,30 +163,31 @@ TEST_F(SignInListTest, MarksFollowTheRules) {
         {"", QStringLiteral("空规则，不会发送"), true},
     };
     const auto check = [&](const char* when) {
-        ASSERT_EQ(widget.count(), int(std::size(cases))) << when;
-        for (int i = 0; i < widget.count(); ++i) {
-            const QListWidgetItem* item = widget.item(i);
-            EXPECT_EQ(item->toolTip(), cases[i].toolTip) << when << ": " << cases[i].rule.toStdString();
-            EXPECT_EQ(!item->icon().isNull(), cases[i].marked) << when << ": " << cases[i].rule.toStdString();
+        ASSERT_EQ(model.rowCount(), int(std::size(cases))) << when;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const QModelIndex item = model.index(i);
+            EXPECT_EQ(item.data(Qt::ToolTipRole).toString(), cases[i].toolTip)
+                << when << ": " << cases[i].rule.toStdString();
+            EXPECT_EQ(!item.data(Qt::DecorationRole).value<QIcon>().isNull(), cases[i].marked)
+                << when << ": " << cases[i].rule.toStdString();
         }
     };
 
-    widget.clear();
-    list.append(cases[0].rule);
-    list.append(cases[1].rule);
-    KeepSignInRulesMarked(list);  // the items already there
-    for (size_t i = 2; i < std::size(cases); ++i) list.append(cases[i].rule, QVariant(int(i)));
+    list.clear();
+    list.appendLoaded(cases[0].rule, "0");  // the rules already there
+    list.appendLoaded(cases[1].rule, "1");
+    for (size_t i = 2; i < std::size(cases); ++i) list.append(cases[i].rule);
     check("appended");
 
     // Edited both ways: a good rule turned bad gets the mark, a bad one made good loses it.
-    widget.clear();
+    list.clear();
     for (const Case& c : cases) list.append(c.rule);
     list.replaceAt(0, "X@1#");
     list.replaceAt(3, cases[0].rule);
-    EXPECT_FALSE(widget.item(0)->icon().isNull());
-    EXPECT_EQ(widget.item(0)->toolTip(), QStringLiteral("不会发送：方式须为 G 或 P"));
-    EXPECT_TRUE(widget.item(3)->icon().isNull());
-    EXPECT_EQ(widget.item(3)->toolTip(), cases[0].toolTip);
+    EXPECT_FALSE(model.index(0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(model.index(0).data(Qt::ToolTipRole).toString(), QStringLiteral("不会发送：方式须为 G 或 P"));
+    EXPECT_TRUE(model.index(3).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(model.index(3).data(Qt::ToolTipRole).toString(), cases[0].toolTip);
 }
 
 TEST_F(SignInListTest, DeleteRemovesTheSelectedItemAndLeavesNothingSelected) {
@@ -168,21 +202,21 @@ TEST_F(SignInListTest, DeleteRemovesTheSelectedItemAndLeavesNothingSelected) {
         {-1, {"G@1#a", "G@2#b", "P@3#c<d>"}},  // nothing selected: nothing happens
     };
     for (const Case& c : cases) {
-        widget.clear();
+        list.clear();
         for (const char* rule : {"G@1#a", "G@2#b", "P@3#c<d>"}) list.append(rule);
-        widget.setCurrentRow(c.selected);
+        list.select(c.selected);
         ASSERT_EQ(list.selectedIndex(), c.selected);
 
         DeleteSignInRule(list);
 
         EXPECT_EQ(Items(list), c.left) << c.selected;
         EXPECT_EQ(list.selectedIndex(), -1) << c.selected;
-        EXPECT_TRUE(widget.selectedItems().isEmpty()) << c.selected;
+        EXPECT_TRUE(widget.selectionModel()->selectedRows().isEmpty()) << c.selected;
     }
 }
 
 TEST_F(SignInListTest, DeleteOnAnEmptyListDoesNothing) {
-    widget.clear();
+    list.clear();
     DeleteSignInRule(list);
     EXPECT_EQ(list.count(), 0);
 }
@@ -340,7 +374,7 @@ TEST_F(SignInDialogTest, EnterConfirmsEscapeAndTheCloseBoxCancel) {
          before},
     };
     for (const Case& c : cases) {
-        widget.clear();
+        list.clear();
         for (const QString& rule : before) list.append(rule);
         whenShown(c.act);
         AddSignInRule(list);

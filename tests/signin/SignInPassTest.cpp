@@ -42,8 +42,6 @@ Request Post(int site, const QString& address, const QByteArray& body) {
 class SignInPassTest : public ::testing::Test {
 protected:
     SignInPassTest() {
-        inputs.ruleCount = [this] { return int(rules.size()); };
-        inputs.ruleText = [this](int i) { return i < int(rules.size()) ? rules[i] : QString(); };
         inputs.siteIntervalSeconds = [this] { return siteSeconds; };
         for (std::size_t i = 0; i < fakes.size(); ++i) inputs.boxes[i] = &fakes[i];
     }
@@ -51,7 +49,11 @@ protected:
 
     void setRules(const QStringList& list) { rules = list; }
 
-    WaitResult runPass() { return SignInPass(inputs, clock); }
+    WaitResult runPass() {
+        inputs.rules.clear();
+        for (const QString& rule : rules) inputs.rules.push_back(ParseRuleText(rule));
+        return SignInPass(inputs, clock);
+    }
 
     // Every request of every box, box 1 first, each box's in order.
     std::vector<Request> requests() const {
@@ -181,15 +183,21 @@ TEST_F(SignInPassTest, EveryRuleWithASiteIsFollowedByThePauseAndNoOtherRuleIs) {
     EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
 }
 
-TEST_F(SignInPassTest, ItemsDeletedDuringAPauseReadAsEmptyLines) {
+// The pass is given the rules as values when it begins: a list changed during one of its
+// pauses changes nothing of the pass under way.
+TEST_F(SignInPassTest, ThePassCarriesOutTheRulesItBeganWith) {
     siteSeconds = 1;
     setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b", "G@1#http://forum.test/c"});
-    clock.at(300, [this] { rules = rules.mid(0, 1); });
+    clock.at(300, [this] {
+        rules = rules.mid(0, 1);
+        inputs.rules.clear();
+    });
 
     EXPECT_EQ(runPass(), WaitResult::Elapsed);
 
-    EXPECT_EQ(requests(), std::vector<Request>{Get(1, "http://forum.test/a")});
-    EXPECT_EQ(clock.elapsedMs(), 1000);  // the empty lines name no site: no more pauses
+    EXPECT_EQ(requests(), (std::vector<Request>{Get(1, "http://forum.test/a"), Get(1, "http://forum.test/b"),
+                                                Get(1, "http://forum.test/c")}));
+    EXPECT_EQ(clock.elapsedMs(), 3000);
 }
 
 TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder) {

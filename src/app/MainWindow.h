@@ -12,6 +12,7 @@
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
+#include "signin/SignInRuleModel.h"
 #include "app/WindowGrowth.h"
 
 class QLabel;
@@ -33,7 +34,6 @@ class PageLifecycle;
 class RecordTab;
 class RunGatherer;
 class RunRecord;
-class SignInRuleModel;
 class TrayMode;
 class WindowDragger;
 

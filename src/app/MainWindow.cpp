@@ -269,8 +269,11 @@ void MainWindow::BindControls() {
     signInNowButton_ = Bind<QPushButton>(this, QStringLiteral("立即签到"));
     testButton_ = Bind<QPushButton>(this, QStringLiteral("挂机测试"));
     trayButton_ = Bind<QPushButton>(this, QStringLiteral("托盘挂机"));
-    refreshSlider_ = new KeptSlider(Bind<QSlider>(this, QStringLiteral("间隔时间滑动")), this);
-    siteIntervalSlider_ = new KeptSlider(Bind<QSlider>(this, QStringLiteral("站点间隔滑动")), this);
+    // Each kept value belongs to its slider (where the tests find it too).
+    QSlider* refresh = Bind<QSlider>(this, QStringLiteral("间隔时间滑动"));
+    QSlider* siteInterval = Bind<QSlider>(this, QStringLiteral("站点间隔滑动"));
+    refreshSlider_ = new KeptSlider(refresh, refresh);
+    siteIntervalSlider_ = new KeptSlider(siteInterval, siteInterval);
     signInList_ = Bind<QListView>(this, QStringLiteral("签到列表框"));
     signInRules_ = new SignInRuleModel(this);
     signInList_->setModel(signInRules_);
@@ -279,8 +282,6 @@ void MainWindow::BindControls() {
     runTimer_ = new RunTimer(this);
     runTimer_->setObjectName(QStringLiteral("时钟"));
 }
-
-QMenu& MainWindow::trayMenu() { return trayMode_->menu(); }
 
 void MainWindow::LockRunControls(bool locked) {
     for (int slot = 1; slot <= kSiteCount; ++slot) {

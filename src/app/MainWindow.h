@@ -81,35 +81,11 @@ public:
     // Whether the window took a size and place kept from an earlier start (window.ini).
     bool hasKeptPlace() const { return keptPlace_; }
 
-    QLineEdit* addressEdit(int slot) const { return addressEdits_.at(slot - 1); }
-    QPushButton* jumpButton(int slot) const { return jumpButtons_.at(slot - 1); }
-    BrowserBox* browserBox(int slot) const { return browserBoxes_.at(slot - 1); }
-    QTabWidget* tabs() const { return tabs_; }
-    KeptSlider& refreshSlider() { return *refreshSlider_; }
-    KeptSlider& siteIntervalSlider() { return *siteIntervalSlider_; }
-    QLabel* refreshCaption() const { return refreshCaption_; }
-    QLabel* siteIntervalCaption() const { return siteIntervalCaption_; }
-    QLabel* ruleHelpLabel() const { return ruleHelpLabel_; }
-    QListView* signInList() const { return signInList_; }
-    SignInRuleModel& signInRules() { return *signInRules_; }
-    QPushButton* saveButton() const { return saveButton_; }
-    QPushButton* aboutButton() const { return aboutButton_; }
-    QPushButton* addRuleButton() const { return addRuleButton_; }
-    QPushButton* deleteRuleButton() const { return deleteRuleButton_; }
-    QPushButton* signInNowButton() const { return signInNowButton_; }
-    QPushButton* testButton() const { return testButton_; }
-    QPushButton* trayButton() const { return trayButton_; }
-    StatusLine& statusLine() { return *statusLine_; }
-    RunTimer& runTimer() { return *runTimer_; }
-    QMenu& trayMenu();
-    RunControl& runControl() { return *runControl_; }
-    TrayMode& trayMode() { return *trayMode_; }
-    PageLifecycle& pageLifecycle() { return *pageLifecycle_; }
-    // The run record of this program run, its tab, and what tells the user from the tray
-    // (replaceable for the tests).
-    RunRecord& runRecord() { return *runRecord_; }
-    RecordTab& recordTab() { return *recordTab_; }
+    // What tells the user from the tray (replaceable for the tests).
     void setTrayMessage(std::function<void(const QString& text)> show) { trayMessage_ = std::move(show); }
+
+    // The tray mode, for the start-up: leaving the tray at a second start, the --tray start.
+    TrayMode& trayMode() { return *trayMode_; }
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (disabled and silent), then both sliders, the save
@@ -128,6 +104,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The controls of a slot, bound once to their object names.
+    QLineEdit* addressEdit(int slot) const { return addressEdits_.at(slot - 1); }
+    QPushButton* jumpButton(int slot) const { return jumpButtons_.at(slot - 1); }
+    BrowserBox* browserBox(int slot) const { return browserBoxes_.at(slot - 1); }
+
     void BindControls();
     void WindowCreated();
     void PlacePageControls();

@@ -17,6 +17,7 @@
 #include "ProcessTree.h"
 #include "app/MainWindow.h"
 #include "browser/BrowserPage.h"
+#include "WindowControls.h"
 
 namespace lumtrell {
 namespace {
@@ -74,7 +75,7 @@ class FaultEndToEndTest : public test::MainWindowEndToEnd {
 protected:
     void SetUp() override {
         MainWindowEndToEnd::SetUp();
-        QObject::connect(&window->runControl(), &RunControl::passFinished,
+        QObject::connect(&test::Controls(*window).runControl(), &RunControl::passFinished,
                          [this] { passEnds.push_back(log.elapsed()); });
     }
 
@@ -91,14 +92,14 @@ protected:
         return std::nullopt;
     }
     bool loadedWithoutError(int slot) {
-        return window->browserBox(slot)->loadState() == LoadState::Loaded;
+        return test::Controls(*window).browserBox(slot)->loadState() == LoadState::Loaded;
     }
 
     // The box's page answers a script: it has a live renderer behind it.
     QString titleOf(int slot) {
         QVariant title;
         bool answered = false;
-        window->browserBox(slot)->runIsolatedScript(QStringLiteral("document.title"),
+        test::Controls(*window).browserBox(slot)->runIsolatedScript(QStringLiteral("document.title"),
                                               [&](const QVariant& value) {
                                                   title = value;
                                                   answered = true;
@@ -121,17 +122,17 @@ class RendererKilledTest : public FaultEndToEndTest,
                            public ::testing::WithParamInterface<KillMoment> {};
 
 TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
-    window->siteIntervalSlider().setPosition(1);
-    window->addressEdit(1)->setText(echo(1));
-    window->addressEdit(2)->setText(SharedSite().address(QStringLiteral("/slowform")));
-    window->addressEdit(3)->setText(echo(3));
+    test::Controls(*window).siteIntervalSlider().setPosition(1);
+    test::Controls(*window).addressEdit(1)->setText(echo(1));
+    test::Controls(*window).addressEdit(2)->setText(SharedSite().address(QStringLiteral("/slowform")));
+    test::Controls(*window).addressEdit(3)->setText(echo(3));
 
     int terminations = 0;
     QObject context;  // ends the connections below before the counts they write
     const auto watchRenderers = [&] {
         for (int slot = 1; slot <= 3; ++slot) {
-            if (window->browserBox(slot)->page() == nullptr) continue;  // not navigated yet
-            QObject::connect(window->browserBox(slot)->page(), &QWebEnginePage::renderProcessTerminated,
+            if (test::Controls(*window).browserBox(slot)->page() == nullptr) continue;  // not navigated yet
+            QObject::connect(test::Controls(*window).browserBox(slot)->page(), &QWebEnginePage::renderProcessTerminated,
                              &context, [&] { ++terminations; });
         }
     };
@@ -145,15 +146,15 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
     if (GetParam() == KillMoment::DuringAPass) {
         // Slot 2's page takes two seconds to come; slot 3 is loaded after it by a renderer-less
         // box, or by one whose renderer is already gone.
-        QObject::connect(&window->runControl(), &RunControl::passStarted, &context, [&] {
-            if (window->runControl().counters().passCount != 1) return;  // the first pass only
+        QObject::connect(&test::Controls(*window).runControl(), &RunControl::passStarted, &context, [&] {
+            if (test::Controls(*window).runControl().counters().passCount != 1) return;  // the first pass only
             QTimer::singleShot(1500, &context, [&] {
                 watchRenderers();
                 killRenderers();
             });
         });
     }
-    window->testButton()->click();  // the first pass runs inside the click
+    test::Controls(*window).testButton()->click();  // the first pass runs inside the click
     ASSERT_EQ(passEnds.size(), 1u);
     ASSERT_TRUE(WaitUntil([&] {
         return count("/echo?slot=1") == 1 && count("/slowform?") == 1 && count("/echo?slot=3") == 1;
@@ -174,7 +175,7 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
                             }();
     ASSERT_TRUE(WaitUntil([&] { return terminations > 0; }, 10000));
 
-    emit window->runTimer().tick();
+    emit test::Controls(*window).runTimer().tick();
     ASSERT_EQ(passEnds.size(), 2u);
     ASSERT_TRUE(WaitUntil([&] {
         return count("/echo?slot=1") == 2 && count("/slowform?") == 2 && count("/echo?slot=3") == 2;
@@ -184,8 +185,8 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
     EXPECT_EQ(titleOf(1), QStringLiteral("echo GET"));
     EXPECT_EQ(titleOf(2), QStringLiteral("form"));
     EXPECT_EQ(titleOf(3), QStringLiteral("echo GET"));
-    EXPECT_TRUE(window->statusLine().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
-    EXPECT_TRUE(window->runControl().isRunActive());
+    EXPECT_TRUE(test::Controls(*window).statusLine().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
+    EXPECT_TRUE(test::Controls(*window).runControl().isRunActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RendererKilledTest,
@@ -200,18 +201,18 @@ TEST_F(FaultEndToEndTest, SitesThatFailLeaveThePassOnItsUsualTimes) {
     constexpr int kLeewayMs = 5000;
     HangingUpServer hangsUp(HangingUpServer::Mode::AtOnce);
     HangingUpServer halfAnswer(HangingUpServer::Mode::HalfAnswer);
-    window->siteIntervalSlider().setPosition(kIntervalMs / 1000);
-    window->addressEdit(1)->setText(QStringLiteral("http://127.0.0.1:%1/").arg(FreePort()));  // refused
+    test::Controls(*window).siteIntervalSlider().setPosition(kIntervalMs / 1000);
+    test::Controls(*window).addressEdit(1)->setText(QStringLiteral("http://127.0.0.1:%1/").arg(FreePort()));  // refused
     // An address of a block reserved for documentation: no host answers there, and no route
     // may lead there at all; the connection attempt outlives the pass.
-    window->addressEdit(2)->setText(QStringLiteral("http://192.0.2.1/"));
-    window->addressEdit(3)->setText(hangsUp.address());
-    window->addressEdit(4)->setText(halfAnswer.address());
-    window->addressEdit(5)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
-    window->addressEdit(6)->setText(echo(6));
+    test::Controls(*window).addressEdit(2)->setText(QStringLiteral("http://192.0.2.1/"));
+    test::Controls(*window).addressEdit(3)->setText(hangsUp.address());
+    test::Controls(*window).addressEdit(4)->setText(halfAnswer.address());
+    test::Controls(*window).addressEdit(5)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
+    test::Controls(*window).addressEdit(6)->setText(echo(6));
 
     const qint64 clicked = log.elapsed();
-    window->testButton()->click();  // the first pass runs inside the click
+    test::Controls(*window).testButton()->click();  // the first pass runs inside the click
 
     // Six sites, each followed by the site interval: the pass takes its usual time, and the
     // site after the failing ones is reached at its usual moment.
@@ -228,14 +229,14 @@ TEST_F(FaultEndToEndTest, SitesThatFailLeaveThePassOnItsUsualTimes) {
 
     // The next pass goes through the same sites the same way.
     const qint64 ticked = log.elapsed();
-    emit window->runTimer().tick();
+    emit test::Controls(*window).runTimer().tick();
     ASSERT_EQ(passEnds.size(), 2u);
     EXPECT_LE(passEnds[1] - ticked, 6 * kIntervalMs + kLeewayMs);
     ASSERT_TRUE(WaitUntil([&] { return count("/echo?slot=6") == 2; }, 10000));
     EXPECT_EQ(count("/status?code=500"), 2);
     EXPECT_GE(hangsUp.requests, 2);
     EXPECT_GE(halfAnswer.requests, 2);
-    EXPECT_TRUE(window->statusLine().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
+    EXPECT_TRUE(test::Controls(*window).statusLine().text().startsWith(QStringLiteral("正在执行，已累计执行2次，")));
 }
 
 }  // namespace

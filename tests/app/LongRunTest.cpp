@@ -21,6 +21,7 @@
 #include "ProcessTree.h"
 #include "app/MainWindow.h"
 #include "browser/BrowserPage.h"
+#include "WindowControls.h"
 
 namespace lumtrell {
 namespace {
@@ -58,7 +59,7 @@ void CollectGarbage(MainWindow& window) {
     int asked = 0;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         // A discarded page has no script engine left.
-        BrowserPage* page = window.browserBox(slot)->page();
+        BrowserPage* page = test::Controls(window).browserBox(slot)->page();
         if (page == nullptr) continue;
         ++asked;
         page->runJavaScript(QStringLiteral("gc()"), [answered](const QVariant&) { ++*answered; });
@@ -99,15 +100,15 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     auto window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
     window->show();
     for (int slot = 1; slot <= 8; ++slot) {
-        window->addressEdit(slot)->setText(
+        test::Controls(*window).addressEdit(slot)->setText(
             SharedSite().address(QString::fromLatin1(page) + QStringLiteral("?slot=%1").arg(slot)));
     }
-    window->siteIntervalSlider().setPosition(0);
+    test::Controls(*window).siteIntervalSlider().setPosition(0);
 
     int depth = 0, deepest = 0, finished = 0;
-    QObject::connect(&window->runControl(), &RunControl::passStarted,
+    QObject::connect(&test::Controls(*window).runControl(), &RunControl::passStarted,
                      [&] { deepest = std::max(deepest, ++depth); });
-    QObject::connect(&window->runControl(), &RunControl::passFinished, [&] {
+    QObject::connect(&test::Controls(*window).runControl(), &RunControl::passFinished, [&] {
         --depth;
         ++finished;
     });
@@ -124,7 +125,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
         });
         const bool loaded = WaitUntil([&] {
             for (int slot = 1; slot <= 8; ++slot)
-                if (window->browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
+                if (test::Controls(*window).browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
                     return false;
             return true;
         });
@@ -138,14 +139,14 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     // The pass disarms the run timer as it starts; the test arms it again, with a short
     // period, once the pass's pages are in. (The run's own period, a minute and more, would
     // fire in the middle of a long run and add passes of its own.)
-    QObject::connect(&window->runControl(), &RunControl::passStarted,
-                     [&] { window->runTimer().setPeriod(0); });
+    QObject::connect(&test::Controls(*window).runControl(), &RunControl::passStarted,
+                     [&] { test::Controls(*window).runTimer().setPeriod(0); });
 
     std::vector<qint64> samples;     // KiB, after every kSampleEvery passes
-    window->testButton()->click();  // the first pass runs inside the click
+    test::Controls(*window).testButton()->click();  // the first pass runs inside the click
     for (int pass = 1; pass <= passes; ++pass) {
         if (pass > 1) {
-            window->runTimer().setPeriod(kTimerPeriodMs);
+            test::Controls(*window).runTimer().setPeriod(kTimerPeriodMs);
             ASSERT_TRUE(WaitUntil([&] { return finished >= pass; })) << "no pass " << pass;
         }
         ASSERT_EQ(finished, pass);
@@ -159,7 +160,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
             }
         }
     }
-    window->testButton()->click();  // stop
+    test::Controls(*window).testButton()->click();  // stop
     SharedSite().setRequestLogger(nullptr);
 
     EXPECT_EQ(passesWithAllSlots, passes) << "every pass loads each slot exactly once";
@@ -167,7 +168,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     EXPECT_EQ(deepest, 1) << "passes never nest";
     EXPECT_EQ(depth, 0);
     EXPECT_TRUE(
-        window->statusLine().text().startsWith(QStringLiteral("已停止刷新，上次刷新%1次").arg(passes)));
+        test::Controls(*window).statusLine().text().startsWith(QStringLiteral("已停止刷新，上次刷新%1次").arg(passes)));
 
     if (passes < kSettlingPasses + 2 * kWindowPasses) {
         std::printf("long run: %d passes over 8 slots; too short to judge the memory (%d needed)\n",

@@ -34,6 +34,7 @@
 #include "cycle/Quitting.h"
 #include "sites/TimedReminder.h"
 #include "tray/TrayMode.h"
+#include "WindowControls.h"
 
 namespace lumtrell {
 namespace {
@@ -74,13 +75,13 @@ TEST_F(MainWindowDesktopTest, EnterInAnAddressBoxJumpsAsTheButtonDoes) {
     for (int slot : {1, 5, 8}) {
         SCOPED_TRACE(slot);
         reminders.clear();
-        QTest::keyClick(window->addressEdit(slot), Qt::Key_Return);
-        QTest::keyClick(window->addressEdit(slot), Qt::Key_Enter);  // the keypad's
+        QTest::keyClick(test::Controls(*window).addressEdit(slot), Qt::Key_Return);
+        QTest::keyClick(test::Controls(*window).addressEdit(slot), Qt::Key_Enter);  // the keypad's
         EXPECT_EQ(reminders, (QStringList{"网址未填写", "网址未填写"}));
 
-        window->addressEdit(slot)->setText(QStringLiteral("http://127.0.0.1:9/"));
+        test::Controls(*window).addressEdit(slot)->setText(QStringLiteral("http://127.0.0.1:9/"));
         reminders.clear();
-        QTest::keyClick(window->addressEdit(slot), Qt::Key_Return);
+        QTest::keyClick(test::Controls(*window).addressEdit(slot), Qt::Key_Return);
         EXPECT_TRUE(reminders.isEmpty()) << "a typed address goes to the box";
     }
 }
@@ -88,7 +89,7 @@ TEST_F(MainWindowDesktopTest, EnterInAnAddressBoxJumpsAsTheButtonDoes) {
 TEST_F(MainWindowDesktopTest, EveryAddressBoxShowsAnExampleWhileEmpty) {
     auto window = open();
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        EXPECT_EQ(window->addressEdit(slot)->placeholderText(),
+        EXPECT_EQ(test::Controls(*window).addressEdit(slot)->placeholderText(),
                   QStringLiteral("论坛网址，例如 https://bbs.example.com/"))
             << slot;
     }
@@ -99,14 +100,14 @@ const struct Change {
     const char* what;
     std::function<void(MainWindow&)> make;
 } kChanges[] = {
-    {"address", [](MainWindow& w) { w.addressEdit(3)->setText(QStringLiteral("http://bbs.example.com/")); }},
+    {"address", [](MainWindow& w) { test::Controls(w).addressEdit(3)->setText(QStringLiteral("http://bbs.example.com/")); }},
     {"refresh slider",
-     [](MainWindow& w) { w.refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub); }},
+     [](MainWindow& w) { test::Controls(w).refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub); }},
     {"site interval slider",
      [](MainWindow& w) {
-         w.siteIntervalSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         test::Controls(w).siteIntervalSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
      }},
-    {"rule", [](MainWindow& w) { w.signInRules().append(QStringLiteral("G@1#http://bbs.example.com/")); }},
+    {"rule", [](MainWindow& w) { test::Controls(w).signInRules().append(QStringLiteral("G@1#http://bbs.example.com/")); }},
 };
 
 TEST_F(MainWindowDesktopTest, ClosingWithChangesAsksAndDoesWhatTheAnswerSays) {
@@ -152,14 +153,14 @@ TEST_F(MainWindowDesktopTest, NoQuestionWhenNothingDiffersFromTheLastLoadOrSave)
          [](MainWindow& w) {
              kChanges[0].make(w);
              kChanges[3].make(w);
-             w.saveButton()->click();
+             test::Controls(w).saveButton()->click();
          }},
         {"changed and changed back",
          [](MainWindow& w) {
-             w.addressEdit(2)->setText(QStringLiteral("x"));
-             w.addressEdit(2)->clear();
-             w.refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-             w.refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             test::Controls(w).addressEdit(2)->setText(QStringLiteral("x"));
+             test::Controls(w).addressEdit(2)->clear();
+             test::Controls(w).refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+             test::Controls(w).refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
          }},
     };
     for (const auto& c : cases) {
@@ -184,14 +185,14 @@ TEST_F(MainWindowDesktopTest, ASaveThatFailsKeepsTheWindowOpen) {
     answer = SaveAnswer::Save;
     EXPECT_FALSE(window->close()) << "ending now would lose the changes";
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(window->statusLine().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_EQ(test::Controls(*window).statusLine().text(), MainWindow::SaveFailedStatusText());
     EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowDesktopTest, TrayQuitAsksTooAndCancelKeepsTheProgramRunning) {
     auto window = open();
     window->show();
-    QAction* quit = &window->trayMode().quitAction();
+    QAction* quit = &test::Controls(*window).trayMode().quitAction();
     ASSERT_EQ(quit->text(), QStringLiteral("退出"));
     kChanges[1].make(*window);
     answer = SaveAnswer::Cancel;
@@ -212,23 +213,23 @@ TEST_F(MainWindowDesktopTest, GrowingTheWindowGrowsTheBoxesAndMovesTheBottomRowD
     };
     std::vector<Before> before;
     const auto keep = [&](QWidget* w) { before.push_back({w, w->geometry()}); };
-    keep(window->tabs());
+    keep(test::Controls(*window).tabs());
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        keep(window->browserBox(slot));
-        keep(window->addressEdit(slot));
-        keep(window->jumpButton(slot));
+        keep(test::Controls(*window).browserBox(slot));
+        keep(test::Controls(*window).addressEdit(slot));
+        keep(test::Controls(*window).jumpButton(slot));
     }
-    keep(window->saveButton());
-    keep(window->trayButton());
-    keep(window->refreshCaption());
+    keep(test::Controls(*window).saveButton());
+    keep(test::Controls(*window).trayButton());
+    keep(test::Controls(*window).refreshCaption());
     auto* statusBar = window->findChild<QStatusBar*>(QStringLiteral("状态条"));
     keep(statusBar);
 
-    const QSize pageBefore = window->browserBox(1)->parentWidget()->size();
+    const QSize pageBefore = test::Controls(*window).browserBox(1)->parentWidget()->size();
     window->resize(MainWindow::kClientSize + growth);
     ASSERT_EQ(window->size(), QSize(780, 560));
     const int dx = growth.width(), dy = growth.height();
-    EXPECT_EQ(window->tabs()->geometry(), before[0].place.adjusted(0, 0, dx, dy));
+    EXPECT_EQ(test::Controls(*window).tabs()->geometry(), before[0].place.adjusted(0, 0, dx, dy));
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         SCOPED_TRACE(slot);
         const Before* b = &before[1 + (slot - 1) * 3];
@@ -237,7 +238,7 @@ TEST_F(MainWindowDesktopTest, GrowingTheWindowGrowsTheBoxesAndMovesTheBottomRowD
         EXPECT_EQ(b[2].control->geometry(), b[2].place.translated(dx, 0)) << "jump button";
     }
     // The shown page grew as much as its box: the box keeps its margins.
-    EXPECT_EQ(window->browserBox(1)->parentWidget()->size(), pageBefore + growth);
+    EXPECT_EQ(test::Controls(*window).browserBox(1)->parentWidget()->size(), pageBefore + growth);
     const size_t n = before.size();
     for (size_t i = n - 4; i < n - 1; ++i) {
         EXPECT_EQ(before[i].control->geometry(), before[i].place.translated(0, dy))
@@ -271,7 +272,7 @@ TEST_F(MainWindowDesktopTest, SizeAndPlaceAreKeptForTheNextWindowOutsideTheSetti
     second->show();
     EXPECT_EQ(second->size(), QSize(700, 500));
     EXPECT_EQ(second->pos(), QPoint(40, 50));
-    EXPECT_EQ(second->browserBox(4)->size(), QSize(507 + 179, 256 + 102))
+    EXPECT_EQ(test::Controls(*second).browserBox(4)->size(), QSize(507 + 179, 256 + 102))
         << "the page controls follow a size taken before the first show";
 }
 
@@ -293,13 +294,13 @@ TEST_F(MainWindowDesktopTest, TheLongestIntervalCaptionsEndBeforeTheSaveButton) 
     file.close();
     auto window = open();
     window->show();
-    ASSERT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新32767分钟"));
-    for (QLabel* caption : {window->refreshCaption(), window->siteIntervalCaption()}) {
+    ASSERT_EQ(test::Controls(*window).refreshCaption()->text(), QStringLiteral("间隔刷新32767分钟"));
+    for (QLabel* caption : {test::Controls(*window).refreshCaption(), test::Controls(*window).siteIntervalCaption()}) {
         SCOPED_TRACE(caption->text().toStdString());
         const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
         EXPECT_LE(textWidth, caption->contentsRect().width()) << "cut off inside its label";
-        EXPECT_LE(caption->x() + textWidth, window->saveButton()->x());
-        EXPECT_LE(caption->geometry().right(), window->saveButton()->x() - 1);
+        EXPECT_LE(caption->x() + textWidth, test::Controls(*window).saveButton()->x());
+        EXPECT_LE(caption->geometry().right(), test::Controls(*window).saveButton()->x() - 1);
     }
 }
 
@@ -332,7 +333,7 @@ TEST_F(MainWindowDesktopTest, ABrowserFolderThatCannotBeWrittenIsSaidOnTheStatus
             BrowserProfile profile(data.path());
             MainWindow window(data.path(), &profile);
             EXPECT_EQ(profile.keepsLogins(), writable);
-            EXPECT_EQ(window.statusLine().text(), writable ? MainWindow::IdleStatusText()
+            EXPECT_EQ(test::Controls(window).statusLine().text(), writable ? MainWindow::IdleStatusText()
                                                            : MainWindow::BrowserDataNotKeptStatusText());
         }
         QFile::setPermissions(browser, QFileDevice::ReadOwner | QFileDevice::WriteOwner |

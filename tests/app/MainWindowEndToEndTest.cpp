@@ -19,6 +19,7 @@
 #include "app/MainWindow.h"
 #include "signin/SignInList.h"
 #include "sites/TimedReminder.h"
+#include "WindowControls.h"
 
 namespace lumtrell {
 namespace {
@@ -30,7 +31,7 @@ class MainWindowEndToEndTest : public test::MainWindowEndToEnd {
 protected:
     void SetUp() override {
         MainWindowEndToEnd::SetUp();
-        window->siteIntervalSlider().setPosition(1);
+        test::Controls(*window).siteIntervalSlider().setPosition(1);
     }
 
     // (path?query, ms since the test began) of every request to the keep-alive page.
@@ -47,21 +48,21 @@ protected:
 };
 
 TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenAndAfter) {
-    window->addressEdit(2)->setText(slotAddress(2));
-    window->addressEdit(5)->setText(QStringLiteral(" "));  // counts as filled: the pass waits after it
-    window->addressEdit(7)->setText(slotAddress(7));
+    test::Controls(*window).addressEdit(2)->setText(slotAddress(2));
+    test::Controls(*window).addressEdit(5)->setText(QStringLiteral(" "));  // counts as filled: the pass waits after it
+    test::Controls(*window).addressEdit(7)->setText(slotAddress(7));
     qint64 passEnded = -1;
-    QObject::connect(&window->runControl(), &RunControl::passFinished,
+    QObject::connect(&test::Controls(*window).runControl(), &RunControl::passFinished,
                      [&] { passEnded = log.elapsed(); });
     bool lockedDuringPass = false, listUsable = false;
     QObject context;
     QTimer::singleShot(500, &context, [&] {
         lockedDuringPass = test::LockStateOf(*window) == test::LockState::Locked;
-        listUsable = window->signInList()->isEnabled() && window->tabs()->isEnabled();
+        listUsable = test::Controls(*window).signInList()->isEnabled() && test::Controls(*window).tabs()->isEnabled();
     });
 
     const qint64 clicked = log.elapsed();
-    window->testButton()->click();  // the first pass runs inside the click
+    test::Controls(*window).testButton()->click();  // the first pass runs inside the click
 
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 2; }, 10000));
     const auto seen = echoes();
@@ -73,52 +74,52 @@ TEST_F(MainWindowEndToEndTest, FilledSlotsLoadInOrderWithTheSiteIntervalBetweenA
     EXPECT_GE(passEnded - clicked, 3000);
     EXPECT_TRUE(lockedDuringPass);
     EXPECT_TRUE(listUsable) << "the sign-in list and the tabs stay usable";
-    EXPECT_EQ(window->statusLine().text(),
-              RunControl::StartText(1, window->runControl().counters().lastPassText));
-    EXPECT_EQ(window->runTimer().period(), 600000);
+    EXPECT_EQ(test::Controls(*window).statusLine().text(),
+              RunControl::StartText(1, test::Controls(*window).runControl().counters().lastPassText));
+    EXPECT_EQ(test::Controls(*window).runTimer().period(), 600000);
 
-    window->testButton()->click();  // stop
+    test::Controls(*window).testButton()->click();  // stop
     EXPECT_EQ(test::LockStateOf(*window), test::LockState::Unlocked);
-    EXPECT_EQ(window->statusLine().text(),
-              RunControl::StopText(1, window->runControl().counters().lastPassText));
+    EXPECT_EQ(test::Controls(*window).statusLine().text(),
+              RunControl::StopText(1, test::Controls(*window).runControl().counters().lastPassText));
 }
 
 TEST_F(MainWindowEndToEndTest, AStopEndsThePassWithNoRequestAfterItAndLeavesTheControlsUnlocked) {
-    window->addressEdit(1)->setText(slotAddress(1));
-    window->addressEdit(8)->setText(slotAddress(8));
-    window->signInRules().append(QStringLiteral("G@1#") + slotAddress(1) + QStringLiteral("&rule"));
+    test::Controls(*window).addressEdit(1)->setText(slotAddress(1));
+    test::Controls(*window).addressEdit(8)->setText(slotAddress(8));
+    test::Controls(*window).signInRules().append(QStringLiteral("G@1#") + slotAddress(1) + QStringLiteral("&rule"));
     QObject context;
-    QTimer::singleShot(400, &context, [&] { window->testButton()->click(); });  // stop
-    window->testButton()->click();                                               // start
+    QTimer::singleShot(400, &context, [&] { test::Controls(*window).testButton()->click(); });  // stop
+    test::Controls(*window).testButton()->click();                                               // start
     EXPECT_EQ(test::LockStateOf(*window), test::LockState::Unlocked);
-    EXPECT_EQ(window->testButton()->text(), QStringLiteral("挂机测试"));
-    EXPECT_TRUE(window->trayButton()->isEnabled());
+    EXPECT_EQ(test::Controls(*window).testButton()->text(), QStringLiteral("挂机测试"));
+    EXPECT_TRUE(test::Controls(*window).trayButton()->isEnabled());
     test::Pump(2500);  // time for the rest of the pass and its rule, had they been made
     ASSERT_EQ(echoes().size(), 1u) << "neither slot 8 nor the sign-in rule after the stop";
     EXPECT_EQ(echoes()[0].first, "/echo?slot=1");
 
-    window->testButton()->click();  // a second start counts from 1 again
-    EXPECT_EQ(window->statusLine().text(),
-              RunControl::StartText(1, window->runControl().counters().lastPassText));
-    window->testButton()->click();
+    test::Controls(*window).testButton()->click();  // a second start counts from 1 again
+    EXPECT_EQ(test::Controls(*window).statusLine().text(),
+              RunControl::StartText(1, test::Controls(*window).runControl().counters().lastPassText));
+    test::Controls(*window).testButton()->click();
 }
 
 // Eight sites and a hundred rules: a stop while the rules run ends them; nothing more is
 // requested.
 TEST_F(MainWindowEndToEndTest, AStopDuringTheSignInRulesMeansNoRequestAfterIt) {
-    for (int slot = 1; slot <= kSiteCount; ++slot) window->addressEdit(slot)->setText(slotAddress(slot));
+    for (int slot = 1; slot <= kSiteCount; ++slot) test::Controls(*window).addressEdit(slot)->setText(slotAddress(slot));
     for (int n = 1; n <= 100; ++n) {
-        window->signInRules().append(QStringLiteral("G@%1#").arg((n - 1) % kSiteCount + 1) +
+        test::Controls(*window).signInRules().append(QStringLiteral("G@%1#").arg((n - 1) % kSiteCount + 1) +
                                     SharedSite().address(QStringLiteral("/echo?rule=%1").arg(n)));
     }
     // Sites and rules pause a second each: stop in the middle of the rules.
     std::optional<qint64> stoppedAt;
     QObject context;
     QTimer::singleShot(11'500, &context, [&] {
-        window->testButton()->click();  // stop
+        test::Controls(*window).testButton()->click();  // stop
         stoppedAt = log.elapsed();
     });
-    window->testButton()->click();  // start: the pass runs inside the click
+    test::Controls(*window).testButton()->click();  // start: the pass runs inside the click
     ASSERT_TRUE(stoppedAt.has_value());
     test::Pump(3000);  // three more rules' time
     int rulesRequested = 0, afterTheStop = 0;
@@ -134,27 +135,27 @@ TEST_F(MainWindowEndToEndTest, AStopDuringTheSignInRulesMeansNoRequestAfterIt) {
 }
 
 TEST_F(MainWindowEndToEndTest, TheSameAddressIsRequestedAgainOnEveryPass) {
-    window->addressEdit(3)->setText(slotAddress(3));
-    window->siteIntervalSlider().setPosition(0);
-    window->testButton()->click();
+    test::Controls(*window).addressEdit(3)->setText(slotAddress(3));
+    test::Controls(*window).siteIntervalSlider().setPosition(0);
+    test::Controls(*window).testButton()->click();
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 1; }, 10000));
-    emit window->runTimer().tick();
+    emit test::Controls(*window).runTimer().tick();
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 2; }, 10000));
-    EXPECT_EQ(window->statusLine().text(),
-              RunControl::TickText(2, window->runControl().counters().lastPassText));
-    window->testButton()->click();
+    EXPECT_EQ(test::Controls(*window).statusLine().text(),
+              RunControl::TickText(2, test::Controls(*window).runControl().counters().lastPassText));
+    test::Controls(*window).testButton()->click();
 }
 
 TEST_F(MainWindowEndToEndTest, AJumpLoadsItsAddressInItsOwnBoxOnly) {
-    window->addressEdit(3)->setText(slotAddress(3));
-    window->addressEdit(4)->setText(slotAddress(4));
-    window->jumpButton(3)->click();
+    test::Controls(*window).addressEdit(3)->setText(slotAddress(3));
+    test::Controls(*window).addressEdit(4)->setText(slotAddress(4));
+    test::Controls(*window).jumpButton(3)->click();
     ASSERT_TRUE(test::WaitUntil([&] { return echoes().size() >= 1; }, 10000));
-    ASSERT_TRUE(test::WaitForLoad(*window->browserBox(3)));
+    ASSERT_TRUE(test::WaitForLoad(*test::Controls(*window).browserBox(3)));
     EXPECT_EQ(echoes().front().first, "/echo?slot=3");
     for (int slot = 1; slot <= 8; ++slot) {
         if (slot != 3) {
-            EXPECT_EQ(window->browserBox(slot)->view(), nullptr) << "slot " << slot << " was touched";
+            EXPECT_EQ(test::Controls(*window).browserBox(slot)->view(), nullptr) << "slot " << slot << " was touched";
         }
     }
     EXPECT_FALSE(QFile::exists(window->SettingsFilePath())) << "a jump saves nothing";
@@ -167,17 +168,17 @@ TEST_F(MainWindowEndToEndTest, AJumpWithoutAnAddressShowsTheReminder) {
         EXPECT_EQ(request.owner, window.get()) << "owned by the program's visible window";
         return ReminderButton::Ok;
     });
-    window->jumpButton(6)->click();
+    test::Controls(*window).jumpButton(6)->click();
     SetReminderAnswerer(std::move(previous));
     EXPECT_EQ(shown, QStringList{QStringLiteral("友情提醒|网址未填写")});
-    EXPECT_EQ(window->browserBox(6)->view(), nullptr);
+    EXPECT_EQ(test::Controls(*window).browserBox(6)->view(), nullptr);
 }
 
 TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnThePage) {
-    window->addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
-    window->signInRules().append(QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
+    test::Controls(*window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
+    test::Controls(*window).signInRules().append(QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
                               QStringLiteral("<formhash={formhash}&msg=签到>"));
-    window->testButton()->click();  // the pass: the forum page, a wait, then the sign-in
+    test::Controls(*window).testButton()->click();  // the pass: the forum page, a wait, then the sign-in
 
     const auto post = SharedSite().waitForPath("/post", 15000);
     ASSERT_TRUE(post.has_value());
@@ -187,32 +188,32 @@ TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnT
     QStringEncoder gb("GB18030");
     EXPECT_EQ(post->body, "formhash=" + formhash + "&msg=" + QByteArray(gb.encode(QStringLiteral("签到"))));
     EXPECT_EQ(post->header("Content-Type"), "application/x-www-form-urlencoded;charset=utf-8");
-    EXPECT_TRUE(window->runControl().counters().signInDay.isValid());
+    EXPECT_TRUE(test::Controls(*window).runControl().counters().signInDay.isValid());
 
     // Later passes, and a second run in the same program run, sign in no more.
-    emit window->runTimer().tick();
-    window->testButton()->click();
-    window->testButton()->click();
+    emit test::Controls(*window).runTimer().tick();
+    test::Controls(*window).testButton()->click();
+    test::Controls(*window).testButton()->click();
     EXPECT_EQ(SharedSite().requestsTo("/form").size(), 3u);
     EXPECT_EQ(SharedSite().requestsTo("/post").size(), 1u);
-    window->testButton()->click();
+    test::Controls(*window).testButton()->click();
 }
 
 // A new user's way: log in through a jump, add a rule with 添加签到, then 立即签到 signs in
 // at once, with the value from the page the jump loaded.
 TEST_F(MainWindowEndToEndTest, ARuleJustAddedIsCarriedOutBySignInNow) {
-    window->addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
-    window->jumpButton(1)->click();
-    ASSERT_TRUE(test::WaitForLoad(*window->browserBox(1)));
+    test::Controls(*window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
+    test::Controls(*window).jumpButton(1)->click();
+    ASSERT_TRUE(test::WaitForLoad(*test::Controls(*window).browserBox(1)));
     const QString rule = QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
                          QStringLiteral("<formhash={formhash}&now=1>");
     SignInRuleAsker previous =
         SetSignInRuleAsker([&](QWidget*, const QString&) { return std::optional<QString>(rule); });
-    window->addRuleButton()->click();
+    test::Controls(*window).addRuleButton()->click();
     SetSignInRuleAsker(std::move(previous));
-    ASSERT_EQ(window->signInRules().count(), 1);
+    ASSERT_EQ(test::Controls(*window).signInRules().count(), 1);
 
-    window->signInNowButton()->click();
+    test::Controls(*window).signInNowButton()->click();
 
     const auto post = SharedSite().waitForPath("/post", 15000);
     ASSERT_TRUE(post.has_value());

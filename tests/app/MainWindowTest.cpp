@@ -20,6 +20,7 @@
 #include "app/MainWindow.h"
 #include "signin/SignInList.h"
 #include "version/VersionBlock.h"
+#include "WindowControls.h"
 
 namespace lumtrell {
 namespace {
@@ -49,26 +50,26 @@ protected:
 TEST_F(MainWindowTest, ANewUserSeesTheIdleWindowWithDefaults) {
     auto window = open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumtrell v") + ReadVersionText());
-    EXPECT_EQ(window->statusLine().text(), MainWindow::IdleStatusText());
+    EXPECT_EQ(test::Controls(*window).statusLine().text(), MainWindow::IdleStatusText());
     EXPECT_EQ(MainWindow::IdleStatusText(),
               QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。"));
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_TRUE(window->addressEdit(slot)->text().isEmpty());
-    EXPECT_EQ(window->signInRules().count(), 0);
-    EXPECT_EQ(window->refreshSlider().position(), 10);
-    EXPECT_EQ(window->siteIntervalSlider().position(), 5);
-    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新10分钟"));
-    EXPECT_EQ(window->siteIntervalCaption()->text(), QStringLiteral("站点间隔5秒"));
-    EXPECT_TRUE(window->runTimer().isDisabled()) << "no run is active";
-    EXPECT_EQ(window->runTimer().period(), 0);
-    EXPECT_EQ(window->runControl().counters().passCount, 0);
-    EXPECT_FALSE(window->runControl().counters().signInDay.isValid());
+    for (int slot = 1; slot <= 8; ++slot) EXPECT_TRUE(test::Controls(*window).addressEdit(slot)->text().isEmpty());
+    EXPECT_EQ(test::Controls(*window).signInRules().count(), 0);
+    EXPECT_EQ(test::Controls(*window).refreshSlider().position(), 10);
+    EXPECT_EQ(test::Controls(*window).siteIntervalSlider().position(), 5);
+    EXPECT_EQ(test::Controls(*window).refreshCaption()->text(), QStringLiteral("间隔刷新10分钟"));
+    EXPECT_EQ(test::Controls(*window).siteIntervalCaption()->text(), QStringLiteral("站点间隔5秒"));
+    EXPECT_TRUE(test::Controls(*window).runTimer().isDisabled()) << "no run is active";
+    EXPECT_EQ(test::Controls(*window).runTimer().period(), 0);
+    EXPECT_EQ(test::Controls(*window).runControl().counters().passCount, 0);
+    EXPECT_FALSE(test::Controls(*window).runControl().counters().signInDay.isValid());
     EXPECT_FALSE(QFile::exists(settingsPath())) << "nothing is written at start";
 }
 
 TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     auto window = open();
     window->show();
-    QTabWidget* tabs = window->tabs();
+    QTabWidget* tabs = test::Controls(*window).tabs();
 
     struct Control {
         QString name;
@@ -127,17 +128,17 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
     EXPECT_EQ(pages, (QStringList{"站点一", "站点二", "站点三", "站点四", "站点五", "站点六",
                                   "站点七", "站点八", "自动签到", "运行记录"}));
-    EXPECT_TRUE(window->trayButton()->isDefault());
-    EXPECT_EQ(window->signInList()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_TRUE(test::Controls(*window).trayButton()->isDefault());
+    EXPECT_EQ(test::Controls(*window).signInList()->selectionMode(), QAbstractItemView::SingleSelection);
     // The list shows the rules in their order: it has no sorting of its own.
-    window->signInRules().append(QStringLiteral("G@2#http://b.example/"));
-    window->signInRules().append(QStringLiteral("G@1#http://a.example/"));
-    EXPECT_EQ(window->signInList()->model()->index(0, 0).data().toString(),
+    test::Controls(*window).signInRules().append(QStringLiteral("G@2#http://b.example/"));
+    test::Controls(*window).signInRules().append(QStringLiteral("G@1#http://a.example/"));
+    EXPECT_EQ(test::Controls(*window).signInList()->model()->index(0, 0).data().toString(),
               QStringLiteral("G@2#http://b.example/"));
-    window->signInRules().removeAt(1);
-    window->signInRules().removeAt(0);
+    test::Controls(*window).signInRules().removeAt(1);
+    test::Controls(*window).signInRules().removeAt(0);
 
-    for (QSlider* slider : {window->refreshSlider().widget(), window->siteIntervalSlider().widget()}) {
+    for (QSlider* slider : {test::Controls(*window).refreshSlider().widget(), test::Controls(*window).siteIntervalSlider().widget()}) {
         EXPECT_EQ(slider->orientation(), Qt::Horizontal);
         EXPECT_EQ(slider->minimum(), 1);
         EXPECT_EQ(slider->maximum(), 10);
@@ -148,13 +149,13 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     }
 
     QStringList menu;
-    for (QAction* action : window->trayMenu().actions()) menu << action->text();
+    for (QAction* action : test::Controls(*window).trayMenu().actions()) menu << action->text();
     EXPECT_EQ(menu, (QStringList{"显示", "关于", "开机自动托盘挂机", "退出"}));
 }
 
 TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
     auto window = open();
-    const QStringList lines = window->ruleHelpLabel()->text().split(QStringLiteral("\r\n"));
+    const QStringList lines = test::Controls(*window).ruleHelpLabel()->text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], QStringLiteral("填写规则：G/P@站点编号#实际网址<POST数据>。如："));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("G@1#http://")));
@@ -162,13 +163,13 @@ TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("G@2#http://")));
     // One "&" shown, as the Windows label shows its "&&".
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/get.php&formhash={formhash} （直接访问但有一个变量）")));
-    EXPECT_FALSE(window->ruleHelpLabel()->text().contains(QStringLiteral("&&")));
+    EXPECT_FALSE(test::Controls(*window).ruleHelpLabel()->text().contains(QStringLiteral("&&")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("P@3#http://")));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("/post.php<formhash={formhash}>（POST且有变量）")));
     const QString host1 = lines[1].section('/', 2, 2), host2 = lines[2].section('/', 2, 2),
                   host3 = lines[3].section('/', 2, 2);
     EXPECT_TRUE(host1 != host2 && host2 != host3 && host1 != host3) << "a different host on each line";
-    EXPECT_FALSE(window->ruleHelpLabel()->text().endsWith('\n'));
+    EXPECT_FALSE(test::Controls(*window).ruleHelpLabel()->text().endsWith('\n'));
 }
 
 TEST_F(MainWindowTest, TheWindowOpensAtItsSmallestSizeWithMaximiseAndEscDoesNotCloseIt) {
@@ -181,7 +182,7 @@ TEST_F(MainWindowTest, TheWindowOpensAtItsSmallestSizeWithMaximiseAndEscDoesNotC
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowIcon().isNull());
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    QTest::keyClick(window->addressEdit(1), Qt::Key_Escape);
+    QTest::keyClick(test::Controls(*window).addressEdit(1), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -190,7 +191,7 @@ TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
     window->show();
     // The background right of the status bar, and a label.
     const std::pair<QWidget*, QPoint> grips[] = {{window.get(), QPoint(490, 388)},
-                                                 {window->siteIntervalCaption(), QPoint(5, 5)}};
+                                                 {test::Controls(*window).siteIntervalCaption(), QPoint(5, 5)}};
     for (const auto& [grip, at] : grips) {
         const QPoint before = window->pos();
         QTest::mousePress(grip, Qt::LeftButton, {}, at);
@@ -199,7 +200,7 @@ TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
         EXPECT_EQ(window->pos(), before + QPoint(30, 20)) << grip->objectName().toStdString();
     }
     // A press on a disabled button reaches the window too, but is no press on its background.
-    QPushButton* locked = window->saveButton();
+    QPushButton* locked = test::Controls(*window).saveButton();
     locked->setEnabled(false);
     const QPoint before = window->pos();
     const QPoint at = locked->geometry().center();
@@ -211,15 +212,15 @@ TEST_F(MainWindowTest, TheWindowCanBeDraggedByItsBackgroundAndLabels) {
 
 TEST_F(MainWindowTest, IntervalLabelsFollowTheUserNotTheProgram) {
     auto window = open();
-    window->refreshSlider().widget()->triggerAction(QAbstractSlider::SliderPageStepSub);  // 10 -> 5
-    window->refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    window->refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新3分钟"));
-    window->siteIntervalSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(window->siteIntervalCaption()->text(), QStringLiteral("站点间隔6秒"));
+    test::Controls(*window).refreshSlider().widget()->triggerAction(QAbstractSlider::SliderPageStepSub);  // 10 -> 5
+    test::Controls(*window).refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    test::Controls(*window).refreshSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(test::Controls(*window).refreshCaption()->text(), QStringLiteral("间隔刷新3分钟"));
+    test::Controls(*window).siteIntervalSlider().widget()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(test::Controls(*window).siteIntervalCaption()->text(), QStringLiteral("站点间隔6秒"));
 
-    window->refreshSlider().setPosition(8);  // a program write raises no changed event
-    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新3分钟"));
+    test::Controls(*window).refreshSlider().setPosition(8);  // a program write raises no changed event
+    EXPECT_EQ(test::Controls(*window).refreshCaption()->text(), QStringLiteral("间隔刷新3分钟"));
 }
 
 TEST_F(MainWindowTest, IntervalsLoadAsNumbersAndShowAsRead) {
@@ -241,11 +242,11 @@ TEST_F(MainWindowTest, IntervalsLoadAsNumbersAndShowAsRead) {
         file += "siteinterval=2\r\n";
         writeSettings(file);
         auto window = open();
-        EXPECT_EQ(window->refreshSlider().position(), c.position);
-        EXPECT_EQ(window->refreshSlider().widget()->value(), std::clamp(c.position, 1, 10));
-        EXPECT_EQ(window->refreshCaption()->text(), c.caption);
-        EXPECT_EQ(window->siteIntervalSlider().position(), 2);
-        EXPECT_EQ(window->siteIntervalCaption()->text(), QStringLiteral("站点间隔2秒"));
+        EXPECT_EQ(test::Controls(*window).refreshSlider().position(), c.position);
+        EXPECT_EQ(test::Controls(*window).refreshSlider().widget()->value(), std::clamp(c.position, 1, 10));
+        EXPECT_EQ(test::Controls(*window).refreshCaption()->text(), c.caption);
+        EXPECT_EQ(test::Controls(*window).siteIntervalSlider().position(), 2);
+        EXPECT_EQ(test::Controls(*window).siteIntervalCaption()->text(), QStringLiteral("站点间隔2秒"));
     }
 }
 
@@ -253,9 +254,9 @@ TEST_F(MainWindowTest, FullWidthDigitsCountInAUtf8FileToo) {
     writeSettings(QByteArray("\xEF\xBB\xBF") +
                   QStringLiteral("[时间配置]\r\nreloadinterval=１５\r\nsiteinterval=３\r\n").toUtf8());
     auto window = open();
-    EXPECT_EQ(window->refreshSlider().position(), 15);
-    EXPECT_EQ(window->siteIntervalSlider().position(), 3);
-    EXPECT_EQ(window->refreshCaption()->text(), QStringLiteral("间隔刷新１５分钟"));
+    EXPECT_EQ(test::Controls(*window).refreshSlider().position(), 15);
+    EXPECT_EQ(test::Controls(*window).siteIntervalSlider().position(), 3);
+    EXPECT_EQ(test::Controls(*window).refreshCaption()->text(), QStringLiteral("间隔刷新１５分钟"));
 }
 
 // What Linux editors and current Notepad write: UTF-8 without a byte-order mark, LF lines.
@@ -266,15 +267,15 @@ TEST_F(MainWindowTest, AUtf8FileWithoutAMarkLoadsWholeAndSavesBackAsUtf8WithOneC
         "[自动签到]\n1=G@1#http://论坛.example/签到\n2=P@2#https://bbs.example.com/p<a=中文>\n");
     writeSettings(text.toUtf8());
     auto window = open();
-    EXPECT_EQ(window->addressEdit(1)->text(), QStringLiteral("http://论坛.example/"));
-    EXPECT_EQ(window->addressEdit(2)->text(), QStringLiteral("https://bbs.example.com/"));
-    EXPECT_EQ(window->refreshSlider().position(), 15);
-    EXPECT_EQ(window->siteIntervalSlider().position(), 3);
-    ASSERT_EQ(window->signInRules().count(), 2);
-    EXPECT_EQ(window->signInRules().textAt(1), QStringLiteral("P@2#https://bbs.example.com/p<a=中文>"));
+    EXPECT_EQ(test::Controls(*window).addressEdit(1)->text(), QStringLiteral("http://论坛.example/"));
+    EXPECT_EQ(test::Controls(*window).addressEdit(2)->text(), QStringLiteral("https://bbs.example.com/"));
+    EXPECT_EQ(test::Controls(*window).refreshSlider().position(), 15);
+    EXPECT_EQ(test::Controls(*window).siteIntervalSlider().position(), 3);
+    ASSERT_EQ(test::Controls(*window).signInRules().count(), 2);
+    EXPECT_EQ(test::Controls(*window).signInRules().textAt(1), QStringLiteral("P@2#https://bbs.example.com/p<a=中文>"));
 
-    window->addressEdit(3)->setText(QStringLiteral("http://新.example/"));
-    window->saveButton()->click();
+    test::Controls(*window).addressEdit(3)->setText(QStringLiteral("http://新.example/"));
+    test::Controls(*window).saveButton()->click();
     const QByteArray saved = readSettings();
     QStringDecoder strict(QStringDecoder::Utf8);
     const QString decoded = strict.decode(saved);
@@ -288,18 +289,18 @@ TEST_F(MainWindowTest, AUtf8FileWithoutAMarkLoadsWholeAndSavesBackAsUtf8WithOneC
     EXPECT_TRUE(decoded.contains(QStringLiteral("1=G@1#http://论坛.example/签到")));
 
     auto again = open();  // and it reads back the same
-    EXPECT_EQ(again->addressEdit(3)->text(), QStringLiteral("http://新.example/"));
-    EXPECT_EQ(again->signInRules().count(), 2);
+    EXPECT_EQ(test::Controls(*again).addressEdit(3)->text(), QStringLiteral("http://新.example/"));
+    EXPECT_EQ(test::Controls(*again).signInRules().count(), 2);
 }
 
 TEST_F(MainWindowTest, AFirstSaveWritesTheFileAsTheWindowsProgramDoes) {
     auto window = open();
-    window->saveButton()->click();
+    test::Controls(*window).saveButton()->click();
     QByteArray expected = Gb(QStringLiteral("[站点配置]\r\n"));
     for (int n = 1; n <= 8; ++n) expected += "siteuri" + QByteArray::number(n) + "=\r\n";
     expected += Gb(QStringLiteral("[时间配置]\r\n")) + "reloadinterval=10\r\nsiteinterval=5\r\n";
     EXPECT_EQ(readSettings(), expected);
-    EXPECT_EQ(window->statusLine().text(), QStringLiteral("已保存信息到配置文件"));
+    EXPECT_EQ(test::Controls(*window).statusLine().text(), QStringLiteral("已保存信息到配置文件"));
 }
 
 TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
@@ -311,17 +312,17 @@ TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
                           "3=P@3#http://club.example.org/post.php<a=1;b=[2]>\r\n"));
     writeSettings(file);
     auto window = open();
-    EXPECT_EQ(window->addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
-    EXPECT_EQ(window->addressEdit(3)->text(), QStringLiteral("forum.example.net"));
-    EXPECT_EQ(window->addressEdit(2)->text(), QString());
-    ASSERT_EQ(window->signInRules().count(), 3);
-    EXPECT_EQ(window->signInRules().textAt(1), QString()) << "an empty rule is an item too";
-    EXPECT_EQ(window->signInRules().textAt(2),
+    EXPECT_EQ(test::Controls(*window).addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
+    EXPECT_EQ(test::Controls(*window).addressEdit(3)->text(), QStringLiteral("forum.example.net"));
+    EXPECT_EQ(test::Controls(*window).addressEdit(2)->text(), QString());
+    ASSERT_EQ(test::Controls(*window).signInRules().count(), 3);
+    EXPECT_EQ(test::Controls(*window).signInRules().textAt(1), QString()) << "an empty rule is an item too";
+    EXPECT_EQ(test::Controls(*window).signInRules().textAt(2),
               QStringLiteral("P@3#http://club.example.org/post.php<a=1;b=[2]>"));
 
-    window->signInRules().removeAt(0);
-    window->addressEdit(2)->setText(QStringLiteral("新的.example.com"));
-    window->saveButton()->click();
+    test::Controls(*window).signInRules().removeAt(0);
+    test::Controls(*window).addressEdit(2)->setText(QStringLiteral("新的.example.com"));
+    test::Controls(*window).saveButton()->click();
     const QByteArray saved = readSettings();
     EXPECT_TRUE(saved.startsWith(Gb(QStringLiteral("; 我的配置\r\n[站点配置]\r\n"))));
     EXPECT_TRUE(saved.contains(Gb(QStringLiteral("siteuri2=新的.example.com\r\n"))));
@@ -331,8 +332,8 @@ TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
         Gb(QStringLiteral("[自动签到]\r\n1=\r\n2=P@3#http://club.example.org/post.php<a=1;b=[2]>\r\n"))));
 
     auto reopened = open();
-    EXPECT_EQ(reopened->signInRules().count(), 2);
-    EXPECT_EQ(reopened->addressEdit(2)->text(), QStringLiteral("新的.example.com"));
+    EXPECT_EQ(test::Controls(*reopened).signInRules().count(), 2);
+    EXPECT_EQ(test::Controls(*reopened).addressEdit(2)->text(), QStringLiteral("新的.example.com"));
 }
 
 TEST_F(MainWindowTest, BytesThatDoNotDecodeAreSavedBackUnchanged) {
@@ -340,7 +341,7 @@ TEST_F(MainWindowTest, BytesThatDoNotDecodeAreSavedBackUnchanged) {
     writeSettings(Gb(QStringLiteral("[站点配置]\r\nsiteuri1=")) + odd + "\r\n" +
                   Gb(QStringLiteral("[自动签到]\r\n1=G@1#")) + odd + "\r\n");
     auto window = open();
-    window->saveButton()->click();
+    test::Controls(*window).saveButton()->click();
     const QByteArray saved = readSettings();
     EXPECT_TRUE(saved.contains("siteuri1=" + odd + "\r\n"));
     EXPECT_TRUE(saved.contains("1=G@1#" + odd + "\r\n"));
@@ -355,13 +356,13 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
                   "2=G@9#http://bbs.example.com/\r\n3=G@2#http://bbs.example.com/keep\r\n");
     auto window = open();
     window->show();
-    QListView* list = window->signInList();
+    QListView* list = test::Controls(*window).signInList();
     const auto item = [list](int row) { return list->model()->index(row, 0); };
     const auto marked = [&item](int row) {
         return !item(row).data(Qt::DecorationRole).value<QIcon>().isNull();
     };
     for (QWidget* page = list; page != nullptr; page = page->parentWidget()) {
-        if (window->tabs()->indexOf(page) >= 0) window->tabs()->setCurrentWidget(page);
+        if (test::Controls(*window).tabs()->indexOf(page) >= 0) test::Controls(*window).tabs()->setCurrentWidget(page);
     }
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->model()->rowCount(), 3);
@@ -383,15 +384,15 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     };
 
-    window->runControl().StartRun(RunMode::Test);
+    test::Controls(*window).runControl().StartRun(RunMode::Test);
     doubleClick(1);
-    window->runControl().StopRun();
+    test::Controls(*window).runControl().StopRun();
     EXPECT_TRUE(asked.isEmpty()) << "a run locks the rules";
 
     doubleClick(0);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith(QStringLiteral("G@1#http://x.example/"))) << "the rule to edit";
-    EXPECT_EQ(window->signInRules().textAt(0), QStringLiteral("G@1#http://new.example/"));
+    EXPECT_EQ(test::Controls(*window).signInRules().textAt(0), QStringLiteral("G@1#http://new.example/"));
 
     answer = QStringLiteral("G@2#http://bbs.example.com/ok");  // the skipped rule made good
     doubleClick(1);
@@ -403,7 +404,7 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
     SetSignInRuleAsker(std::move(previous));
     EXPECT_EQ(asked.size(), 3);
 
-    window->saveButton()->click();
+    test::Controls(*window).saveButton()->click();
     const QByteArray saved = readSettings();
     EXPECT_FALSE(saved.contains(odd));
     EXPECT_TRUE(saved.endsWith(Gb(QStringLiteral("[自动签到]\r\n")) +
@@ -416,8 +417,8 @@ TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
     // Root can write anywhere, so make the failure real: a folder stands where the file goes.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));
     auto window = open();
-    window->saveButton()->click();
-    EXPECT_EQ(window->statusLine().text(), QStringLiteral("保存失败，配置文件无法写入"));
+    test::Controls(*window).saveButton()->click();
+    EXPECT_EQ(test::Controls(*window).statusLine().text(), QStringLiteral("保存失败，配置文件无法写入"));
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
 }
 
@@ -426,21 +427,21 @@ TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
 // the About button usable.
 TEST_F(MainWindowTest, TheRunButtonsAndTheLockFollowTheRun) {
     auto window = open();
-    RunControl& run = window->runControl();
+    RunControl& run = test::Controls(*window).runControl();
     struct Expected {
         QString testCaption, trayCaption;
         bool testEnabled, trayEnabled;
         test::LockState lock;
     };
     const auto check = [&](const Expected& e, const char* when) {
-        EXPECT_EQ(window->testButton()->text(), e.testCaption) << when;
-        EXPECT_EQ(window->trayButton()->text(), e.trayCaption) << when;
-        EXPECT_EQ(window->testButton()->isEnabled(), e.testEnabled) << when;
-        EXPECT_EQ(window->trayButton()->isEnabled(), e.trayEnabled) << when;
+        EXPECT_EQ(test::Controls(*window).testButton()->text(), e.testCaption) << when;
+        EXPECT_EQ(test::Controls(*window).trayButton()->text(), e.trayCaption) << when;
+        EXPECT_EQ(test::Controls(*window).testButton()->isEnabled(), e.testEnabled) << when;
+        EXPECT_EQ(test::Controls(*window).trayButton()->isEnabled(), e.trayEnabled) << when;
         EXPECT_EQ(test::LockStateOf(*window), e.lock) << when;
-        EXPECT_TRUE(window->signInList()->isEnabled()) << when;
-        EXPECT_TRUE(window->tabs()->isEnabled()) << when;
-        EXPECT_TRUE(window->aboutButton()->isEnabled()) << when;
+        EXPECT_TRUE(test::Controls(*window).signInList()->isEnabled()) << when;
+        EXPECT_TRUE(test::Controls(*window).tabs()->isEnabled()) << when;
+        EXPECT_TRUE(test::Controls(*window).aboutButton()->isEnabled()) << when;
     };
     const Expected idle{QStringLiteral("挂机测试"), QStringLiteral("一键托盘挂机"), true, true,
                         test::LockState::Unlocked};

@@ -11,6 +11,7 @@
 #include "MainWindowFixture.h"
 #include "app/PageLifecycle.h"
 #include "signin/PageField.h"
+#include "WindowControls.h"
 
 namespace lumtrell::test {
 namespace {
@@ -191,37 +192,37 @@ class PageLifecycleWindow : public MainWindowEndToEnd {
 protected:
     void SetUp() override {
         MainWindowEndToEnd::SetUp();
-        window->siteIntervalSlider().setPosition(1);
-        window->pageLifecycle().setDiscarding(true);
-        window->pageLifecycle().setDiscardDelay(400);
+        Controls(*window).siteIntervalSlider().setPosition(1);
+        Controls(*window).pageLifecycle().setDiscarding(true);
+        Controls(*window).pageLifecycle().setDiscardDelay(400);
     }
-    BrowserBox& box(int slot) { return *window->browserBox(slot); }
+    BrowserBox& box(int slot) { return *Controls(*window).browserBox(slot); }
     // Runs one pass of a test run and stops the run; returns when the pass has ended.
     void OnePass() {
-        window->testButton()->click();  // the first pass runs inside the click
-        window->testButton()->click();
+        Controls(*window).testButton()->click();  // the first pass runs inside the click
+        Controls(*window).testButton()->click();
     }
 };
 
 // As the program runs: pages out of view are discarded between passes, and quick passes
 // one after another, each loading pages discarded a moment before, make every request.
 TEST_F(MainWindowEndToEnd, ByDefaultPagesOutOfViewAreDiscardedAndQuickPassesLoseNoRequest) {
-    EXPECT_TRUE(window->pageLifecycle().isDiscarding());
-    window->tabs()->setCurrentIndex(0);
-    window->siteIntervalSlider().setPosition(0);
-    for (int slot = 1; slot <= kSiteCount; ++slot) window->addressEdit(slot)->setText(echo(slot));
+    EXPECT_TRUE(Controls(*window).pageLifecycle().isDiscarding());
+    Controls(*window).tabs()->setCurrentIndex(0);
+    Controls(*window).siteIntervalSlider().setPosition(0);
+    for (int slot = 1; slot <= kSiteCount; ++slot) Controls(*window).addressEdit(slot)->setText(echo(slot));
     constexpr int kPasses = 12;
-    window->testButton()->click();  // the first pass
+    Controls(*window).testButton()->click();  // the first pass
     for (int pass = 2; pass <= kPasses; ++pass) {
         // Every page of the pass has come in; the next pass finds the pages out of view
         // discarded, or about to be.
         ASSERT_TRUE(WaitUntil([&] {
             for (int slot = 1; slot <= kSiteCount; ++slot)
-                if (window->browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
+                if (Controls(*window).browserBox(slot)->loadState() == BrowserBoxApi::LoadState::Loading)
                     return false;
             return true;
         })) << "pass " << pass - 1;
-        emit window->runTimer().tick();
+        emit Controls(*window).runTimer().tick();
     }
     ASSERT_TRUE(WaitUntil([&] {
         for (int slot = 1; slot <= kSiteCount; ++slot)
@@ -231,19 +232,19 @@ TEST_F(MainWindowEndToEnd, ByDefaultPagesOutOfViewAreDiscardedAndQuickPassesLose
     // A page still loading when its pass ended is discarded a moment after its load.
     EXPECT_TRUE(WaitUntil([&] {
         for (int slot = 2; slot <= kSiteCount; ++slot)
-            if (window->browserBox(slot)->pageState() != PageState::Discarded) return false;
+            if (Controls(*window).browserBox(slot)->pageState() != PageState::Discarded) return false;
         return true;
     }, 3000));
     for (int slot = 2; slot <= kSiteCount; ++slot) {
-        EXPECT_EQ(window->browserBox(slot)->pageState(), PageState::Discarded) << slot;
+        EXPECT_EQ(Controls(*window).browserBox(slot)->pageState(), PageState::Discarded) << slot;
     }
-    EXPECT_EQ(window->browserBox(1)->pageState(), PageState::Active) << "in view";
+    EXPECT_EQ(Controls(*window).browserBox(1)->pageState(), PageState::Active) << "in view";
     EXPECT_EQ(SharedSite().requestsTo("/echo").size(), size_t(kSiteCount * kPasses));
 }
 
 TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack) {
-    window->tabs()->setCurrentIndex(0);
-    for (int slot = 1; slot <= 3; ++slot) window->addressEdit(slot)->setText(echo(slot));
+    Controls(*window).tabs()->setCurrentIndex(0);
+    for (int slot = 1; slot <= 3; ++slot) Controls(*window).addressEdit(slot)->setText(echo(slot));
     OnePass();
     ASSERT_TRUE(WaitUntil([&] { return box(3).loadState() == LoadState::Loaded; }));
     Pump(100);
@@ -254,7 +255,7 @@ TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack)
     // Slot 2 comes into view: its address is loaded again; slot 1 leaves it and is frozen,
     // then discarded after the delay.
     SharedSite().clear();
-    window->tabs()->setCurrentIndex(1);
+    Controls(*window).tabs()->setCurrentIndex(1);
     ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 2000));
     EXPECT_EQ(box(2).pageState(), PageState::Active);
     ASSERT_TRUE(WaitForLoad(box(2)));
@@ -271,11 +272,11 @@ TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack)
 }
 
 TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
-    for (int slot = 1; slot <= 2; ++slot) window->addressEdit(slot)->setText(echo(slot));
-    window->tabs()->setCurrentIndex(0);
+    for (int slot = 1; slot <= 2; ++slot) Controls(*window).addressEdit(slot)->setText(echo(slot));
+    Controls(*window).tabs()->setCurrentIndex(0);
     QTimer::singleShot(300, window.get(), [&] {
         // Slot 1 has loaded and leaves the view in the middle of the pass.
-        window->tabs()->setCurrentIndex(2);
+        Controls(*window).tabs()->setCurrentIndex(2);
     });
     std::vector<PageState> seen;
     QTimer::singleShot(900, window.get(), [&] { seen.push_back(box(1).pageState()); });
@@ -287,26 +288,26 @@ TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
 // The run's requests, in order, with the sign-in rules: the same with the lifecycle and
 // without it.
 std::vector<QByteArray> RunRequests(MainWindow& window, bool lifecycle) {
-    window.pageLifecycle().setEnabled(lifecycle);
-    window.pageLifecycle().setDiscarding(true);
-    window.siteIntervalSlider().setPosition(1);
-    window.tabs()->setCurrentIndex(0);
-    window.addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
-    window.addressEdit(2)->setText(SharedSite().address(QStringLiteral("/fixed?formhash=log-hash")));
-    window.addressEdit(4)->setText(SharedSite().address(QStringLiteral("/echo?slot=4")));
-    window.signInRules().append(QStringLiteral("P@2#") + SharedSite().address(QStringLiteral("/post")) +
+    Controls(window).pageLifecycle().setEnabled(lifecycle);
+    Controls(window).pageLifecycle().setDiscarding(true);
+    Controls(window).siteIntervalSlider().setPosition(1);
+    Controls(window).tabs()->setCurrentIndex(0);
+    Controls(window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
+    Controls(window).addressEdit(2)->setText(SharedSite().address(QStringLiteral("/fixed?formhash=log-hash")));
+    Controls(window).addressEdit(4)->setText(SharedSite().address(QStringLiteral("/echo?slot=4")));
+    Controls(window).signInRules().append(QStringLiteral("P@2#") + SharedSite().address(QStringLiteral("/post")) +
                                QStringLiteral("<formhash={formhash}>"));
-    window.signInRules().append(QStringLiteral("G@4#") +
+    Controls(window).signInRules().append(QStringLiteral("G@4#") +
                                SharedSite().address(QStringLiteral("/fixed?formhash=x&{formhash}")));
     SharedSite().clear();
-    window.testButton()->click();  // the first pass and the sign-in rules
+    Controls(window).testButton()->click();  // the first pass and the sign-in rules
     Pump(1500);                    // between passes: pages out of view are discarded
     if (lifecycle) {
-        EXPECT_EQ(window.browserBox(2)->pageState(), PageState::Discarded);
-        EXPECT_EQ(window.browserBox(4)->pageState(), PageState::Discarded);
+        EXPECT_EQ(Controls(window).browserBox(2)->pageState(), PageState::Discarded);
+        EXPECT_EQ(Controls(window).browserBox(4)->pageState(), PageState::Discarded);
     }
-    window.runControl().TimerTick();  // the second pass
-    window.testButton()->click();     // stop
+    Controls(window).runControl().TimerTick();  // the second pass
+    Controls(window).testButton()->click();     // stop
     Pump(1500);
     std::vector<QByteArray> log;
     for (const RecordedRequest& r : SharedSite().requests()) {
@@ -328,7 +329,7 @@ TEST(PageLifecycleRequests, ARunMakesTheSameRequestsWithAndWithoutTheLifecycle) 
         QTemporaryDir dir;
         MainWindow window(dir.path(), &SharedProfile());
         window.show();
-        window.pageLifecycle().setDiscardDelay(200);
+        Controls(window).pageLifecycle().setDiscardDelay(200);
         with = RunRequests(window, true);
     }
     EXPECT_EQ(with, without);

@@ -29,6 +29,7 @@
 #include "TestText.h"
 #include "SaveLoopValues.h"
 #include "app/MainWindow.h"
+#include "WindowControls.h"
 
 namespace lumtrell {
 namespace {
@@ -126,11 +127,11 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     ASSERT_TRUE(WriteBytes(path, old));
 
     MainWindow window(folder);
-    ASSERT_EQ(window.addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
+    ASSERT_EQ(test::Controls(window).addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
     // A save that writes more than the old file held: a new address and many rules.
-    window.addressEdit(1)->setText(QStringLiteral("http://new.example.org/"));
+    test::Controls(window).addressEdit(1)->setText(QStringLiteral("http://new.example.org/"));
     for (int i = 0; i < 1000; ++i) {
-        window.signInRules().append(
+        test::Controls(window).signInRules().append(
             QStringLiteral("G@%1#http://new.example.org/签到/%2").arg(i % 8 + 1).arg(i));
     }
 
@@ -138,10 +139,10 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     if (problem.startsWith(QStringLiteral("skip:"))) GTEST_SKIP() << problem.toStdString();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
-    window.saveButton()->click();
+    test::Controls(window).saveButton()->click();
     GetParam().undo();
 
-    EXPECT_EQ(window.statusLine().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_EQ(test::Controls(window).statusLine().text(), MainWindow::SaveFailedStatusText());
     EXPECT_TRUE(ReadBytes(path) == old)
         << "the file holds " << ReadBytes(path).size() << " bytes, the old one " << old.size();
     QStringList left =
@@ -321,11 +322,11 @@ TEST_P(SettingsFileMode, AfterASave) {
     // The usual mask, which on its own would leave a new file readable by everyone.
     const mode_t mask = ::umask(022);
     MainWindow window(dir.path());
-    window.addressEdit(3)->setText(QStringLiteral("http://club.example.org/"));
-    window.saveButton()->click();
+    test::Controls(window).addressEdit(3)->setText(QStringLiteral("http://club.example.org/"));
+    test::Controls(window).saveButton()->click();
     ::umask(mask);
 
-    ASSERT_EQ(window.statusLine().text(), MainWindow::SavedStatusText());
+    ASSERT_EQ(test::Controls(window).statusLine().text(), MainWindow::SavedStatusText());
     EXPECT_TRUE(ReadBytes(path).contains("siteuri3=http://club.example.org/"));
     EXPECT_EQ(ModeOf(path), Octal(GetParam().after));
 }

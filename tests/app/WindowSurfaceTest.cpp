@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "browser/BrowserBox.h"
 #include "browser/EngineSurface.h"
+#include "WindowControls.h"
 
 namespace lumtrell::test {
 namespace {
@@ -31,9 +32,9 @@ TEST(WindowSurface, FirstNavigationKeepsTheMainWindowsNativeWindow) {
     const QWindow* handle = window.windowHandle();
     ASSERT_NE(before, WId(0));
 
-    window.addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
-    window.jumpButton(1)->click();
-    ASSERT_TRUE(WaitForLoad(*window.browserBox(1)));
+    Controls(window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
+    Controls(window).jumpButton(1)->click();
+    ASSERT_TRUE(WaitForLoad(*Controls(window).browserBox(1)));
     Pump(500);
     EXPECT_EQ(window.winId(), before);
     EXPECT_EQ(window.windowHandle(), handle);

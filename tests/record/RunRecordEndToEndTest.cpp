@@ -12,6 +12,7 @@
 #include "MainWindowFixture.h"
 #include "record/RecordTab.h"
 #include "record/RunRecord.h"
+#include "WindowControls.h"
 
 namespace lumtrell::test {
 namespace {
@@ -31,7 +32,7 @@ protected:
     const RunEvent* lastLoad(int slot, int nth = 0) {
         int seen = 0;
         const RunEvent* found = nullptr;
-        for (const RunEvent& e : window->runRecord().events()) {
+        for (const RunEvent& e : Controls(*window).runRecord().events()) {
             if (e.kind == EventKind::SiteLoad && e.slot == slot &&
                 e.result != EventResult::Unfinished) {
                 if (++seen > nth) found = &e;
@@ -41,19 +42,19 @@ protected:
     }
     int loadCount(int slot) {
         int n = 0;
-        for (const RunEvent& e : window->runRecord().events())
+        for (const RunEvent& e : Controls(*window).runRecord().events())
             n += e.kind == EventKind::SiteLoad && e.slot == slot ? 1 : 0;
         return n;
     }
     const RunEvent* ruleEvent(int rule) {
-        for (const RunEvent& e : window->runRecord().events())
+        for (const RunEvent& e : Controls(*window).runRecord().events())
             if (e.kind == EventKind::SignIn && e.rule == rule) return &e;
         return nullptr;
     }
     int tabOf(int slot) {
-        QWidget* page = window->browserBox(slot);
-        while (page != nullptr && window->tabs()->indexOf(page) < 0) page = page->parentWidget();
-        return window->tabs()->indexOf(page);
+        QWidget* page = Controls(*window).browserBox(slot);
+        while (page != nullptr && Controls(*window).tabs()->indexOf(page) < 0) page = page->parentWidget();
+        return Controls(*window).tabs()->indexOf(page);
     }
     bool sameIcon(const QIcon& a, SiteState state) {
         return !a.isNull() &&
@@ -61,7 +62,7 @@ protected:
     }
     QString tableText() {
         QString text;
-        QTableWidget* table = window->recordTab().table();
+        QTableWidget* table = Controls(*window).recordTab().table();
         for (int row = 0; row < table->rowCount(); ++row) {
             for (int column = 0; column < table->columnCount(); ++column)
                 text += table->item(row, column)->text() + QLatin1Char('\t');
@@ -76,20 +77,20 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     window->setTrayMessage([&](const QString& text) { trayMessages << text; });
 
     const QString refused = QStringLiteral("http://127.0.0.1:%1/gone?sid=topsecret").arg(ClosedPort());
-    window->addressEdit(1)->setText(refused);
-    window->addressEdit(2)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
-    window->addressEdit(3)->setText(SharedSite().address(QStringLiteral("/turns-login")));
-    window->addressEdit(4)->setText(SharedSite().address(QStringLiteral("/slow")));
-    window->signInRules().append(QStringLiteral("P@5#") +
+    Controls(*window).addressEdit(1)->setText(refused);
+    Controls(*window).addressEdit(2)->setText(SharedSite().address(QStringLiteral("/status?code=500")));
+    Controls(*window).addressEdit(3)->setText(SharedSite().address(QStringLiteral("/turns-login")));
+    Controls(*window).addressEdit(4)->setText(SharedSite().address(QStringLiteral("/slow")));
+    Controls(*window).signInRules().append(QStringLiteral("P@5#") +
                                 SharedSite().address(QStringLiteral("/sign-answer")) +
                                 QStringLiteral("<user=me&password=hunter2>"));
-    window->signInRules().append(QStringLiteral("P@12#http://127.0.0.1/never<a=1>"));
-    window->siteIntervalSlider().setPosition(1);
+    Controls(*window).signInRules().append(QStringLiteral("P@12#http://127.0.0.1/never<a=1>"));
+    Controls(*window).siteIntervalSlider().setPosition(1);
 
     // First pass, with the sign-in rules at its end.
-    window->testButton()->click();
+    Controls(*window).testButton()->click();
     ASSERT_TRUE(WaitUntil([&] {
-        return !window->runControl().isPassRunning() && lastLoad(4) != nullptr &&
+        return !Controls(*window).runControl().isPassRunning() && lastLoad(4) != nullptr &&
                ruleEvent(1) != nullptr && ruleEvent(1)->result != EventResult::Unfinished &&
                lastLoad(3) != nullptr;
     }, 60000));
@@ -127,22 +128,22 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
 
     // Second and third passes: the page has turned into a login page and stays one.
     for (int pass = 2; pass <= 3; ++pass) {
-        window->testButton()->click();  // stop
-        window->testButton()->click();  // start, with its pass
+        Controls(*window).testButton()->click();  // stop
+        Controls(*window).testButton()->click();  // start, with its pass
         ASSERT_TRUE(WaitUntil([&] {
-            return !window->runControl().isPassRunning() && lastLoad(3, pass - 1) != nullptr &&
+            return !Controls(*window).runControl().isPassRunning() && lastLoad(3, pass - 1) != nullptr &&
                    lastLoad(4, pass - 1) != nullptr;
         }, 60000));
         EXPECT_TRUE(lastLoad(3, pass - 1)->signedOut) << "pass " << pass;
     }
-    window->testButton()->click();
+    Controls(*window).testButton()->click();
 
-    EXPECT_EQ(window->runRecord().siteState(3), SiteState::SignedOut);
-    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(1)), SiteState::Failed));
-    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(2)), SiteState::Failed));
-    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(3)), SiteState::SignedOut));
-    EXPECT_TRUE(sameIcon(window->tabs()->tabIcon(tabOf(4)), SiteState::Loaded));
-    EXPECT_TRUE(window->tabs()->tabToolTip(tabOf(2)).contains(QStringLiteral("500")));
+    EXPECT_EQ(Controls(*window).runRecord().siteState(3), SiteState::SignedOut);
+    EXPECT_TRUE(sameIcon(Controls(*window).tabs()->tabIcon(tabOf(1)), SiteState::Failed));
+    EXPECT_TRUE(sameIcon(Controls(*window).tabs()->tabIcon(tabOf(2)), SiteState::Failed));
+    EXPECT_TRUE(sameIcon(Controls(*window).tabs()->tabIcon(tabOf(3)), SiteState::SignedOut));
+    EXPECT_TRUE(sameIcon(Controls(*window).tabs()->tabIcon(tabOf(4)), SiteState::Loaded));
+    EXPECT_TRUE(Controls(*window).tabs()->tabToolTip(tabOf(2)).contains(QStringLiteral("500")));
 
     // Once per change: the login page speaks once over two passes, the failing sites once
     // over three, the rule outside 1 to 8 once.
@@ -155,12 +156,12 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     const QString table = tableText();
     EXPECT_TRUE(table.contains(QStringLiteral("疑似已退出登录")));
     EXPECT_TRUE(table.contains(QStringLiteral("签到规则1 P")));
-    EXPECT_EQ(window->tabs()->tabText(window->tabs()->count() - 1), QStringLiteral("运行记录"));
+    EXPECT_EQ(Controls(*window).tabs()->tabText(Controls(*window).tabs()->count() - 1), QStringLiteral("运行记录"));
 
-    QFile log(window->runRecord().logPath());
+    QFile log(Controls(*window).runRecord().logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString logged = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(logged.count(QLatin1Char('\n')), int(window->runRecord().events().size()));
+    EXPECT_EQ(logged.count(QLatin1Char('\n')), int(Controls(*window).runRecord().events().size()));
     EXPECT_TRUE(logged.contains(QStringLiteral("回应：签到成功")));
     EXPECT_TRUE(logged.contains(QStringLiteral("失败：HTTP 500"))) << logged.toStdString();
     EXPECT_FALSE(logged.contains(QStringLiteral("jscontent"))) << "no markup of the engine's error page";

@@ -13,6 +13,7 @@
 #include "BrowserTestSupport.h"
 #include "app/MainWindow.h"
 #include "browser/BrowserBox.h"
+#include "WindowControls.h"
 
 namespace lumtrell::test {
 
@@ -23,16 +24,16 @@ inline LockState LockStateOf(MainWindow& window) {
     int locked = 0, unlocked = 0;
     const auto count = [&](bool isLocked) { ++(isLocked ? locked : unlocked); };
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        count(!window.addressEdit(slot)->isEnabled());
-        count(!window.jumpButton(slot)->isEnabled());
-        count(window.browserBox(slot)->isBoxDisabled());
-        count(window.browserBox(slot)->isSilent());
+        count(!Controls(window).addressEdit(slot)->isEnabled());
+        count(!Controls(window).jumpButton(slot)->isEnabled());
+        count(Controls(window).browserBox(slot)->isBoxDisabled());
+        count(Controls(window).browserBox(slot)->isSilent());
     }
-    count(!window.refreshSlider().widget()->isEnabled());
-    count(!window.siteIntervalSlider().widget()->isEnabled());
-    count(!window.saveButton()->isEnabled());
-    count(!window.addRuleButton()->isEnabled());
-    count(!window.deleteRuleButton()->isEnabled());
+    count(!Controls(window).refreshSlider().widget()->isEnabled());
+    count(!Controls(window).siteIntervalSlider().widget()->isEnabled());
+    count(!Controls(window).saveButton()->isEnabled());
+    count(!Controls(window).addRuleButton()->isEnabled());
+    count(!Controls(window).deleteRuleButton()->isEnabled());
     if (unlocked == 0) return LockState::Locked;
     return locked == 0 ? LockState::Unlocked : LockState::Mixed;
 }
@@ -49,7 +50,7 @@ protected:
         window->show();
     }
     void TearDown() override {
-        if (window->runControl().isRunActive()) window->runControl().StopRun();
+        if (Controls(*window).runControl().isRunActive()) Controls(*window).runControl().StopRun();
         window.reset();
     }
 

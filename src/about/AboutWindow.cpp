@@ -50,9 +50,11 @@ AboutWindow::AboutWindow(VersionTextSource versionText, const QImage& logo)
     // with the desktop's handler for web addresses and the window stays open.
     const QString productPage = QString::fromLatin1(kProductPageUrl);
     productLink->setTextFormat(Qt::RichText);
-    productLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(productPage.toHtmlEscaped(), productLink->text().toHtmlEscaped()));
-    productLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    productLink->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(productPage.toHtmlEscaped(), productLink->text().toHtmlEscaped()));
+    productLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                         Qt::LinksAccessibleByKeyboard);
     productLink->setOpenExternalLinks(true);
     productLink->setToolTip(productPage);
 

@@ -64,7 +64,7 @@ AboutWindow::AboutWindow(VersionTextSource versionText, const QImage& logo)
         logoBox->setPixmap(
             QPixmap::fromImage(logo.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    centreOnScreen();
+    CentreOnScreen();
 }
 
 AboutWindow::~AboutWindow() = default;
@@ -77,7 +77,7 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void AboutWindow::centreOnScreen() {
+void AboutWindow::CentreOnScreen() {
     const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!target) return;
     const QRect area = target->geometry();

@@ -40,13 +40,23 @@ AboutWindow::AboutWindow(VersionTextSource versionText, const QImage& logo)
     // The controls keep the window model's names; each is bound here once.
     QLabel* nameLabel = findChild<QLabel*>(QStringLiteral("标签1"));
     QLabel* versionLabel = findChild<QLabel*>(QStringLiteral("版本标签"));
-    auto* productLink = findChild<HyperlinkLabel*>(QStringLiteral("超级链接框1"));
+    QLabel* productLink = findChild<QLabel*>(QStringLiteral("超级链接框1"));
     QLabel* logoBox = findChild<QLabel*>(QStringLiteral("图片框1"));
     Q_ASSERT(nameLabel && versionLabel && productLink && logoBox);
 
     nameLabel->setFont(NameFont());
     versionLabel->setText(QStringLiteral("当前版本 v") + (versionText ? versionText() : QString()));
-    productLink->setTarget(QUrl(QString::fromLatin1(kProductPageUrl)));
+    // The caption becomes the link; a click, or Enter on the focused link, opens the page
+    // with the desktop's handler for web addresses and the window stays open.
+    const QString productPage = QString::fromLatin1(kProductPageUrl);
+    productLink->setTextFormat(Qt::RichText);
+    productLink->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(productPage.toHtmlEscaped(), productLink->text().toHtmlEscaped()));
+    productLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                         Qt::LinksAccessibleByKeyboard);
+    productLink->setOpenExternalLinks(true);
+    productLink->setToolTip(productPage);
 
     // The 108 x 108 logo is fitted into the 120 x 100 box, keeping its shape.
     if (!logo.isNull()) {
@@ -54,7 +64,7 @@ AboutWindow::AboutWindow(VersionTextSource versionText, const QImage& logo)
         logoBox->setPixmap(
             QPixmap::fromImage(logo.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    centreOnScreen();
+    CentreOnScreen();
 }
 
 AboutWindow::~AboutWindow() = default;
@@ -67,7 +77,7 @@ void AboutWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void AboutWindow::centreOnScreen() {
+void AboutWindow::CentreOnScreen() {
     const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!target) return;
     const QRect area = target->geometry();

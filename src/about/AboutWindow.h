@@ -40,7 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void centreOnScreen();
+    void CentreOnScreen();
 
     std::unique_ptr<Ui::AboutWindow> ui_;
 };

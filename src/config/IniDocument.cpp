@@ -18,49 +18,14 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
 
 enum class ByteForm { Ascii, Utf8, Other };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no truncated
-// sequence at the end.
+// Strict UTF-8 (Qt's check): no overlong forms, no surrogates, nothing above U+10FFFF, no
+// truncated sequence at the end. Bytes that are all ASCII read the same either way.
 ByteForm FormOf(QByteArrayView bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype size = bytes.size();
-    bool ascii = true;
-    qsizetype pos = 0;
-    while (pos < size) {
-        const unsigned char lead = data[pos];
-        if (lead < 0x80) {
-            ++pos;
-            continue;
-        }
-        ascii = false;
-        int length = 0;
-        unsigned char low = 0x80;  // the range of the byte after the lead
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;   // overlong below U+0800
-            if (lead == 0xED) high = 0x9F;  // surrogates D800-DFFF
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;   // overlong below U+10000
-            if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-        } else {
-            return ByteForm::Other;  // C0, C1 (overlong), F5-FF, or a stray trail byte
-        }
-        if (size - pos < length) {
-            return ByteForm::Other;
-        }
-        if (data[pos + 1] < low || data[pos + 1] > high) {
-            return ByteForm::Other;
-        }
-        for (int i = 2; i < length; ++i) {
-            if (data[pos + i] < 0x80 || data[pos + i] > 0xBF) {
-                return ByteForm::Other;
-            }
-        }
-        pos += length;
+    if (!bytes.isValidUtf8()) {
+        return ByteForm::Other;
     }
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii ? ByteForm::Ascii : ByteForm::Utf8;
 }
 

@@ -1,10 +1,10 @@
 #include "cycle/RunControl.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 #include "controls/RunTimer.h"
 #include "cycle/Quitting.h"
-#include "cycle/TimeStampText.h"
 
 namespace lumtrell {
 
@@ -36,8 +36,7 @@ int RunControl::RunPeriodMs(int refreshMinutes) {
 
 void RunControl::CountAndStamp() {
     ++counters_.passCount;
-    counters_.lastPassText =
-        TimeStampText(clock_.now(), std::nullopt, std::nullopt, StampFormat::DateAndTime);
+    counters_.lastPassText = clock_.now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 void RunControl::SetMode(RunMode mode) {

@@ -7,31 +7,6 @@ namespace lumtrell {
 
 namespace {
 
-bool Unreserved(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-QByteArray PercentEncode(const QString& value, const char* space) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const QByteArray utf8 = value.toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size() * 3);
-    for (const char c : utf8) {
-        if (Unreserved(c)) {
-            out.append(c);
-        } else if (c == ' ') {
-            out.append(space);
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            out.append('%');
-            out.append(kHex[byte >> 4]);
-            out.append(kHex[byte & 0x0F]);
-        }
-    }
-    return out;
-}
-
 // Whether the text starts with the placeholder, matched as ReplaceAllIgnoreCase matches
 // it: a text of the placeholder's length that the replacement empties.
 bool StartsWithPlaceholder(const QByteArray& text, const QByteArray& placeholder) {
@@ -41,9 +16,13 @@ bool StartsWithPlaceholder(const QByteArray& text, const QByteArray& placeholder
 
 }  // namespace
 
-QByteArray EncodeFormValue(const QString& value) { return PercentEncode(value, "+"); }
+// Qt's percent encoding keeps exactly the unreserved set, A-Z, a-z, 0-9 and "-._~", and
+// writes upper-case hex digits. A space kept out of it becomes the form's "+".
+QByteArray EncodeFormValue(const QString& value) {
+    return value.toUtf8().toPercentEncoding(" ").replace(' ', '+');
+}
 
-QByteArray EncodeUrlComponent(const QString& value) { return PercentEncode(value, "%20"); }
+QByteArray EncodeUrlComponent(const QString& value) { return value.toUtf8().toPercentEncoding(); }
 
 QByteArray FillGetTarget(const QByteArray& target, const QByteArray& placeholder,
                          const QString& value) {

@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSettings>
+#include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
+#include <optional>
 
 namespace lumtrell {
 
@@ -20,6 +23,9 @@ const QString kRunValue = QStringLiteral("Lumtrell");
 QString CleanAbsolute(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
+
+// The key of our own that names the data folder an entry starts the program with.
+const QString kDataDirKey = QStringLiteral("X-Lumtrell-DataDir");
 
 // The string escapes of a desktop entry value: what the file holds for `value`.
 QString EscapeDesktopString(const QString& value) {
@@ -43,8 +49,9 @@ QString EscapeDesktopString(const QString& value) {
                 out += c;
         }
     }
-    // A leading blank would be taken for the space around "=".
+    // A blank at either end would be taken for the space around "=" and trimmed.
     if (out.startsWith(QLatin1Char(' '))) out.replace(0, 1, QStringLiteral("\\s"));
+    if (out.endsWith(QLatin1Char(' '))) out.replace(out.size() - 1, 1, QStringLiteral("\\s"));
     return out;
 }
 
@@ -52,13 +59,11 @@ QString UnescapeDesktopString(QStringView value) {
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            out += c;
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += value[i];
             continue;
         }
-        const QChar next = value[++i];
-        switch (next.unicode()) {
+        switch (value[++i].unicode()) {
             case 's':
                 out += QLatin1Char(' ');
                 break;
@@ -71,51 +76,40 @@ QString UnescapeDesktopString(QStringView value) {
             case 'r':
                 out += QLatin1Char('\r');
                 break;
-            case '\\':
-                out += QLatin1Char('\\');
-                break;
-            // Not a string escape: the backslash belongs to the quoting of the Exec value.
             default:
-                out += c;
-                out += next;
+                out += value[i];  // "\\" and anything the string escapes do not name
         }
     }
     return out;
 }
 
-// The keys of the [Desktop Entry] group that say what the entry starts and whether it is on.
-struct EntryKeys {
-    bool found = false;
-    QString exec;
-    QString hidden;
-    QString gnomeEnabled;
-};
-
-EntryKeys ReadEntryKeys(const QByteArray& text) {
-    EntryKeys keys;
+// The keys of the entry's [Desktop Entry] group as a desktop reads them: `key=value` with
+// blanks around "=", comments and other groups skipped; a localised key (`Name[zh_CN]`)
+// is a key of its own. The values are as the file holds them. Nothing when the file has
+// no such group.
+std::optional<QHash<QString, QString>> ReadMainGroup(const QByteArray& text) {
+    std::optional<QHash<QString, QString>> keys;
     bool inMainGroup = false;
     for (const QByteArray& rawLine : text.split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         if (line.startsWith(QLatin1Char('['))) {
             inMainGroup = line == QLatin1String("[Desktop Entry]");
-            keys.found = keys.found || inMainGroup;
+            if (inMainGroup && !keys) keys.emplace();
             continue;
         }
-        if (!inMainGroup) continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0) continue;
-        const QString key = line.left(equals).trimmed();
-        const QString value = UnescapeDesktopString(QStringView(line).mid(equals + 1).trimmed());
-        if (key == QLatin1String("Exec")) {
-            keys.exec = value;
-        } else if (key == QLatin1String("Hidden")) {
-            keys.hidden = value;
-        } else if (key == QLatin1String("X-GNOME-Autostart-enabled")) {
-            keys.gnomeEnabled = value;
-        }
+        if (!inMainGroup || equals < 0) continue;
+        keys->insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
     }
     return keys;
+}
+
+// A path value of the entry (string escapes undone) as an absolute, cleaned path; empty
+// when the key is missing or empty.
+QString PathValue(const QHash<QString, QString>& keys, const QString& key) {
+    const QString value = UnescapeDesktopString(keys.value(key));
+    return value.isEmpty() ? QString() : CleanAbsolute(value);
 }
 
 QString QuoteWindowsArgument(const QString& argument) {
@@ -178,63 +172,6 @@ QString AutostartExecLine(const QString& program, const QString& dataDir) {
                                QuoteExecArgument(arguments[3]));
 }
 
-QStringList SplitDesktopExecLine(const QString& exec) {
-    QStringList arguments;
-    QString current;
-    bool inArgument = false;  // an argument has begun (an empty "" is one too)
-    bool inQuotes = false;
-    bool onlyFieldCodes = true;
-    const auto finish = [&] {
-        if (inArgument && !(onlyFieldCodes && current.isEmpty())) arguments << current;
-        current.clear();
-        inArgument = false;
-        onlyFieldCodes = true;
-    };
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        const QChar next = i + 1 < exec.size() ? exec[i + 1] : QChar();
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                inQuotes = false;
-            } else if (c == QLatin1Char('\\') && !next.isNull()) {
-                current += next;
-                ++i;
-            } else if (c == QLatin1Char('%') && next == QLatin1Char('%')) {
-                current += c;
-                ++i;
-            } else {
-                current += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) {
-            finish();
-            continue;
-        }
-        inArgument = true;
-        if (c == QLatin1Char('"')) {
-            inQuotes = true;
-            onlyFieldCodes = false;
-        } else if (c == QLatin1Char('%') && !next.isNull()) {
-            if (next == QLatin1Char('%')) {
-                current += c;
-                onlyFieldCodes = false;
-            }
-            ++i;  // a field code: the launcher's to fill, not part of the command
-        } else if (c == QLatin1Char('\\') && !next.isNull()) {
-            current += next;
-            onlyFieldCodes = false;
-            ++i;
-        } else {
-            current += c;
-            onlyFieldCodes = false;
-        }
-    }
-    if (inQuotes) return {};
-    finish();
-    return arguments;
-}
-
 QByteArray AutostartDesktopEntry(const QString& program, const QString& dataDir) {
     const QStringList arguments = ExpectedArguments(program, dataDir);
     QString text;
@@ -249,6 +186,7 @@ QByteArray AutostartDesktopEntry(const QString& program, const QString& dataDir)
     text += QStringLiteral("Icon=lumtrell\n");
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("X-GNOME-Autostart-enabled=true\n");
+    text += kDataDirKey + QLatin1Char('=') + EscapeDesktopString(arguments[3]) + QLatin1Char('\n');
     return text.toUtf8();
 }
 
@@ -288,15 +226,22 @@ bool Autostart::IsSet(const QString& program, const QString& dataDir) const {
     }
     QFile file(location_);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const EntryKeys keys = ReadEntryKeys(file.readAll());
-    if (!keys.found) return false;
-    if (keys.hidden.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return false;
-    if (keys.gnomeEnabled.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
-    QStringList arguments = SplitDesktopExecLine(keys.exec);
-    if (arguments.size() != 4) return false;
-    arguments[0] = CleanAbsolute(arguments[0]);
-    arguments[3] = CleanAbsolute(arguments[3]);
-    return arguments == ExpectedArguments(program, dataDir);
+    const auto keys = ReadMainGroup(file.readAll());
+    if (!keys) return false;
+    if (keys->value(QStringLiteral("Hidden")).compare(QLatin1String("true"), Qt::CaseInsensitive) ==
+            0 ||
+        keys->value(QStringLiteral("X-GNOME-Autostart-enabled"))
+                .compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        return false;  // switched off by the desktop's session settings
+    }
+    if (keys->contains(kDataDirKey)) {
+        const QString folder = PathValue(*keys, kDataDirKey);
+        return !folder.isEmpty() && folder == CleanAbsolute(dataDir) &&
+               PathValue(*keys, QStringLiteral("TryExec")) == CleanAbsolute(program);
+    }
+    // An entry written before the data folder had a key of its own: the Exec line is the
+    // one Set() writes for this program and folder, to the byte.
+    return keys->value(QStringLiteral("Exec")) == AutostartExecLine(program, dataDir);
 }
 
 bool Autostart::Set(const QString& program, const QString& dataDir) {

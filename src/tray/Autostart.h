@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <utility>
 
 namespace lumtrell {
@@ -20,11 +19,15 @@ namespace lumtrell {
 //   HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run, written through
 //   QSettings in native format.
 //
-// The entry is "set" only when it exists, is not switched off (Hidden=true, or
-// X-GNOME-Autostart-enabled=false, as the desktops' session settings write it) and starts
-// exactly the given program with --tray and the given data folder; an entry left by another
-// copy of the program or for another data folder counts as not set, and Set() replaces it.
-// Paths are compared as absolute, cleaned paths (on Windows without regard to case).
+// Beside the keys a desktop reads, the entry names its data folder in a key of our own,
+// `X-Lumtrell-DataDir=<absolute data folder>`, and its program in `TryExec`. The entry is
+// "set" only when it exists, is not switched off (Hidden=true, or
+// X-GNOME-Autostart-enabled=false, as the desktops' session settings write it) and names
+// exactly the given program and data folder; an entry left by another copy of the program
+// or for another data folder counts as not set, and Set() replaces it. An entry written
+// before the data folder had its key is set when its Exec line is, to the byte, the one
+// Set() writes now. Paths are compared as absolute, cleaned paths (on Windows without
+// regard to case).
 //
 // Every write is checked: Set() and Remove() return false and leave a message in
 // errorString() when the entry could not be written or removed; they never claim what did
@@ -84,13 +87,10 @@ QByteArray AutostartDesktopEntry(const QString& program, const QString& dataDir)
 // Its Exec value, "<program>" --tray --data-dir "<dir>", quoted by the Desktop Entry rules:
 // the two paths (absolute, cleaned) in double quotes with `"`, `` ` ``, `$` and `\` escaped
 // and `%` doubled; then the string escapes of any desktop entry value (`\` doubled, newline,
-// tab and carriage return as \n, \t, \r). This is the value as the file holds it.
+// tab and carriage return as \n, \t, \r). This is the value as the file holds it. The
+// values of TryExec and X-Lumtrell-DataDir are the paths with the same string escapes (and
+// a blank at either end as \s).
 QString AutostartExecLine(const QString& program, const QString& dataDir);
-
-// The arguments of an Exec value as a desktop entry reader gives it (string escapes already
-// undone): split at unquoted blanks, with quotes, their escapes and `%%` undone. Field codes
-// (%f, %u, ...) are dropped. Empty when the value is malformed (an unclosed quote).
-QStringList SplitDesktopExecLine(const QString& exec);
 
 // The Run value's command line for `program` and `dataDir`, quoted as Windows programs
 // read their command line (backslashes before a quote doubled).

@@ -8,12 +8,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <ostream>
 
 #include "about/AboutWindow.h"
-#include "about/HyperlinkLabel.h"
 #include "version/VersionBlock.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -35,6 +36,36 @@ void DeletePendingWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent
 
 QString VersionLine(const AboutWindow& window) {
     return window.findChild<QLabel*>(QStringLiteral("版本标签"))->text();
+}
+
+// What a link label shows, and where its link goes when the whole caption is one link
+// (empty when any shown part is outside it or links elsewhere).
+struct ShownLink {
+    QString text;
+    QString target;
+};
+
+ShownLink ReadLink(const QLabel& label) {
+    QTextDocument document;
+    document.setHtml(label.text());
+    ShownLink link{document.toPlainText(), QString()};
+    bool first = true;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            const QTextCharFormat format = part.fragment().charFormat();
+            const QString href = format.isAnchor() ? format.anchorHref() : QString();
+            if (first) link.target = href;
+            if (href != link.target) return {link.text, QString()};
+            first = false;
+        }
+    }
+    return link;
+}
+
+// A point inside the shown caption of a left-aligned, vertically centred label.
+QPoint OnTheCaption(const QLabel& label) {
+    const int width = label.fontMetrics().horizontalAdvance(ReadLink(label).text);
+    return {width / 2, label.height() / 2};
 }
 
 class AboutWindowTest : public ::testing::Test {
@@ -131,10 +162,12 @@ TEST_F(AboutWindowTest, WindowModel) {
     EXPECT_EQ(name->font().weight(), QFont::Normal);
     EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("标签3"))->text().isEmpty());
 
-    const auto* link = window.findChild<HyperlinkLabel*>(QStringLiteral("超级链接框1"));
+    const auto* link = window.findChild<QLabel*>(QStringLiteral("超级链接框1"));
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->text(), QStringLiteral("程序下载 & 使用帮助"));
-    EXPECT_EQ(link->target(), QUrl(QStringLiteral("https://lumtrell.example.org/")));
+    const ShownLink shown = ReadLink(*link);
+    EXPECT_EQ(shown.text, QStringLiteral("程序下载 & 使用帮助"));
+    EXPECT_EQ(QUrl(shown.target), QUrl(QStringLiteral("https://lumtrell.example.org/")))
+        << "the whole caption is the link to the product page";
 }
 
 TEST_F(AboutWindowTest, OpensCentredOnTheScreen) {
@@ -266,11 +299,12 @@ public:
 };
 
 TEST_F(AboutWindowTest, LinkOpensTheProductPageAndTheWindowStays) {
+    AboutWindow* window = OpenAboutWindow();
+    auto* link = window->findChild<QLabel*>(QStringLiteral("超级链接框1"));
+    ASSERT_NE(link, nullptr);
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-    AboutWindow* window = OpenAboutWindow();
-    auto* link = window->findChild<HyperlinkLabel*>(QStringLiteral("超级链接框1"));
-    QTest::mouseClick(link, Qt::LeftButton);
+    QTest::mouseClick(link, Qt::LeftButton, {}, OnTheCaption(*link));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
     ASSERT_EQ(recorder.opened.size(), 1);

@@ -40,6 +40,8 @@ const ValueCase kValues[] = {
      "%2A%2F%3F%3A%40%21%24%27%28%29%2C%3B%5B%5D%7B%7D%3C%3E%22%7C%5E%60"},
     {QStringLiteral("\t\r\n\u00E9\U0001F600"), "%09%0D%0A%C3%A9%F0%9F%98%80",
      "%09%0D%0A%C3%A9%F0%9F%98%80"},
+    // The two ends of the ASCII range.
+    {QString::fromLatin1("\0\x7F", 2), "%00%7F", "%00%7F"},
 };
 
 TEST(ValueEncodingTest, EncodesUtf8BytesKeepingOnlyUnreservedCharacters) {

@@ -51,6 +51,9 @@ TEST_F(AutostartTest, SetWritesAnEntryThatStartsThisProgramInTheTrayWithItsDataF
     EXPECT_TRUE(text.contains(
         "\nExec=\"/usr/bin/lumtrell\" --tray --data-dir \"/home/user/.local/share/Lumtrell\"\n"))
         << text.toStdString();
+    EXPECT_TRUE(text.contains("\nTryExec=/usr/bin/lumtrell\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nX-Lumtrell-DataDir=/home/user/.local/share/Lumtrell\n"))
+        << text.toStdString();
 
     EXPECT_TRUE(autostart.IsSet(program_, dataDir_));
     EXPECT_TRUE(autostart.IsSet(program_, dataDir_ + QStringLiteral("/./")));
@@ -70,17 +73,23 @@ TEST_F(AutostartTest, RemoveTakesTheEntryAwayAndIsDoneWhenThereIsNone) {
     EXPECT_TRUE(autostart.Remove());
 }
 
-// Paths with every character the Exec quoting and the string escapes have a rule for.
+// Paths with every character the Exec quoting and the string escapes have a rule for: the
+// Exec line as the Desktop Entry rules quote it, and the entry read back, by its own key and,
+// with that key taken out, by its Exec line as an entry of the older layout.
 TEST_F(AutostartTest, AwkwardPathsSurviveTheQuotingBothWays) {
-    const QString folders[] = {
-        QStringLiteral("/home/user/my data"),
-        QStringLiteral("/home/user/say \"hi\""),
-        QStringLiteral("/home/user/$HOME `id` 100%"),
-        QStringLiteral("/home/user/back\\slash\\"),
-        QStringLiteral("/home/user/%u %% ;&|<>*?#()~'"),
-        QStringLiteral("/home/user/论坛挂机"),
-        QStringLiteral("/home/user/two\nlines\tand\rtab"),
-        QStringLiteral("/home/user/ leading space"),
+    const struct {
+        QString folder;
+        const char* quoted;  // the folder inside the Exec line's quotes, as the file holds it
+    } cases[] = {
+        {QStringLiteral("/home/user/my data"), "/home/user/my data"},
+        {QStringLiteral("/home/user/say \"hi\""), R"(/home/user/say \\"hi\\")"},
+        {QStringLiteral("/home/user/$HOME `id` 100%"), R"(/home/user/\\$HOME \\`id\\` 100%%)"},
+        {QStringLiteral("/home/user/back\\slash\\"), R"(/home/user/back\\\\slash\\\\)"},
+        {QStringLiteral("/home/user/%u %% ;&|<>*?#()~'"), "/home/user/%%u %%%% ;&|<>*?#()~'"},
+        {QStringLiteral("/home/user/论坛挂机"), "/home/user/论坛挂机"},
+        {QStringLiteral("/home/user/two\nlines\tand\rtab"), R"(/home/user/two\nlines\tand\rtab)"},
+        {QStringLiteral("/home/user/ leading space"), "/home/user/ leading space"},
+        {QStringLiteral("/home/user/trailing space "), "/home/user/trailing space "},
     };
     const std::optional<QString> validate = []() -> std::optional<QString> {
         const QString found =
@@ -88,13 +97,21 @@ TEST_F(AutostartTest, AwkwardPathsSurviveTheQuotingBothWays) {
         if (found.isEmpty()) return std::nullopt;
         return found;
     }();
-    for (const QString& folder : folders) {
+    for (const auto& c : cases) {
+        const QString& folder = c.folder;
         SCOPED_TRACE(folder.toStdString());
         const QString program = folder + QStringLiteral("/bin $x/lumtrell");
+        const QString quoted = QString::fromUtf8(c.quoted);
+        EXPECT_EQ(AutostartExecLine(program, folder),
+                  QLatin1Char('"') + quoted +
+                      QStringLiteral(R"(/bin \\$x/lumtrell" --tray --data-dir ")") + quoted +
+                      QLatin1Char('"'));
+
         Autostart autostart = MakeAutostart();
         ASSERT_TRUE(autostart.Set(program, folder));
         EXPECT_TRUE(autostart.IsSet(program, folder)) << ReadEntry().toStdString();
         EXPECT_FALSE(autostart.IsSet(program, folder + QStringLiteral("x")));
+        EXPECT_FALSE(autostart.IsSet(program + QStringLiteral("x"), folder));
         EXPECT_EQ(ReadEntry().count('\n'), AutostartDesktopEntry(program, folder).count('\n'));
         if (validate) {
             QProcess check;
@@ -103,43 +120,105 @@ TEST_F(AutostartTest, AwkwardPathsSurviveTheQuotingBothWays) {
             EXPECT_EQ(check.exitCode(), 0)
                 << check.readAllStandardOutput().toStdString() << ReadEntry().toStdString();
         }
+
+        QList<QByteArray> lines = ReadEntry().split('\n');
+        const auto before = lines.size();
+        lines.removeIf(
+            [](const QByteArray& line) { return line.startsWith("X-Lumtrell-DataDir="); });
+        ASSERT_EQ(lines.size(), before - 1);
+        WriteEntry(lines.join('\n'));
+        EXPECT_TRUE(autostart.IsSet(program, folder)) << ReadEntry().toStdString();
+        EXPECT_FALSE(autostart.IsSet(program, folder + QStringLiteral("x")));
     }
 }
 
-// Desktops switch an entry off instead of removing it, and another copy of the program may
-// have left one of its own: neither counts as set, and Set() puts ours in its place.
-TEST_F(AutostartTest, EntriesThatAreOffOrStartSomethingElseAreNotSet) {
+// The entry the program wrote before the data folder had a key of its own.
+const QByteArray kOlderEntry =
+    "[Desktop Entry]\n"
+    "Type=Application\n"
+    "Name=Lumtrell\n"
+    "Comment=Keeps forum sessions alive from login on, in the tray\n"
+    "Comment[zh_CN]=\xE5\xBC\x80\xE6\x9C\xBA\xE8\x87\xAA\xE5\x8A\xA8\xE6\x89\x98\xE7\x9B\x98"
+    "\xE6\x8C\x82\xE6\x9C\xBA\n"
+    "Exec=\"/usr/bin/lumtrell\" --tray --data-dir \"/home/user/.local/share/Lumtrell\"\n"
+    "TryExec=/usr/bin/lumtrell\n"
+    "Icon=lumtrell\n"
+    "Terminal=false\n"
+    "X-GNOME-Autostart-enabled=true\n";
+
+// Which entries count as set for /usr/bin/lumtrell and its data folder. Desktops switch an
+// entry off instead of removing it, and another copy of the program may have left one of its
+// own: neither counts, and Set() puts ours in its place.
+TEST_F(AutostartTest, WhichEntriesCountAsSet) {
     const QByteArray exec =
         "Exec=\"/usr/bin/lumtrell\" --tray --data-dir \"/home/user/.local/share/Lumtrell\"\n";
-    const QByteArray entries[] = {
-        "[Desktop Entry]\nType=Application\n" + exec + "Hidden=true\n",
-        "[Desktop Entry]\nType=Application\n" + exec + "X-GNOME-Autostart-enabled=false\n",
-        "[Desktop Entry]\nExec=/usr/bin/lumtrell --data-dir /home/user/.local/share/Lumtrell\n",
-        "[Desktop Entry]\nExec=/usr/local/bin/lumtrell --tray --data-dir "
-        "/home/user/.local/share/Lumtrell\n",
-        "[Desktop Entry]\nExec=\"/usr/bin/lumtrell\" --tray --data-dir \"/home/user\n",
-        "[Other Group]\n" + exec,
-        "",
+    const QByteArray ours = "[Desktop Entry]\nType=Application\n" + exec +
+                            "TryExec=/usr/bin/lumtrell\n"
+                            "X-Lumtrell-DataDir=/home/user/.local/share/Lumtrell\n";
+    const struct {
+        const char* what;
+        QByteArray entry;
+        bool set;
+    } cases[] = {
+        {"as Set() writes it", AutostartDesktopEntry(program_, dataDir_), true},
+        {"the keys that count", ours, true},
+        {"switched on", ours + "Hidden=false\nX-GNOME-Autostart-enabled=true\n", true},
+        {"hidden", ours + "Hidden=true\n", false},
+        {"hidden, any case", ours + "Hidden=TRUE\n", false},
+        {"switched off by GNOME", ours + "X-GNOME-Autostart-enabled=false\n", false},
+        {"for another data folder",
+         "[Desktop Entry]\n" + exec + "TryExec=/usr/bin/lumtrell\nX-Lumtrell-DataDir=/tmp/other\n",
+         false},
+        {"an empty data folder",
+         "[Desktop Entry]\n" + exec + "TryExec=/usr/bin/lumtrell\nX-Lumtrell-DataDir=\n", false},
+        {"of another program",
+         "[Desktop Entry]\n" + exec +
+             "TryExec=/usr/local/bin/lumtrell\nX-Lumtrell-DataDir=/home/user/.local/share/"
+             "Lumtrell\n",
+         false},
+        {"without a program",
+         "[Desktop Entry]\n" + exec + "X-Lumtrell-DataDir=/home/user/.local/share/Lumtrell\n",
+         false},
+        {"the older layout", kOlderEntry, true},
+        {"the older layout, hidden", kOlderEntry + "Hidden=true\n", false},
+        {"the older layout, switched off by GNOME",
+         QByteArray(kOlderEntry)
+             .replace("X-GNOME-Autostart-enabled=true", "X-GNOME-Autostart-enabled=false"),
+         false},
+        {"older layout without --tray",
+         "[Desktop Entry]\nExec=/usr/bin/lumtrell --data-dir /home/user/.local/share/Lumtrell\n",
+         false},
+        {"older layout of another program",
+         "[Desktop Entry]\nExec=/usr/local/bin/lumtrell --tray --data-dir "
+         "/home/user/.local/share/Lumtrell\n",
+         false},
+        {"older layout cut short",
+         "[Desktop Entry]\nExec=\"/usr/bin/lumtrell\" --tray --data-dir \"/home/user\n", false},
+        {"in another group",
+         "[Other Group]\n" + exec + "X-Lumtrell-DataDir=/home/user/.local/share/Lumtrell\n", false},
+        {"empty", "", false},
     };
-    for (const QByteArray& entry : entries) {
-        SCOPED_TRACE(entry.toStdString());
-        WriteEntry(entry);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteEntry(c.entry);
         Autostart autostart = MakeAutostart();
-        EXPECT_FALSE(autostart.IsSet(program_, dataDir_));
+        EXPECT_EQ(autostart.IsSet(program_, dataDir_), c.set) << c.entry.toStdString();
         ASSERT_TRUE(autostart.Set(program_, dataDir_));
         EXPECT_TRUE(autostart.IsSet(program_, dataDir_));
     }
 }
 
-TEST_F(AutostartTest, AnEntryWrittenByHandIsReadTheWayADesktopReadsIt) {
+TEST_F(AutostartTest, AnEntryEditedByHandIsReadTheWayADesktopReadsIt) {
     WriteEntry(
         "# kept by the session settings\n"
         "[Desktop Entry]\n"
-        "Exec = /usr/bin/lumtrell   --tray --data-dir /home/user/.local/share/Lumtrell/\n"
-        "Exec[zh_CN]=/elsewhere/lumtrell\n"
+        "TryExec = /usr/bin/lumtrell\n"
+        "X-Lumtrell-DataDir =  /home/user/.local/share/Lumtrell/  \n"
+        "X-Lumtrell-DataDir[zh_CN]=/elsewhere\n"
         "Hidden=false\n"
         "[Desktop Action Other]\n"
-        "Exec=/bin/false\n");
+        "X-Lumtrell-DataDir=/elsewhere\n"
+        "Hidden=true\n");
     EXPECT_TRUE(MakeAutostart().IsSet(program_, dataDir_));
 }
 
@@ -214,25 +293,6 @@ TEST(AutostartEnvironmentTest, ConfigHomeIsXdgConfigHomeWhenAbsoluteElseDotConfi
         EXPECT_EQ(Autostart::ForCurrentUser().location(),
                   c.expected + QStringLiteral("/autostart/lumtrell.desktop"));
 #endif
-    }
-}
-
-TEST(AutostartExecLineTest, SplitsAsTheDesktopEntryRulesSay) {
-    const struct {
-        const char* exec;
-        QStringList arguments;
-    } cases[] = {
-        {"lumtrell %U", {QStringLiteral("lumtrell")}},
-        {"\"/opt/my apps/lumtrell\"  --tray\t%f",
-         {QStringLiteral("/opt/my apps/lumtrell"), QStringLiteral("--tray")}},
-        {"a \"\" b", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
-        {R"("say \"hi\" \$x \`y\` \\" 100%%)",
-         {QStringLiteral(R"(say "hi" $x `y` \)"), QStringLiteral("100%")}},
-        {"\"unclosed --tray", {}},
-        {"", {}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(SplitDesktopExecLine(QString::fromUtf8(c.exec)), c.arguments) << c.exec;
     }
 }
 

@@ -101,11 +101,9 @@ public:
     RunControl& runControl() { return *runControl_; }
     TrayMode& trayMode() { return *trayMode_; }
     PageLifecycle& pageLifecycle() { return *pageLifecycle_; }
-    // The run record of this program run, its tab, and what tells the user from the tray
-    // (replaceable for the tests).
+    // The run record of this program run and its tab.
     RunRecord& runRecord() { return *runRecord_; }
     RecordTab& recordTab() { return *recordTab_; }
-    void setTrayMessage(std::function<void(const QString& text)> show) { trayMessage_ = std::move(show); }
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (disabled and silent), then both sliders, the save
@@ -159,7 +157,6 @@ private:
     RunRecord* runRecord_ = nullptr;
     RunGatherer* runGatherer_ = nullptr;
     RecordTab* recordTab_ = nullptr;
-    std::function<void(const QString&)> trayMessage_;
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;

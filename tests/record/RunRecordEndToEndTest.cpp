@@ -6,12 +6,13 @@
 
 #include <QFile>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 
 #include "MainWindowFixture.h"
 #include "record/RecordTab.h"
 #include "record/RunRecord.h"
+#include "tray/TrayMode.h"
 
 namespace lumtrell::test {
 namespace {
@@ -61,10 +62,12 @@ protected:
     }
     QString tableText() {
         QString text;
-        QTableWidget* table = window->recordTab().table();
-        for (int row = 0; row < table->rowCount(); ++row) {
-            for (int column = 0; column < table->columnCount(); ++column)
-                text += table->item(row, column)->text() + QLatin1Char('\t');
+        auto* table = window->findChild<QTableView*>(QStringLiteral("运行记录表"));
+        if (table == nullptr) return text;
+        const QAbstractItemModel& model = *table->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column)
+                text += model.data(model.index(row, column)).toString() + QLatin1Char('\t');
             text += QLatin1Char('\n');
         }
         return text;
@@ -72,8 +75,17 @@ protected:
 };
 
 TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
+    // The tray speaks only while its icon is shown: the icon is shown beside the window in
+    // view, and what it would say is noted.
     QStringList trayMessages;
-    window->setTrayMessage([&](const QString& text) { trayMessages << text; });
+    auto* tray = window->findChild<TrayMode*>();
+    ASSERT_NE(tray, nullptr);
+    tray->setMessageShower([&](const QString& title, const QString& text) {
+        EXPECT_EQ(title, QStringLiteral("Lumtrell 运行记录"));
+        trayMessages << text;
+    });
+    tray->icon().SetTrayIcon(window->windowIcon(), QStringLiteral("运行记录"));
+    ASSERT_TRUE(tray->isInTray());
 
     const QString refused = QStringLiteral("http://127.0.0.1:%1/gone?sid=topsecret").arg(ClosedPort());
     window->addressEdit(1)->setText(refused);

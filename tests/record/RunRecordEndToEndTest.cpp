@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTabWidget>
 #include <QTableView>
@@ -180,6 +181,27 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     EXPECT_FALSE(logged.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(logged.contains(QStringLiteral("password=")));
     EXPECT_FALSE(logged.contains(QStringLiteral("topsecret")));
+}
+
+// The tab's table and button stay inside the page, the table above the button, also after
+// the window has placed its other pages' controls and when the window grows.
+TEST_F(RunRecordEndToEnd, TheTabsControlsAreLaidOutInsideItsPage) {
+    auto* page = window->findChild<QWidget*>(QStringLiteral("运行记录"));
+    ASSERT_NE(page, nullptr);
+    window->tabs()->setCurrentWidget(page);
+    for (const QSize size : {MainWindow::kClientSize, QSize(800, 600)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        auto* table = page->findChild<QTableView*>(QStringLiteral("运行记录表"));
+        auto* button = page->findChild<QWidget*>(QStringLiteral("打开日志文件夹"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(button, nullptr);
+        const QRect inside = page->rect();
+        EXPECT_TRUE(inside.contains(table->geometry())) << size.width();
+        EXPECT_TRUE(inside.contains(button->geometry())) << size.width();
+        EXPECT_LT(table->geometry().bottom(), button->y());
+        EXPECT_GE(table->height(), inside.height() - button->height() - 16);
+    }
 }
 
 }  // namespace

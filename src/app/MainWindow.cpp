@@ -15,7 +15,6 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -157,11 +156,10 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
         addressEdit(slot)->setPlaceholderText(QStringLiteral("论坛网址，例如 https://bbs.example.com/"));
         run.boxes[slot - 1] = browserBox(slot);
     }
-    // The run record stands between the run and the boxes and notes what each request got.
+    // The run record hears of every request of the run and notes what each one got.
     runRecord_ = new RunRecord(QDir(dataDir_).filePath(QStringLiteral("lumtrell-record.log")), this);
-    runGatherer_ = new RunGatherer(*runRecord_, run.boxes, this);
+    runGatherer_ = new RunGatherer(*runRecord_, run.boxes, clock, this);
     for (int slot = 1; slot <= kSiteCount; ++slot) runGatherer_->watch(slot, browserBox(slot));
-    run.boxes = runGatherer_->boxes();
     run.address = [this](int slot) { return addressEdit(slot)->text(); };
     run.refreshMinutes = [this] { return refreshSlider_->position(); };
     run.siteIntervalSeconds = [this] { return siteIntervalSlider_->position(); };
@@ -422,10 +420,12 @@ void MainWindow::PlacePageControls() {
     }
 }
 
-// The run record's tab after 自动签到, the site tabs' marks, the status line's word when the
-// log file cannot be written and, while the window is in the tray, a message when something
-// goes wrong that was right before.
+// The run record follows the site loads of the passes (the sign-in rules tell it through the
+// sign-in pass's report); its tab after 自动签到, the site tabs' marks, the status line's word
+// when the log file cannot be written and, while the window is in the tray, a message when
+// something goes wrong that was right before.
 void MainWindow::ShowRunRecord() {
+    runGatherer_->follow(*runControl_);
     recordTab_ = new RecordTab(*runRecord_, tabs_);
     tabs_->addTab(recordTab_, QStringLiteral("运行记录"));
     std::array<int, kSiteCount> tabIndex{};
@@ -440,13 +440,9 @@ void MainWindow::ShowRunRecord() {
     };
     // The log file is opened by the first event; one that cannot be written is said once.
     connect(runRecord_, &RunRecord::savingFailed, this, cannotSave);
-    trayMessage_ = [this](const QString& text) {
-        QSystemTrayIcon& icon = trayMode_->icon().systemIcon();
-        if (!trayMode_->isInTray() || !QSystemTrayIcon::supportsMessages()) return;
-        icon.showMessage(QStringLiteral("Lumtrell 运行记录"), text, QSystemTrayIcon::Warning);
-    };
-    connect(runRecord_, &RunRecord::turnedBad, this,
-            [this](const QString& text) { trayMessage_(text); });
+    connect(runRecord_, &RunRecord::turnedBad, trayMode_, [this](const QString& text) {
+        trayMode_->ShowMessage(QStringLiteral("Lumtrell 运行记录"), text);
+    });
 }
 
 }  // namespace lumtrell

@@ -81,8 +81,6 @@ public:
     // Whether the window took a size and place kept from an earlier start (window.ini).
     bool hasKeptPlace() const { return keptPlace_; }
 
-    // What tells the user from the tray (replaceable for the tests).
-    void setTrayMessage(std::function<void(const QString& text)> show) { trayMessage_ = std::move(show); }
 
     // The tray mode, for the start-up: leaving the tray at a second start, the --tray start.
     TrayMode& trayMode() { return *trayMode_; }
@@ -145,7 +143,6 @@ private:
     RunRecord* runRecord_ = nullptr;
     RunGatherer* runGatherer_ = nullptr;
     RecordTab* recordTab_ = nullptr;
-    std::function<void(const QString&)> trayMessage_;
     // The settings as last loaded (with the bytes each value was read from, so that a value
     // the user did not change is saved back byte for byte, and Lumtrell's own settings that
     // no control shows), and as last loaded or saved.

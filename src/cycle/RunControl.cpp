@@ -155,6 +155,7 @@ RunControl::PassEnd RunControl::PassSteps() {
         // A text of blanks is an address too: no trimming.
         const QString address = inputs_.address(slot);
         if (address.isEmpty()) continue;
+        emit requested(slot, address);
         inputs_.boxes[slot - 1]->navigate(address);
         // Read afresh before every wait.
         if (clock_.wait(SiteIntervalMs(inputs_.siteIntervalSeconds())) == WaitResult::Quitting)

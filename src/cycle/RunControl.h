@@ -114,6 +114,9 @@ signals:
     // it early. A pass that quitting ended does not finish.
     void passStarted();
     void passFinished();
+    // A pass is about to load the address in the slot's box (1..kSiteCount); said right
+    // before each site load the pass makes, never for a load made by hand.
+    void requested(int slot, const QString& address);
 
 private:
     enum class Held { Nothing, Pass, Tick, SignIn };

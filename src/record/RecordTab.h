@@ -2,42 +2,34 @@
 // The 运行记录 tab: this program run's events in a read-only table, newest last, failures
 // and signed-out pages marked; and the site tabs' marks of their last outcome.
 
-#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 #include "config/Slots.h"
+#include "record/RecordModel.h"
 #include "record/RunRecord.h"
 
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace lumtrell {
 
-// The mark of a site tab, and of a record row: loaded, failed, looks signed out.
-QIcon SiteStateIcon(SiteState state);
-SiteState RowState(const RunEvent& event);
-
+// The table (object name "运行记录表", a view of a RecordModel) above the button that
+// opens the log file's folder ("打开日志文件夹"); the tab itself is named "运行记录".
 class RecordTab : public QWidget {
     Q_OBJECT
 public:
     explicit RecordTab(RunRecord& record, QWidget* parent = nullptr);
 
-    QTableWidget* table() const { return table_; }
-    QPushButton* folderButton() const { return folderButton_; }
     // What opens the log file's folder (the desktop's file manager unless replaced).
     void setFolderOpener(std::function<void(const QString& folder)> open) { open_ = std::move(open); }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void Append(const RunEvent& event);
-
     RunRecord& record_;
-    QTableWidget* table_;
+    RecordModel* model_;
+    QTableView* table_;
     QPushButton* folderButton_;
     std::function<void(const QString&)> open_;
 };

@@ -39,6 +39,10 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
       run_(run),
       menu_(new QMenu(mainWindow)),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
+    showMessage_ = [this](const QString& title, const QString& text) {
+        if (!QSystemTrayIcon::supportsMessages()) return;
+        icon_.systemIcon().showMessage(title, text, QSystemTrayIcon::Warning);
+    };
     menu_->setObjectName(QStringLiteral("托盘菜单"));
     showAction_ = AddMenuItem(*menu_, QStringLiteral("显示"));
     aboutAction_ = AddMenuItem(*menu_, QStringLiteral("关于"));
@@ -83,6 +87,11 @@ void TrayMode::AutostartClicked(bool wanted) {
         status_.write(QStringLiteral("开机自动托盘挂机设置失败：") + autostart_->errorString());
     }
     ShowAutostartState();
+}
+
+void TrayMode::ShowMessage(const QString& title, const QString& text) {
+    if (!isInTray() || !showMessage_) return;
+    showMessage_(title, text);
 }
 
 void TrayMode::EnterTray() {

@@ -74,6 +74,15 @@ public:
     // Runs at every pass of a run; the window connects the run timer's ticks to it too.
     void CheckTrayStillThere();
 
+    // A warning from the tray icon, while the window is in the tray; nothing otherwise (the
+    // window in view says it another way).
+    void ShowMessage(const QString& title, const QString& text);
+    // What shows the message: the platform icon's balloon where the tray host shows them,
+    // unless replaced (the tests note what is shown).
+    void setMessageShower(std::function<void(const QString& title, const QString& text)> show) {
+        showMessage_ = std::move(show);
+    }
+
     bool isInTray() const { return icon_.isShown(); }
     TrayIcon& icon() { return icon_; }
     QMenu& menu() { return *menu_; }
@@ -114,6 +123,7 @@ private:
     TrayIcon icon_;
     std::function<bool()> trayAvailable_;
     std::function<bool()> quitCheck_;
+    std::function<void(const QString&, const QString&)> showMessage_;
 };
 
 }  // namespace lumtrell

@@ -103,6 +103,40 @@ TEST_F(RunControlTest, APassLoadsFilledSlotsInOrderAndWaitsAfterEachOne) {
     EXPECT_EQ(locked, true) << "the pass locks the editing controls";
 }
 
+// The run record hears of each site load of a pass just before the box is asked for it, with
+// the address as written to the box; the sign-in rules announce their own requests.
+TEST_F(RunControlTest, EachSiteLoadOfAPassIsAnnouncedRightBeforeItIsMade) {
+    addresses[2] = QStringLiteral("http://three.example/?sid=1");
+    addresses[5] = QStringLiteral(" ");
+    struct Heard {
+        int slot;
+        QString address;
+        size_t writesBefore;
+    };
+    std::vector<Heard> heard;
+    QObject::connect(run.get(), &RunControl::requested, [&](int slot, const QString& address) {
+        heard.push_back({slot, address, log.size()});
+    });
+    int signInRequestsHeard = -1;
+    run->setSignInPass([&] {
+        const size_t before = heard.size();
+        boxes[0].navigate(QStringLiteral("http://sign.example/"));
+        signInRequestsHeard = int(heard.size() - before);
+        return WaitResult::Elapsed;
+    });
+
+    run->RefreshPass();
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].slot, 3);
+    EXPECT_EQ(heard[0].address, QStringLiteral("http://three.example/?sid=1"));
+    EXPECT_EQ(heard[0].writesBefore, 0u) << "told before the box is asked";
+    EXPECT_EQ(heard[1].slot, 6);
+    EXPECT_EQ(heard[1].address, QStringLiteral(" "));
+    EXPECT_EQ(heard[1].writesBefore, 1u);
+    EXPECT_EQ(signInRequestsHeard, 0) << "a rule's request is told by the sign-in pass's report";
+}
+
 TEST_F(RunControlTest, AnAddressEqualToTheShownOneIsLoadedAgain) {
     addresses[0] = QStringLiteral("http://one.example/");
     run->RefreshPass();

@@ -4,15 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 
 #include "MainWindowFixture.h"
 #include "record/RecordTab.h"
 #include "record/RunRecord.h"
 #include "WindowControls.h"
+#include "tray/TrayMode.h"
 
 namespace lumtrell::test {
 namespace {
@@ -62,10 +64,12 @@ protected:
     }
     QString tableText() {
         QString text;
-        QTableWidget* table = Controls(*window).recordTab().table();
-        for (int row = 0; row < table->rowCount(); ++row) {
-            for (int column = 0; column < table->columnCount(); ++column)
-                text += table->item(row, column)->text() + QLatin1Char('\t');
+        auto* table = window->findChild<QTableView*>(QStringLiteral("运行记录表"));
+        if (table == nullptr) return text;
+        const QAbstractItemModel& model = *table->model();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column)
+                text += model.data(model.index(row, column)).toString() + QLatin1Char('\t');
             text += QLatin1Char('\n');
         }
         return text;
@@ -73,8 +77,17 @@ protected:
 };
 
 TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
+    // The tray speaks only while its icon is shown: the icon is shown beside the window in
+    // view, and what it would say is noted.
     QStringList trayMessages;
-    window->setTrayMessage([&](const QString& text) { trayMessages << text; });
+    auto* tray = window->findChild<TrayMode*>();
+    ASSERT_NE(tray, nullptr);
+    tray->setMessageShower([&](const QString& title, const QString& text) {
+        EXPECT_EQ(title, QStringLiteral("Lumtrell 运行记录"));
+        trayMessages << text;
+    });
+    tray->icon().SetTrayIcon(window->windowIcon(), QStringLiteral("运行记录"));
+    ASSERT_TRUE(tray->isInTray());
 
     const QString refused = QStringLiteral("http://127.0.0.1:%1/gone?sid=topsecret").arg(ClosedPort());
     Controls(*window).addressEdit(1)->setText(refused);
@@ -169,6 +182,27 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     EXPECT_FALSE(logged.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(logged.contains(QStringLiteral("password=")));
     EXPECT_FALSE(logged.contains(QStringLiteral("topsecret")));
+}
+
+// The tab's table and button stay inside the page, the table above the button, also after
+// the window has placed its other pages' controls and when the window grows.
+TEST_F(RunRecordEndToEnd, TheTabsControlsAreLaidOutInsideItsPage) {
+    auto* page = window->findChild<QWidget*>(QStringLiteral("运行记录"));
+    ASSERT_NE(page, nullptr);
+    Controls(*window).tabs()->setCurrentWidget(page);
+    for (const QSize size : {MainWindow::kClientSize, QSize(800, 600)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        auto* table = page->findChild<QTableView*>(QStringLiteral("运行记录表"));
+        auto* button = page->findChild<QWidget*>(QStringLiteral("打开日志文件夹"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(button, nullptr);
+        const QRect inside = page->rect();
+        EXPECT_TRUE(inside.contains(table->geometry())) << size.width();
+        EXPECT_TRUE(inside.contains(button->geometry())) << size.width();
+        EXPECT_LT(table->geometry().bottom(), button->y());
+        EXPECT_GE(table->height(), inside.height() - button->height() - 16);
+    }
 }
 
 }  // namespace

@@ -1,26 +1,38 @@
-// The run record with fake boxes: which loads become events and how they are judged, the
-// once-per-change word, and the log file's rotation, sizing and failures.
+// The run record with fake boxes and a virtual clock: which loads become events and how they
+// are judged, the once-per-change word, the table of events, and the log file's rotation,
+// sizing and failures.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
 #include "FakeBrowserBox.h"
+#include "VirtualClock.h"
+#include "controls/RunTimer.h"
+#include "cycle/RunControl.h"
 #include "record/RecordLog.h"
+#include "record/RecordModel.h"
+#include "record/RecordTab.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
+#include "signin/PageScripts.h"
 
 namespace lumtrell {
 namespace {
 
-QVariantMap Facts(bool password, const QString& text = QString()) {
-    return {{QStringLiteral("title"), QStringLiteral("t")},
-            {QStringLiteral("password"), password},
-            {QStringLiteral("text"), text}};
+// The page facts script's answer: JSON text.
+QVariant Facts(bool password, const QString& text = QString()) {
+    const QJsonObject facts{{QStringLiteral("title"), QStringLiteral("t")},
+                            {QStringLiteral("password"), password},
+                            {QStringLiteral("text"), text}};
+    return QString::fromUtf8(QJsonDocument(facts).toJson(QJsonDocument::Compact));
 }
 
 LoadOutcome Loaded(const QString& url, int status = 0) {
@@ -34,13 +46,15 @@ LoadOutcome Loaded(const QString& url, int status = 0) {
 struct Gathering : ::testing::Test {
     void SetUp() override {
         for (int i = 0; i < kSiteCount; ++i) raw[i] = &fakes[i];
-        gatherer = std::make_unique<RunGatherer>(record, raw);
+        gatherer = std::make_unique<RunGatherer>(record, raw, clock);
     }
-    // The slot's box shows a page with these facts, after a request through the gatherer.
-    void load(int slot, const QVariantMap& facts, int status = 0) {
-        fakes[slot - 1].scriptAnswer = [facts](const QString&) { return QVariant(facts); };
-        gatherer->box(slot)->navigate(QStringLiteral("http://forum.test/page?sid=1"));
-        gatherer->LoadEnded(slot, Loaded(QStringLiteral("http://forum.test/page?sid=1"), status));
+    // The slot's box shows a page with these facts, after a request of the run.
+    void load(int slot, const QVariant& facts, int status = 0) {
+        fakes[slot - 1].scriptAnswer = [facts](const QString&) { return facts; };
+        const QString address = QStringLiteral("http://forum.test/page?sid=1");
+        gatherer->SiteRequested(slot, address);
+        fakes[slot - 1].navigate(address);
+        gatherer->LoadEnded(slot, Loaded(address, status));
         QCoreApplication::processEvents();
     }
     const RunEvent& last() { return record.events().back(); }
@@ -48,6 +62,7 @@ struct Gathering : ::testing::Test {
     std::array<test::FakeBrowserBox, kSiteCount> fakes;
     std::array<BrowserBoxApi*, kSiteCount> raw{};
     RunRecord record{QString()};
+    test::VirtualClock clock;
     std::unique_ptr<RunGatherer> gatherer;
 };
 
@@ -87,12 +102,65 @@ TEST_F(Gathering, TheSitesStateFollowsTheEventBeforeItIsHeardOf) {
 TEST_F(Gathering, OnlyRequestsOfTheRunAreRecordedAndACutLoadIsUnfinished) {
     gatherer->LoadEnded(2, Loaded(QStringLiteral("http://user.test/")));  // the user browsing
     EXPECT_TRUE(record.events().empty());
-    gatherer->box(2)->navigate(QStringLiteral("http://forum.test/a"));
-    gatherer->box(2)->navigate(QStringLiteral("http://forum.test/b"));
+    gatherer->SiteRequested(2, QStringLiteral("http://forum.test/a"));
+    (void)clock.wait(700);
+    gatherer->SiteRequested(2, QStringLiteral("http://forum.test/b"));
     ASSERT_EQ(record.events().size(), 1u);
     EXPECT_EQ(last().result, EventResult::Unfinished);
     EXPECT_EQ(last().requested, QStringLiteral("http://forum.test/a"));
-    EXPECT_EQ(fakes[1].navigations.size(), 2u);
+    EXPECT_EQ(last().elapsedMs, 700);
+    EXPECT_EQ(last().time, clock.now());
+    // The load of b is recorded; a load the user makes afterwards is not.
+    gatherer->LoadEnded(2, Loaded(QStringLiteral("http://forum.test/b")));
+    QCoreApplication::processEvents();
+    gatherer->LoadEnded(2, Loaded(QStringLiteral("http://user.test/")));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(record.events().size(), 2u);
+    EXPECT_EQ(last().requested, QStringLiteral("http://forum.test/b"));
+    EXPECT_TRUE(fakes[1].navigations.empty()) << "the gatherer makes no request of its own";
+}
+
+// The events of a pass come from the run itself: each site load it makes, stamped and timed
+// by the run's clock; a load made by hand between passes is not the run's.
+TEST_F(Gathering, ThePassesOfTheRunAreFollowedAndStampedByItsClock) {
+    RunInputs inputs;
+    inputs.address = [](int slot) {
+        return slot == 2 || slot == 5 ? QStringLiteral("http://forum.test/%1?sid=9").arg(slot)
+                                      : QString();
+    };
+    inputs.refreshMinutes = [] { return 10; };
+    inputs.siteIntervalSeconds = [] { return 3; };
+    inputs.lockControls = [](bool) {};
+    inputs.writeStatus = [](const QString&) {};
+    inputs.boxes = raw;
+    RunTimer timer;
+    RunControl run(inputs, timer, clock);
+    gatherer->follow(run);
+    // Each load ends 1.2 s after it was asked for, within the site interval.
+    QObject::connect(&run, &RunControl::requested, [&](int slot, const QString& address) {
+        clock.after(1200, [&, slot, address] { gatherer->LoadEnded(slot, Loaded(address)); });
+    });
+    const QDateTime start = clock.now();
+
+    run.RefreshPass();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(record.events().size(), 2u);
+    const RunEvent& second = record.events()[0];
+    const RunEvent& fifth = record.events()[1];
+    EXPECT_EQ(second.slot, 2);
+    EXPECT_EQ(second.kind, EventKind::SiteLoad);
+    EXPECT_EQ(second.requested, QStringLiteral("http://forum.test/2"));
+    EXPECT_EQ(second.result, EventResult::Loaded);
+    EXPECT_EQ(second.elapsedMs, 1200);
+    EXPECT_EQ(second.time, start.addMSecs(1200));
+    EXPECT_EQ(fifth.slot, 5);
+    EXPECT_EQ(fifth.time, start.addMSecs(3000 + 1200));
+
+    fakes[1].navigate(QStringLiteral("http://forum.test/by-hand"));
+    gatherer->LoadEnded(2, Loaded(QStringLiteral("http://forum.test/by-hand")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(record.events().size(), 2u) << "a load made by hand is not recorded";
 }
 
 TEST_F(Gathering, RulesTellWhatWasSentAndWhatCameBackWithoutTheirData) {
@@ -104,9 +172,9 @@ TEST_F(Gathering, RulesTellWhatWasSentAndWhatCameBackWithoutTheirData) {
     sent.variableMissing = true;
     gatherer->SignInReported(sent);
     fakes[2].scriptAnswer = [](const QString&) {
-        return QVariant(Facts(false, QStringLiteral("您今天已经签到过了")));
+        return Facts(false, QStringLiteral("您今天已经签到过了"));
     };
-    gatherer->box(3)->navigatePost(sent.address, "pw=hunter2", "X: y");
+    fakes[2].navigatePost(sent.address, "pw=hunter2", "X: y");
     gatherer->LoadEnded(3, Loaded(sent.address));
     QCoreApplication::processEvents();
     ASSERT_EQ(record.events().size(), 1u);
@@ -140,6 +208,147 @@ TEST_F(Gathering, RulesTellWhatWasSentAndWhatCameBackWithoutTheirData) {
     // The same rules failing again on the next day say nothing new.
     reportSkipped();
     EXPECT_EQ(bad.count(), 3);
+}
+
+// The page facts script answers JSON text; anything else reads as no facts, and a text
+// longer than the script's cut is cut here too.
+TEST(PageFactsTest, TheAnswerIsReadAndAnOddOneGivesEmptyFacts) {
+    const PageFacts facts = PageFactsFrom(Facts(true, QStringLiteral("签到成功")));
+    EXPECT_EQ(facts.title, QStringLiteral("t"));
+    EXPECT_TRUE(facts.passwordShown);
+    EXPECT_EQ(facts.text, QStringLiteral("签到成功"));
+    EXPECT_EQ(PageFactsFrom(Facts(false, QString(500, QLatin1Char('x')))).text.size(),
+              kPageFactsTextLength);
+
+    const QVariant odd[] = {
+        QVariant(),
+        QVariant(QVariantMap{{QStringLiteral("title"), QStringLiteral("t")}}),
+        QVariant(QStringLiteral("not json")),
+        QVariant(QStringLiteral("[1, 2]")),
+        QVariant(42),
+    };
+    for (const QVariant& answer : odd) {
+        const PageFacts none = PageFactsFrom(answer);
+        EXPECT_TRUE(none.title.isEmpty() && none.text.isEmpty() && !none.passwordShown)
+            << answer.toString().toStdString();
+    }
+    EXPECT_TRUE(PageFactsScript().contains(QStringLiteral("{\"length\":%1}").arg(kPageFactsTextLength)));
+}
+
+RunEvent EventAt(int second, EventResult result, bool signedOut = false) {
+    RunEvent event;
+    event.slot = 1 + second % kSiteCount;
+    event.time = QDateTime(QDate(2024, 5, 1), QTime(0, 0)).addSecs(second);
+    event.requested = QStringLiteral("http://forum.test/%1").arg(second);
+    event.result = result;
+    event.signedOut = signedOut;
+    return event;
+}
+
+bool SameIcon(const QVariant& icon, SiteState state) {
+    return icon.value<QIcon>().pixmap(12).toImage() == SiteStateIcon(state).pixmap(12).toImage();
+}
+
+// The 运行记录 table: a row per event, newest last; its texts, tooltip, background and mark.
+TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
+    RunRecord record{QString()};
+    record.add(EventAt(0, EventResult::Loaded));  // before the tab: shown too
+    RecordTab tab(record);
+    auto* view = tab.findChild<QTableView*>(QStringLiteral("运行记录表"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel& model = *view->model();
+    EXPECT_EQ(tab.objectName(), QStringLiteral("运行记录"));
+    EXPECT_NE(tab.findChild<QWidget*>(QStringLiteral("打开日志文件夹")), nullptr);
+
+    RunEvent failed = EventAt(1, EventResult::Failed);
+    failed.resultText = QStringLiteral("HTTP 500");
+    RunEvent rule = EventAt(2, EventResult::Loaded, true);
+    rule.kind = EventKind::SignIn;
+    rule.rule = 1;
+    rule.method = QStringLiteral("P");
+    rule.ruleSite = 3;
+    rule.answer = QStringLiteral("请先登录");
+    record.add(failed);
+    record.add(rule);
+    record.add(EventAt(3, EventResult::Unfinished));
+
+    ASSERT_EQ(model.rowCount(), 4);
+    ASSERT_EQ(model.columnCount(), 4);
+    QStringList headers;
+    for (int column = 0; column < 4; ++column)
+        headers << model.headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("时间"), QStringLiteral("站点"),
+                                    QStringLiteral("事项"), QStringLiteral("结果")}));
+
+    const struct {
+        const RunEvent& event;
+        SiteState mark;
+        QVariant background;
+    } rows[] = {
+        {record.events()[0], SiteState::Loaded, QVariant()},
+        {record.events()[1], SiteState::Failed, QColor(0xfd, 0xe0, 0xe0)},
+        {record.events()[2], SiteState::SignedOut, QColor(0xff, 0xf0, 0xc8)},
+        {record.events()[3], SiteState::Unknown, QVariant()},
+    };
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const RunEvent& event = rows[row].event;
+        const QStringList texts = {TimeText(event), SiteText(event), WhatText(event),
+                                   ResultText(event)};
+        for (int column = 0; column < 4; ++column) {
+            const QModelIndex index = model.index(row, column);
+            EXPECT_EQ(model.data(index).toString(), texts[column]);
+            EXPECT_EQ(model.data(index, Qt::BackgroundRole), rows[row].background);
+            EXPECT_TRUE(model.data(index, Qt::ToolTipRole).toString().startsWith(
+                WhatText(event) + QLatin1Char('\n') + ResultText(event)));
+            if (column != 3) {
+                EXPECT_FALSE(model.data(index, Qt::DecorationRole).isValid());
+            }
+        }
+        const QVariant mark = model.data(model.index(row, 3), Qt::DecorationRole);
+        if (rows[row].mark == SiteState::Unknown) {
+            EXPECT_TRUE(mark.value<QIcon>().isNull());
+        } else {
+            EXPECT_TRUE(SameIcon(mark, rows[row].mark));
+        }
+    }
+    EXPECT_TRUE(model.data(model.index(2, 0), Qt::ToolTipRole).toString().endsWith(
+        QStringLiteral("\n回应：请先登录")));
+    EXPECT_TRUE(model.data(model.index(2, 2)).toString().startsWith(QStringLiteral("签到规则1 P")));
+}
+
+// At the cap the oldest row goes as the newest comes: rows are inserted and removed, never
+// reset, and every row still shows its own event.
+TEST(RecordTableTest, AtTheCapTheOldestRowGivesWayToTheNewest) {
+    RunRecord record{QString()};
+    RecordModel model(record);
+    for (int second = 0; second < int(RunRecord::kMaxEvents); ++second)
+        record.add(EventAt(second, EventResult::Loaded));
+    ASSERT_EQ(model.rowCount(), int(RunRecord::kMaxEvents));
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    const int over = 3;
+    for (int second = int(RunRecord::kMaxEvents); second < int(RunRecord::kMaxEvents) + over; ++second) {
+        record.add(EventAt(second, EventResult::Failed));
+        // The new row is the last one.
+        ASSERT_EQ(inserted.last().at(1).toInt(), int(RunRecord::kMaxEvents) - 1);
+    }
+    EXPECT_EQ(model.rowCount(), int(RunRecord::kMaxEvents));
+    EXPECT_EQ(inserted.count(), over);
+    EXPECT_EQ(removed.count(), over);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(removed.first().at(1).toInt(), 0) << "the oldest row";
+    for (int row : {0, int(RunRecord::kMaxEvents) - 1}) {
+        EXPECT_EQ(model.data(model.index(row, 0)).toString(),
+                  TimeText(record.events()[std::size_t(row)]));
+        EXPECT_EQ(model.data(model.index(row, 2)).toString(),
+                  WhatText(record.events()[std::size_t(row)]));
+    }
+    EXPECT_TRUE(model.data(model.index(0, 2)).toString().endsWith(QStringLiteral("/%1").arg(over)));
+    EXPECT_TRUE(model.data(model.index(model.rowCount() - 1, 3)).toString().startsWith(
+        QStringLiteral("失败")));
 }
 
 TEST(RecordLogTest, AWeekAtOneMinuteOverEightSitesStaysWithinTheKeptFiles) {

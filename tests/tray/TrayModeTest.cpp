@@ -123,6 +123,21 @@ TEST_F(TrayModeTest, TooltipFollowsTheStatusLineWhileTheIconIsShown) {
     EXPECT_FALSE(tray->icon().isShown()) << "a status write brought the icon back";
 }
 
+// A message is the tray's own word: said only while the window is in the tray.
+TEST_F(TrayModeTest, MessagesAreShownOnlyWhileTheWindowIsInTheTray) {
+    QStringList shown;
+    tray->setMessageShower([&](const QString& title, const QString& text) {
+        shown << title + QLatin1Char('|') + text;
+    });
+    ShowCentred();
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in view"));
+    tray->EnterTray();
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in the tray"));
+    tray->LeaveTray();
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("back in view"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("标题|in the tray")});
+}
+
 TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackCentredAndRemovesTheIcon) {
     const struct {
         const char* means;

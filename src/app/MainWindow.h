@@ -13,7 +13,6 @@
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
-#include "app/WindowGrowth.h"
 
 class QLabel;
 class QLineEdit;
@@ -121,12 +120,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BindControls();
     void WindowCreated();
-    void PlacePageControls();
     void ShowRunMode(RunMode mode);
     QStringList SettingsSnapshot() const;
     void ShowRunRecord();
@@ -163,10 +160,10 @@ private:
     // What each address box held when the settings were loaded, so that a value the user
     // did not change is saved back byte for byte.
     std::array<std::optional<StoredText>, kSiteCount> loadedSiteUris_;
-    bool pagesPlaced_ = false;
+    // Whether the window has been shown: only then is its size and place kept.
+    bool shown_ = false;
     // What the controls held at the last load or save.
     QStringList savedSnapshot_;
-    WindowGrowth growth_;
     bool keptPlace_ = false;
 };
 

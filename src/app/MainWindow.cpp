@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStatusBar>
@@ -23,6 +22,8 @@
 #include "app/KeptWindowPlace.h"
 #include "app/PageLifecycle.h"
 #include "app/SaveQuestion.h"
+#include "app/SiteTab.h"
+#include "app/TabPages.h"
 #include "browser/BrowserProfile.h"
 #include "browser/BrowserBox.h"
 #include "browser/EngineSurface.h"
@@ -87,8 +88,8 @@ QString MainWindow::BrowserDataNotKeptStatusText() {
 
 namespace {
 
-// The window's control of that object name, from the .ui file; a name that the file does
-// not hold is a fault of the build.
+// The window's control of that object name, from the .ui file (a site tab's once its slot is
+// set); a name that the file does not hold is a fault of the build.
 template <typename T>
 T* Bind(const QWidget* window, const QString& objectName) {
     T* child = window->findChild<T*>(objectName);
@@ -120,6 +121,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     tabs_->tabBar()->setFont(PixelFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
                                         QStringLiteral("WenQuanYi Micro Hei")},
                                        12));
+    KeepEveryPageLaidOut(*tabs_);
     ruleHelpLabel_->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
                                        QStringLiteral("WenQuanYi Micro Hei")},
                                       12));
@@ -229,16 +231,6 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
         statusLine_->write(BrowserDataNotKeptStatusText());
     }
 
-    // The window grows from its designed size: the tabs and the browser boxes with it, the
-    // bottom row and the status line down. (The page controls are tracked once placed.)
-    growth_.track(tabs_, WindowGrowth::Widen | WindowGrowth::Heighten);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             refreshSlider_->widget(), refreshCaption_, siteIntervalSlider_->widget(),
-             siteIntervalCaption_, saveButton_, testButton_, aboutButton_, trayButton_}) {
-        growth_.track(control, WindowGrowth::MoveDown);
-    }
-    growth_.track(Bind<QStatusBar>(this, QStringLiteral("状态条")),
-                  WindowGrowth::MoveDown | WindowGrowth::Widen);
     if (const std::optional<WindowPlace> place = LoadWindowPlace(dataDir_)) {
         keptPlace_ = RestoreWindowPlace(*place, *this);
     }
@@ -246,12 +238,13 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
 
 MainWindow::~MainWindow() {
     // The size and place of a window the user has seen are kept for the next start.
-    if (pagesPlaced_) SaveWindowPlace(dataDir_, *this);
+    if (shown_) SaveWindowPlace(dataDir_, *this);
 }
 
 void MainWindow::BindControls() {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         const QString n = QString::number(slot);
+        Bind<SiteTab>(this, QStringLiteral("站点页") + n)->setSlot(slot);
         addressEdits_[slot - 1] = Bind<QLineEdit>(this, QStringLiteral("网址") + n);
         jumpButtons_[slot - 1] = Bind<QPushButton>(this, QStringLiteral("跳转") + n);
         browserBoxes_[slot - 1] = Bind<BrowserBox>(this, QStringLiteral("浏览") + n);
@@ -380,44 +373,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    growth_.apply(event->size() - kClientSize);
-}
-
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!pagesPlaced_) {
-        PlacePageControls();
-        pagesPlaced_ = true;
-        // The page controls in their designed places: the browser boxes and the rule list grow
-        // with the window, the address boxes widen, the buttons keep to the right edge.
-        for (int slot = 1; slot <= kSiteCount; ++slot) {
-            growth_.track(addressEdit(slot), WindowGrowth::Widen);
-            growth_.track(jumpButton(slot), WindowGrowth::MoveRight);
-            growth_.track(browserBox(slot), WindowGrowth::Widen | WindowGrowth::Heighten);
-        }
-        growth_.track(signInList_, WindowGrowth::Widen | WindowGrowth::Heighten);
-        growth_.track(addRuleButton_, WindowGrowth::MoveRight);
-        growth_.track(deleteRuleButton_, WindowGrowth::MoveRight);
-        growth_.track(signInNowButton_, WindowGrowth::MoveRight | WindowGrowth::MoveDown);
-        growth_.track(ruleHelpLabel_, WindowGrowth::MoveDown);
-        growth_.apply(size() - kClientSize);
-    }
-}
-
-// The window model places the controls of the tab pages relative to the tab control
-// itself, as the Windows tab control does; a Qt page starts below the tab bar, so each
-// page's controls move up by the page's offset once the tab control has laid out its
-// pages (its own show event, which comes before the window's).
-void MainWindow::PlacePageControls() {
-    for (int i = 0; i < tabs_->count(); ++i) {
-        QWidget* page = tabs_->widget(i);
-        const QPoint offset = page->mapTo(tabs_, QPoint(0, 0));
-        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            child->move(child->pos() - offset);
-        }
-    }
+    shown_ = true;
 }
 
 // The run record follows the site loads of the passes (the sign-in rules tell it through the

@@ -13,7 +13,6 @@
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
 #include "signin/SignInRuleModel.h"
-#include "app/WindowGrowth.h"
 
 class QLabel;
 class QLineEdit;
@@ -99,7 +98,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The controls of a slot, bound once to their object names.
@@ -109,7 +107,6 @@ private:
 
     void BindControls();
     void WindowCreated();
-    void PlacePageControls();
     void ShowRunMode(RunMode mode);
     void ShowSettings(const Settings& settings);
     void ShowRunRecord();
@@ -148,8 +145,8 @@ private:
     // no control shows), and as last loaded or saved.
     Settings loaded_;
     Settings saved_;
-    bool pagesPlaced_ = false;
-    WindowGrowth growth_;
+    // Whether the window has been shown: only then is its size and place kept.
+    bool shown_ = false;
     bool keptPlace_ = false;
 };
 

@@ -256,6 +256,42 @@ TEST_F(MainWindowDesktopTest, GrowingTheWindowGrowsTheBoxesAndMovesTheBottomRowD
     EXPECT_EQ(window->size(), MainWindow::kClientSize) << "no smaller than designed";
 }
 
+// The sign-in tab, behind another tab while the window grows and shrinks.
+TEST_F(MainWindowDesktopTest, GrowingTheWindowGrowsTheRuleListAndKeepsItsButtonsAtItsEdges) {
+    auto window = open();
+    window->show();
+    const int dx = 259, dy = 162;
+    struct Follows {
+        const char* name;
+        QMargins grown;  // how each edge moves: left, top, right, bottom
+    };
+    const Follows follows[] = {
+        {"签到列表框", {0, 0, dx, dy}},
+        {"添加签到", {dx, 0, dx, 0}},
+        {"删除签到", {dx, 0, dx, 0}},
+        {"立即签到", {dx, dy, dx, dy}},
+        {"标签1", {0, dy, 0, dy}},
+    };
+    std::vector<std::pair<QWidget*, QRect>> before;
+    for (const Follows& f : follows) {
+        auto* control = window->findChild<QWidget*>(QString::fromUtf8(f.name));
+        ASSERT_NE(control, nullptr) << f.name;
+        before.push_back({control, control->geometry()});
+    }
+
+    window->resize(MainWindow::kClientSize + QSize(dx, dy));
+    for (size_t i = 0; i < before.size(); ++i) {
+        const QMargins& m = follows[i].grown;
+        EXPECT_EQ(before[i].first->geometry(),
+                  before[i].second.adjusted(m.left(), m.top(), m.right(), m.bottom()))
+            << follows[i].name;
+    }
+    window->resize(MainWindow::kClientSize);
+    for (const auto& [control, place] : before) {
+        EXPECT_EQ(control->geometry(), place) << control->objectName().toStdString();
+    }
+}
+
 TEST_F(MainWindowDesktopTest, SizeAndPlaceAreKeptForTheNextWindowOutsideTheSettingsFile) {
     {
         auto first = open();

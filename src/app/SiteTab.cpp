@@ -1,0 +1,50 @@
+#include "app/SiteTab.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "browser/BrowserBox.h"
+
+namespace lumtrell {
+
+// The window model places a page's controls in the tab control, whose page starts at (2, 19)
+// inside it (the 19-pixel tab strip, the 2-pixel frame): the address box at (6, 24), 24 high,
+// the 64-pixel jump button 8 to its right and 2 from the tab control's right edge, the
+// browser box 7 below them, one pixel further in on the left, 6 from the right edge and 1
+// from the bottom edge. That last pixel row lies under the page's lower edge, on the frame,
+// where the page cuts it off: a spacing of -1 below the box takes it there.
+SiteTab::SiteTab(QWidget* parent)
+    : QWidget(parent),
+      addressEdit_(new QLineEdit(this)),
+      jumpButton_(new QPushButton(QStringLiteral("跳转"), this)),
+      browserBox_(new BrowserBox(this)) {
+    addressEdit_->setFixedHeight(24);
+    jumpButton_->setFixedSize(64, 24);
+
+    auto* addressRow = new QHBoxLayout;
+    addressRow->setSpacing(8);
+    addressRow->addWidget(addressEdit_);
+    addressRow->addWidget(jumpButton_);
+
+    auto* boxRow = new QHBoxLayout;
+    boxRow->setContentsMargins(1, 0, 4, 0);
+    boxRow->addWidget(browserBox_);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 5, 0, 0);
+    page->setSpacing(7);
+    page->addLayout(addressRow);
+    page->addLayout(boxRow, 1);
+    page->addSpacing(-1);
+}
+
+void SiteTab::setSlot(int slot) {
+    const QString n = QString::number(slot);
+    addressEdit_->setObjectName(QStringLiteral("网址") + n);
+    jumpButton_->setObjectName(QStringLiteral("跳转") + n);
+    browserBox_->setObjectName(QStringLiteral("浏览") + n);
+}
+
+}  // namespace lumtrell

@@ -1,0 +1,28 @@
+#pragma once
+// A site's tab page: the address box, the jump button at its right and the browser box
+// below them. The main window's form holds one per slot; setSlot gives the controls the
+// slot's names (网址N, 跳转N, 浏览N), by which UI automation and the window find them.
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace lumtrell {
+
+class BrowserBox;
+
+class SiteTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit SiteTab(QWidget* parent = nullptr);
+
+    void setSlot(int slot);
+
+private:
+    QLineEdit* addressEdit_;
+    QPushButton* jumpButton_;
+    BrowserBox* browserBox_;
+};
+
+}  // namespace lumtrell

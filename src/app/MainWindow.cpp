@@ -107,7 +107,33 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     ui_->setupUi(this);
     setObjectName(QStringLiteral("主窗口"));
     BindControls();
+    ShapeWindow();
+    ConnectEditing();
+    MakeRun(profile, clock);
+    MakeTray();
 
+    // Made for the engine's surfaces before the first show, so the first page does not
+    // make the native window anew.
+    PrepareWindowForEngineSurfaces(*this);
+    // Pages out of view are frozen between passes.
+    pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
+    ShowRunRecord();
+
+    WindowCreated();
+
+    // Where the browser data cannot be kept, the pages still load; the logins end with the
+    // program. Said once, on the status line.
+    if (profile != nullptr && !profile->keepsLogins()) {
+        statusLine_->write(BrowserDataNotKeptStatusText());
+    }
+
+    if (const std::optional<WindowPlace> place = LoadWindowPlace(dataDir_)) {
+        keptPlace_ = RestoreWindowPlace(*place, *this);
+    }
+}
+
+// The window's border, size, icon and fonts.
+void MainWindow::ShapeWindow() {
     // A border that resizes from the designed size upward, with minimise and maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -136,7 +162,11 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
 
     dragger_ = new WindowDragger(this);
     for (QLabel* label : findChildren<QLabel*>()) dragger_->watch(label);
+}
 
+// The controls that edit the settings: the sliders' captions, the save button, the site
+// jumps and the sign-in rule buttons.
+void MainWindow::ConnectEditing() {
     connect(refreshSlider_, &KeptSlider::changed, this, [this] {
         refreshCaption_->setText(RefreshIntervalCaption(QString::number(refreshSlider_->position())));
     });
@@ -146,19 +176,39 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     });
     connect(saveButton_, &QPushButton::clicked, this, &MainWindow::SaveSettings);
     connect(aboutButton_, &QPushButton::clicked, this, [] { OpenAboutWindow(); });
-
-    RunInputs run;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
-        browserBox(slot)->setProfile(profile);
         connect(jumpButton(slot), &QPushButton::clicked, this,
                 [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
         // Enter in the address box jumps as the button does.
         connect(addressEdit(slot), &QLineEdit::returnPressed, this,
                 [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
         addressEdit(slot)->setPlaceholderText(QStringLiteral("论坛网址，例如 https://bbs.example.com/"));
+    }
+
+    connect(addRuleButton_, &QPushButton::clicked, this,
+            [this] { AddSignInRule(*signInRules_, this); });
+    connect(deleteRuleButton_, &QPushButton::clicked, this,
+            [this] { DeleteSignInRule(*signInRules_, *signInList_); });
+
+    // Every rule's tooltip says what it will do and a rule the pass skips carries a mark
+    // (the model's roles); a double-click edits the rule, unless a run has locked the rule
+    // buttons.
+    connect(signInList_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!addRuleButton_->isEnabled()) return;
+        EditSignInRule(*signInRules_, index.row(), this);
+    });
+}
+
+// The run and what it reads of the window: the boxes, the addresses, the intervals and the
+// sign-in rules; the run record that notes what each of its requests got.
+void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
+    RunInputs run;
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        browserBox(slot)->setProfile(profile);
         run.boxes[slot - 1] = browserBox(slot);
     }
-    // The run record hears of every request of the run and notes what each one got.
+    // The run record hears of every request of the run (the site loads of the passes from
+    // the run, the sign-in rules from the sign-in pass's report) and notes what each got.
     runRecord_ = new RunRecord(QDir(dataDir_).filePath(QStringLiteral("lumtrell-record.log")), this);
     runGatherer_ = new RunGatherer(*runRecord_, run.boxes, clock, this);
     for (int slot = 1; slot <= kSiteCount; ++slot) runGatherer_->watch(slot, browserBox(slot));
@@ -168,6 +218,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     run.lockControls = [this](bool locked) { LockRunControls(locked); };
     run.writeStatus = [this](const QString& text) { statusLine_->write(text); };
     runControl_ = new RunControl(run, *runTimer_, clock, this);
+    runGatherer_->follow(*runControl_);
 
     // The last step of the first pass of a program run and of each day: the sign-in rules.
     SignInInputs signIn;
@@ -187,53 +238,20 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     runControl_->setSweep([] { SweepNotificationArea(); });
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
     connect(testButton_, &QPushButton::clicked, runControl_, &RunControl::TestButtonClicked);
+}
 
-    // Tray mode: minimising hides the window into the tray; the one-click tray button, the
-    // icon's clicks and the tray menu are handled there.
+// Tray mode: minimising hides the window into the tray; the one-click tray button, the
+// icon's clicks and the tray menu are handled there.
+void MainWindow::MakeTray() {
     trayMode_ = new TrayMode(this, *statusLine_, *runControl_, this);
     connect(trayButton_, &QPushButton::clicked, trayMode_, &TrayMode::TrayButtonClicked);
     // The start with the desktop, from the tray menu: this program, this data folder.
     trayMode_->OfferAutostart(Autostart::ForCurrentUser(), QCoreApplication::applicationFilePath(),
                               QDir(dataDir_).absolutePath());
-
-    // Made for the engine's surfaces before the first show, so the first page does not
-    // make the native window anew.
-    PrepareWindowForEngineSurfaces(*this);
-
-    // Pages out of view are frozen between passes.
-    pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
-
     // A tray host that ended while the window was in it is noticed at the next tick at the
     // latest (a pass notices it too), and 退出 asks about unsaved changes first.
     connect(runTimer_, &RunTimer::tick, trayMode_, &TrayMode::CheckTrayStillThere);
     trayMode_->setQuitCheck([this] { return mayEnd(); });
-
-    ShowRunRecord();
-
-    connect(addRuleButton_, &QPushButton::clicked, this,
-            [this] { AddSignInRule(*signInRules_, this); });
-    connect(deleteRuleButton_, &QPushButton::clicked, this,
-            [this] { DeleteSignInRule(*signInRules_, *signInList_); });
-
-    // Every rule's tooltip says what it will do and a rule the pass skips carries a mark
-    // (the model's roles); a double-click edits the rule, unless a run has locked the rule
-    // buttons.
-    connect(signInList_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!addRuleButton_->isEnabled()) return;
-        EditSignInRule(*signInRules_, index.row(), this);
-    });
-
-    WindowCreated();
-
-    // Where the browser data cannot be kept, the pages still load; the logins end with the
-    // program. Said once, on the status line.
-    if (profile != nullptr && !profile->keepsLogins()) {
-        statusLine_->write(BrowserDataNotKeptStatusText());
-    }
-
-    if (const std::optional<WindowPlace> place = LoadWindowPlace(dataDir_)) {
-        keptPlace_ = RestoreWindowPlace(*place, *this);
-    }
 }
 
 MainWindow::~MainWindow() {
@@ -378,12 +396,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_ = true;
 }
 
-// The run record follows the site loads of the passes (the sign-in rules tell it through the
-// sign-in pass's report); its tab after 自动签到, the site tabs' marks, the status line's word
-// when the log file cannot be written and, while the window is in the tray, a message when
-// something goes wrong that was right before.
+// The run record's tab after 自动签到, the site tabs' marks, the status line's word when the
+// log file cannot be written and, while the window is in the tray, a message when something
+// goes wrong that was right before.
 void MainWindow::ShowRunRecord() {
-    runGatherer_->follow(*runControl_);
     recordTab_ = new RecordTab(*runRecord_, tabs_);
     tabs_->addTab(recordTab_, QStringLiteral("运行记录"));
     std::array<int, kSiteCount> tabIndex{};

@@ -106,6 +106,10 @@ private:
     BrowserBox* browserBox(int slot) const { return browserBoxes_.at(slot - 1); }
 
     void BindControls();
+    void ShapeWindow();
+    void ConnectEditing();
+    void MakeRun(BrowserProfile* profile, RunClock& clock);
+    void MakeTray();
     void WindowCreated();
     void ShowRunMode(RunMode mode);
     void ShowSettings(const Settings& settings);

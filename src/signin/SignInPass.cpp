@@ -40,7 +40,7 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const SignInRul
     }
     std::optional<PageField> field;
     if (rule.hasVariable) {
-        field = LookupPageField(*box, FromGb18030(rule.variable), clock);
+        field = LookupPageField(*box, FromGb18030(rule.variable), clock, inputs.pageBudgetMs);
         if (field->outcome == Outcome::Quitting) return RuleEnd::Quitting;
     }
     // The lookup waits: a stop may have come meanwhile.

@@ -121,7 +121,8 @@ class RendererKilledTest : public FaultEndToEndTest,
                            public ::testing::WithParamInterface<KillMoment> {};
 
 TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
-    window->siteIntervalSlider().setPosition(1);
+    // Killed during a pass: in the pause after slot 2, whose page is still coming.
+    if (GetParam() == KillMoment::DuringAPass) window->siteIntervalSlider().setPosition(1);
     window->addressEdit(1)->setText(echo(1));
     window->addressEdit(2)->setText(SharedSite().address(QStringLiteral("/slowform")));
     window->addressEdit(3)->setText(echo(3));

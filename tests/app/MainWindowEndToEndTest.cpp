@@ -201,6 +201,7 @@ TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnT
 // A new user's way: log in through a jump, add a rule with 添加签到, then 立即签到 signs in
 // at once, with the value from the page the jump loaded.
 TEST_F(MainWindowEndToEndTest, ARuleJustAddedIsCarriedOutBySignInNow) {
+    window->siteIntervalSlider().setPosition(0);
     window->addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
     window->jumpButton(1)->click();
     ASSERT_TRUE(test::WaitForLoad(*window->browserBox(1)));

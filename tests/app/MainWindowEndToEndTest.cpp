@@ -97,7 +97,8 @@ TEST_F(MainWindowEndToEndTest, AStopEndsThePassWithNoRequestAfterItAndLeavesTheC
     ASSERT_EQ(echoes().size(), 1u) << "neither slot 8 nor the sign-in rule after the stop";
     EXPECT_EQ(echoes()[0].first, "/echo?slot=1");
 
-    window->testButton()->click();  // a second start counts from 1 again
+    window->siteIntervalSlider().setPosition(0);  // the second pass itself is not looked at
+    window->testButton()->click();                 // a second start counts from 1 again
     EXPECT_EQ(window->statusLine().text(),
               RunControl::StartText(1, window->runControl().counters().lastPassText));
     window->testButton()->click();
@@ -111,13 +112,19 @@ TEST_F(MainWindowEndToEndTest, AStopDuringTheSignInRulesMeansNoRequestAfterIt) {
         window->signInList().append(QStringLiteral("G@%1#").arg((n - 1) % kSiteCount + 1) +
                                     SharedSite().address(QStringLiteral("/echo?rule=%1").arg(n)));
     }
-    // Sites and rules pause a second each: stop in the middle of the rules.
+    // Sites and rules pause a second each: stop in the middle of the rules, once two of them
+    // have been requested.
     std::optional<qint64> stoppedAt;
-    QObject context;
-    QTimer::singleShot(11'500, &context, [&] {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        int rules = 0;
+        for (const auto& arrival : echoes()) rules += arrival.first.contains("rule=") ? 1 : 0;
+        if (rules < 2) return;
+        watch.stop();
         window->testButton()->click();  // stop
         stoppedAt = log.elapsed();
     });
+    watch.start(20);
     window->testButton()->click();  // start: the pass runs inside the click
     ASSERT_TRUE(stoppedAt.has_value());
     test::Pump(3000);  // three more rules' time

@@ -42,7 +42,7 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
     }
     std::optional<PageField> field;
     if (rule.hasVariable) {
-        field = LookupPageField(*box, parsed.variable, clock);
+        field = LookupPageField(*box, parsed.variable, clock, inputs.pageBudgetMs);
         if (field->outcome == Outcome::Quitting) return RuleEnd::Quitting;
     }
     // The lookup waits: a stop may have come meanwhile.

@@ -11,6 +11,7 @@
 #include "config/Slots.h"
 #include "cycle/RunClock.h"
 #include "signin/SignInRule.h"
+#include "signin/PageField.h"
 
 namespace lumtrell {
 
@@ -50,6 +51,8 @@ struct SignInInputs {
     std::array<BrowserBoxApi*, kSiteCount> boxes{};
     // Told of every rule once, as it is carried out or passed over (empty: nobody listens).
     std::function<void(const SignInReport&)> report;
+    // How long a rule's lookup waits for its page to become complete.
+    int pageBudgetMs = kPageBudgetMs;
 };
 
 // Carries out the rules of the list, in list order.

@@ -122,7 +122,8 @@ class RendererKilledTest : public FaultEndToEndTest,
                            public ::testing::WithParamInterface<KillMoment> {};
 
 TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
-    test::Controls(*window).siteIntervalSlider().setPosition(1);
+    // Killed during a pass: in the pause after slot 2, whose page is still coming.
+    if (GetParam() == KillMoment::DuringAPass) test::Controls(*window).siteIntervalSlider().setPosition(1);
     test::Controls(*window).addressEdit(1)->setText(echo(1));
     test::Controls(*window).addressEdit(2)->setText(SharedSite().address(QStringLiteral("/slowform")));
     test::Controls(*window).addressEdit(3)->setText(echo(3));

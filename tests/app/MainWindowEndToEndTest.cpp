@@ -98,7 +98,8 @@ TEST_F(MainWindowEndToEndTest, AStopEndsThePassWithNoRequestAfterItAndLeavesTheC
     ASSERT_EQ(echoes().size(), 1u) << "neither slot 8 nor the sign-in rule after the stop";
     EXPECT_EQ(echoes()[0].first, "/echo?slot=1");
 
-    test::Controls(*window).testButton()->click();  // a second start counts from 1 again
+    test::Controls(*window).siteIntervalSlider().setPosition(0);  // the second pass itself is not looked at
+    test::Controls(*window).testButton()->click();                 // a second start counts from 1 again
     EXPECT_EQ(test::Controls(*window).statusLine().text(),
               RunControl::StartText(1, test::Controls(*window).runControl().counters().lastPassText));
     test::Controls(*window).testButton()->click();
@@ -112,13 +113,19 @@ TEST_F(MainWindowEndToEndTest, AStopDuringTheSignInRulesMeansNoRequestAfterIt) {
         test::Controls(*window).signInRules().append(QStringLiteral("G@%1#").arg((n - 1) % kSiteCount + 1) +
                                     SharedSite().address(QStringLiteral("/echo?rule=%1").arg(n)));
     }
-    // Sites and rules pause a second each: stop in the middle of the rules.
+    // Sites and rules pause a second each: stop in the middle of the rules, once two of them
+    // have been requested.
     std::optional<qint64> stoppedAt;
-    QObject context;
-    QTimer::singleShot(11'500, &context, [&] {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        int rules = 0;
+        for (const auto& arrival : echoes()) rules += arrival.first.contains("rule=") ? 1 : 0;
+        if (rules < 2) return;
+        watch.stop();
         test::Controls(*window).testButton()->click();  // stop
         stoppedAt = log.elapsed();
     });
+    watch.start(20);
     test::Controls(*window).testButton()->click();  // start: the pass runs inside the click
     ASSERT_TRUE(stoppedAt.has_value());
     test::Pump(3000);  // three more rules' time
@@ -202,6 +209,7 @@ TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnT
 // A new user's way: log in through a jump, add a rule with 添加签到, then 立即签到 signs in
 // at once, with the value from the page the jump loaded.
 TEST_F(MainWindowEndToEndTest, ARuleJustAddedIsCarriedOutBySignInNow) {
+    test::Controls(*window).siteIntervalSlider().setPosition(0);
     test::Controls(*window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/form")));
     test::Controls(*window).jumpButton(1)->click();
     ASSERT_TRUE(test::WaitForLoad(*test::Controls(*window).browserBox(1)));

@@ -98,14 +98,13 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
                                 SharedSite().address(QStringLiteral("/sign-answer")) +
                                 QStringLiteral("<user=me&password=hunter2>"));
     Controls(*window).signInRules().append(QStringLiteral("P@12#http://127.0.0.1/never<a=1>"));
-    Controls(*window).siteIntervalSlider().setPosition(1);
 
     // First pass, with the sign-in rules at its end.
     Controls(*window).testButton()->click();
     ASSERT_TRUE(WaitUntil([&] {
-        return !Controls(*window).runControl().isPassRunning() && lastLoad(4) != nullptr &&
-               ruleEvent(1) != nullptr && ruleEvent(1)->result != EventResult::Unfinished &&
-               lastLoad(3) != nullptr;
+        return !Controls(*window).runControl().isPassRunning() && lastLoad(1) != nullptr &&
+               lastLoad(2) != nullptr && lastLoad(3) != nullptr && lastLoad(4) != nullptr &&
+               ruleEvent(1) != nullptr && ruleEvent(1)->result != EventResult::Unfinished;
     }, 60000));
 
     const RunEvent* failed = lastLoad(1);
@@ -144,7 +143,8 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
         Controls(*window).testButton()->click();  // stop
         Controls(*window).testButton()->click();  // start, with its pass
         ASSERT_TRUE(WaitUntil([&] {
-            return !Controls(*window).runControl().isPassRunning() && lastLoad(3, pass - 1) != nullptr &&
+            return !Controls(*window).runControl().isPassRunning() && lastLoad(1, pass - 1) != nullptr &&
+                   lastLoad(2, pass - 1) != nullptr && lastLoad(3, pass - 1) != nullptr &&
                    lastLoad(4, pass - 1) != nullptr;
         }, 60000));
         EXPECT_TRUE(lastLoad(3, pass - 1)->signedOut) << "pass " << pass;

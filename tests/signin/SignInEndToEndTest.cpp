@@ -1,5 +1,5 @@
-// The sign-in pass with real browser boxes against the loopback forum site, the site
-// interval at one second.
+// The sign-in pass with real browser boxes against the loopback forum site. The site
+// interval is 0 s where the pause between rules is not what a case looks at.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -32,7 +32,7 @@ QByteArray SessionFormhash(const RecordedRequest& request) {
 class SignInEndToEndTest : public ::testing::Test {
 protected:
     SignInEndToEndTest() {
-        inputs.siteIntervalSeconds = [] { return 1; };
+        inputs.siteIntervalSeconds = [this] { return siteSeconds; };
         for (std::size_t i = 0; i < realBoxes.size(); ++i) {
             realBoxes[i] = std::make_unique<BrowserBox>(&SharedProfile(), nullptr);
             realBoxes[i]->resize(507, 256);
@@ -76,6 +76,7 @@ protected:
     std::array<std::unique_ptr<BrowserBox>, kSiteCount> realBoxes;
     QStringList rules;
     SignInInputs inputs;
+    int siteSeconds = 0;
     qint64 passMs = 0;
 };
 
@@ -159,6 +160,7 @@ TEST_F(SignInEndToEndTest, InputsOfAnyKindAreFoundByTheirName) {
 }
 
 TEST_F(SignInEndToEndTest, LaterRuleReadsThePageThatTheEarlierRuleLoaded) {
+    siteSeconds = 1;
     show(1, "/fixed?formhash=old");
 
     // The form takes two seconds to come, longer than the pause after the first rule: the
@@ -174,6 +176,10 @@ TEST_F(SignInEndToEndTest, LaterRuleReadsThePageThatTheEarlierRuleLoaded) {
 }
 
 TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceholder) {
+    // A budget of a second in place of the program's ten: the same waits, shorter.
+    constexpr int kBudgetMs = 1000;
+    inputs.pageBudgetMs = kBudgetMs;
+    siteSeconds = 1;
     box(1).navigate(SharedSite().address("/never"));
     ASSERT_TRUE(waitFor("GET", "/never"));
     Pump(300);  // the page shows its field, and never completes
@@ -184,8 +190,8 @@ TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceho
               WaitResult::Elapsed);
 
     // Three lookups that each wait out the budget, and three pauses.
-    EXPECT_GT(passMs, 3 * kPageBudgetMs + 3000);
-    EXPECT_LT(passMs, 3 * kPageBudgetMs + 3000 + 6000);
+    EXPECT_GT(passMs, 3 * kBudgetMs + 3000);
+    EXPECT_LT(passMs, 3 * kBudgetMs + 3000 + 6000);
     const auto post = waitFor("POST", "/post");
     ASSERT_TRUE(post);
     EXPECT_EQ(post->body, "h={neverfield}&a=1");
@@ -254,6 +260,7 @@ TEST_F(SignInEndToEndTest, AnEmptyListMakesNoRequest) {
 }
 
 TEST_F(SignInEndToEndTest, RulesForSitesOutsideOneToEightMakeNoRequest) {
+    siteSeconds = 1;
     show(1, "/form");
 
     ASSERT_EQ(pass({"G@0#<site>/echo?zero", "G@9#<site>/echo?nine", "P@9#<site>/post<a=1>"}),

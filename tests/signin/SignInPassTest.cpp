@@ -215,6 +215,18 @@ TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder
               std::vector<Request>{Post(2, "http://forum.test/post", "h={formhash}&a=1")});
 }
 
+// The page budget is the pass's input: a lookup gives up once that has passed.
+TEST_F(SignInPassTest, ALookupWaitsThePageBudgetItIsGiven) {
+    constexpr int kBudgetMs = 1500;
+    inputs.pageBudgetMs = kBudgetMs;
+    setRules({"P@1#http://forum.test/post<h={formhash}>"});  // box 1 never loaded a page
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+
+    EXPECT_GT(clock.elapsedMs(), kBudgetMs);
+    EXPECT_LT(clock.elapsedMs(), kBudgetMs + kPageRecheckMs + kScriptAnswerMs);
+    EXPECT_EQ(requests(), std::vector<Request>{Post(1, "http://forum.test/post", "h={formhash}")});
+}
+
 TEST_F(SignInPassTest, AStopMeansNoFurtherRequest) {
     siteSeconds = 1;
     bool stopped = false;

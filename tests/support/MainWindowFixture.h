@@ -1,6 +1,7 @@
 #pragma once
 // The main window as the end-to-end tests open it: in a fresh data folder, with the shared
-// browser profile, shown; the test site's request log cleared. And the lock state of a run.
+// browser profile, shown, no pause between sites (a test of the pause sets its own); the
+// test site's request log cleared. And the lock state of a run.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
     void SetUp() override {
         SharedSite().clear();
         window = std::make_unique<MainWindow>(dir.path(), &SharedProfile());
+        Controls(*window).siteIntervalSlider().setPosition(0);
         window->show();
     }
     void TearDown() override {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    // ctest lists the cases before it runs them; listing needs no display.
+    // Listing the cases (--gtest_list_tests) needs no display.
     bool listing = false;
     for (int i = 1; i < argc; ++i) listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
     ::testing::InitGoogleTest(&argc, argv);

@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 1: {
                 const QByteArray section = TakeName(input, utf8);
                 const bool had = doc.hasSection(section);
-                FUZZ_CHECK(doc.removeSection(section) == had, "removeSection result");
+                FUZZ_CHECK(doc.RemoveSection(section) == had, "RemoveSection result");
                 // A later section of the same name, unknown to the model, may now be found.
                 const QByteArray folded = Fold(TrimSpaces(section), utf8);
                 std::erase_if(model, [&](const auto& item) { return item.first.first == folded; });

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         lumtrell::BrowserBox box(&profile, nullptr);
         box.resize(507, 256);
         box.show();
-        box.navigate(QUrl::fromLocalFile(pagePath).toString());
+        box.Navigate(QUrl::fromLocalFile(pagePath).toString());
         if (!WaitForLoad(box, 30000)) {
             std::fprintf(stderr, "the page did not load\n");
             return 1;

@@ -124,7 +124,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // Where the browser data cannot be kept, the pages still load; the logins end with the
     // program. Said once, on the status line.
     if (profile != nullptr && !profile->keepsLogins()) {
-        statusLine_->write(BrowserDataNotKeptStatusText());
+        statusLine_->Write(BrowserDataNotKeptStatusText());
     }
 
     if (const std::optional<WindowPlace> place = LoadWindowPlace(dataDir_)) {
@@ -161,7 +161,7 @@ void MainWindow::ShapeWindow() {
     }
 
     dragger_ = new WindowDragger(this);
-    for (QLabel* label : findChildren<QLabel*>()) dragger_->watch(label);
+    for (QLabel* label : findChildren<QLabel*>()) dragger_->Watch(label);
 }
 
 // The controls that edit the settings: the sliders' captions, the save button, the site
@@ -211,14 +211,14 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     // the run, the sign-in rules from the sign-in pass's report) and notes what each got.
     runRecord_ = new RunRecord(QDir(dataDir_).filePath(QStringLiteral("lumtrell-record.log")), this);
     runGatherer_ = new RunGatherer(*runRecord_, run.boxes, clock, this);
-    for (int slot = 1; slot <= kSiteCount; ++slot) runGatherer_->watch(slot, browserBox(slot));
+    for (int slot = 1; slot <= kSiteCount; ++slot) runGatherer_->Watch(slot, browserBox(slot));
     run.address = [this](int slot) { return addressEdit(slot)->text(); };
     run.refreshMinutes = [this] { return refreshSlider_->position(); };
     run.siteIntervalSeconds = [this] { return siteIntervalSlider_->position(); };
     run.lockControls = [this](bool locked) { LockRunControls(locked); };
-    run.writeStatus = [this](const QString& text) { statusLine_->write(text); };
+    run.writeStatus = [this](const QString& text) { statusLine_->Write(text); };
     runControl_ = new RunControl(run, *runTimer_, clock, this);
-    runGatherer_->follow(*runControl_);
+    runGatherer_->Follow(*runControl_);
 
     // The last step of the first pass of a program run and of each day: the sign-in rules.
     SignInInputs signIn;
@@ -251,7 +251,7 @@ void MainWindow::MakeTray() {
     // A tray host that ended while the window was in it is noticed at the next tick at the
     // latest (a pass notices it too), and 退出 asks about unsaved changes first.
     connect(runTimer_, &RunTimer::tick, trayMode_, &TrayMode::CheckTrayStillThere);
-    trayMode_->setQuitCheck([this] { return mayEnd(); });
+    trayMode_->setQuitCheck([this] { return MayEnd(); });
 }
 
 MainWindow::~MainWindow() {
@@ -319,14 +319,14 @@ void MainWindow::ShowRunMode(RunMode mode) {
 // The run control starts idle, with no pass counted and the sign-in rules still to do.
 void MainWindow::WindowCreated() {
     setWindowTitle(QStringLiteral("Lumtrell v") + ReadVersionText());
-    statusLine_->write(IdleStatusText());
+    statusLine_->Write(IdleStatusText());
     LoadSettings();
 }
 
-QString MainWindow::SettingsFilePath() const { return SettingsPath(dataDir_); }
+QString MainWindow::settingsFilePath() const { return SettingsPath(dataDir_); }
 
 void MainWindow::LoadSettings() {
-    loaded_ = LoadSettingsFile(SettingsFilePath());
+    loaded_ = LoadSettingsFile(settingsFilePath());
     ShowSettings(loaded_);
     saved_ = CurrentSettings();
 }
@@ -360,14 +360,14 @@ Settings MainWindow::CurrentSettings() const {
 
 void MainWindow::SaveSettings() {
     const Settings settings = CurrentSettings();
-    const bool saved = SaveSettingsFile(SettingsFilePath(), settings);
-    statusLine_->write(saved ? SavedStatusText() : SaveFailedStatusText());
+    const bool saved = SaveSettingsFile(settingsFilePath(), settings);
+    statusLine_->Write(saved ? SavedStatusText() : SaveFailedStatusText());
     if (saved) saved_ = settings;
 }
 
 bool MainWindow::hasUnsavedChanges() const { return CurrentSettings() != saved_; }
 
-bool MainWindow::mayEnd() {
+bool MainWindow::MayEnd() {
     if (!hasUnsavedChanges()) return true;
     switch (AskToSaveChanges(this)) {
         case SaveAnswer::Save:
@@ -383,7 +383,7 @@ bool MainWindow::mayEnd() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!IsQuitting() && !mayEnd()) {
+    if (!IsQuitting() && !MayEnd()) {
         event->ignore();
         return;
     }
@@ -410,7 +410,7 @@ void MainWindow::ShowRunRecord() {
     }
     new SiteTabMarks(*runRecord_, *tabs_, tabIndex, this);
     const auto cannotSave = [this] {
-        statusLine_->write(QStringLiteral("运行记录无法保存到文件：") + runRecord_->logPath());
+        statusLine_->Write(QStringLiteral("运行记录无法保存到文件：") + runRecord_->logPath());
     };
     // The log file is opened by the first event; one that cannot be written is said once.
     connect(runRecord_, &RunRecord::savingFailed, this, cannotSave);

@@ -66,7 +66,7 @@ public:
 
     void LoadSettings();
     void SaveSettings();
-    QString SettingsFilePath() const;
+    QString settingsFilePath() const;
 
     // The settings as the controls show them now.
     Settings CurrentSettings() const;
@@ -76,7 +76,7 @@ public:
     // Before the user ends the program: with unsaved changes, asks whether to save them
     // (AskToSaveChanges) and saves on 保存. Returns whether the program may end: not on
     // 取消, nor when the save failed.
-    bool mayEnd();
+    bool MayEnd();
     // Whether the window took a size and place kept from an earlier start (window.ini).
     bool hasKeptPlace() const { return keptPlace_; }
 

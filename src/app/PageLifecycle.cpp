@@ -35,7 +35,7 @@ void PageLifecycle::setEnabled(bool enabled) {
     for (Box& entry : boxes_) {
         entry.discardTimer->stop();
         entry.discardAfterLoad = entry.freezeAfterLoad = false;
-        entry.box->wakePage();
+        entry.box->WakePage();
     }
 }
 
@@ -83,7 +83,7 @@ void PageLifecycle::ViewChanged() {
         if (inView) {
             entry.discardTimer->stop();
             entry.discardAfterLoad = entry.freezeAfterLoad = false;
-            entry.box->wakePage();
+            entry.box->WakePage();
         } else {
             LeaveView(i);
         }
@@ -94,7 +94,7 @@ void PageLifecycle::LeaveView(int index) {
     Box& entry = boxes_[index];
     if (entry.box->page() == nullptr) return;
     // A page still loading cannot be frozen: it is once its load has finished.
-    if (!entry.box->freezePage()) entry.freezeAfterLoad = true;
+    if (!entry.box->FreezePage()) entry.freezeAfterLoad = true;
     entry.discardTimer->start(discardDelayMs_);
 }
 
@@ -128,10 +128,10 @@ void PageLifecycle::Discard(int index, bool passEnded) {
         return;
     }
     if (discarding_) {
-        entry.discardAfterLoad = !entry.box->discardPage();
+        entry.discardAfterLoad = !entry.box->DiscardPage();
     } else {
         // Frozen only; a page still loading is frozen once its load has finished.
-        entry.freezeAfterLoad = !entry.box->freezePage();
+        entry.freezeAfterLoad = !entry.box->FreezePage();
     }
 }
 
@@ -158,7 +158,7 @@ void PageLifecycle::ApplyAfterLoad(int index) {
     if (entry.discardAfterLoad) {
         Discard(index);
     } else if (entry.freezeAfterLoad) {
-        entry.freezeAfterLoad = !entry.box->freezePage();
+        entry.freezeAfterLoad = !entry.box->FreezePage();
     }
     if (entry.discardAfterLoad || entry.freezeAfterLoad) {
         QTimer::singleShot(kSettleAfterLoadMs, this, [this, index] { ApplyAfterLoad(index); });

@@ -64,7 +64,7 @@ ShutdownRequests::ShutdownRequests(QObject* parent) : QObject(parent) {
         return;
     }
     notifier_ = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &ShutdownRequests::readSignals);
+    connect(notifier_, &QSocketNotifier::activated, this, &ShutdownRequests::ReadSignals);
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
         struct sigaction action = {};
         action.sa_handler = OnShutdownSignal;
@@ -90,7 +90,7 @@ ShutdownRequests::~ShutdownRequests() {
 #endif
 }
 
-void ShutdownRequests::readSignals() {
+void ShutdownRequests::ReadSignals() {
 #ifdef Q_OS_UNIX
     unsigned char numbers[16];
     for (;;) {

@@ -34,7 +34,7 @@ signals:
     void requested(const QString& what);
 
 private:
-    void readSignals();
+    void ReadSignals();
 
     QSocketNotifier* notifier_ = nullptr;
 };

@@ -45,7 +45,7 @@ QString SingleInstance::ServerNameFor(const QString& dataDir) {
     return QStringLiteral("lumtrell-") + QString::fromLatin1(digest);
 }
 
-SingleInstance::Claim SingleInstance::claim(int answerTimeoutMs) {
+SingleInstance::Claim SingleInstance::TryClaim(int answerTimeoutMs) {
     problem_.clear();
     lock_ = std::make_unique<QLockFile>(lockFilePath());
     // A lock is never stale by its age: the program holds it for as long as it runs. It is
@@ -66,10 +66,10 @@ SingleInstance::Claim SingleInstance::claim(int answerTimeoutMs) {
         lock_->tryLock(0)) {
         return Claim::Taken;
     }
-    return askToShow(answerTimeoutMs);
+    return AskToShow(answerTimeoutMs);
 }
 
-SingleInstance::Claim SingleInstance::askToShow(int answerTimeoutMs) {
+SingleInstance::Claim SingleInstance::AskToShow(int answerTimeoutMs) {
     const QString name = ServerNameFor(dataDir_);
     const QDeadlineTimer deadline(answerTimeoutMs);
     for (;;) {
@@ -102,7 +102,7 @@ SingleInstance::Claim SingleInstance::askToShow(int answerTimeoutMs) {
     return Claim::NoAnswer;
 }
 
-bool SingleInstance::listen() {
+bool SingleInstance::Listen() {
     const QString name = ServerNameFor(dataDir_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);

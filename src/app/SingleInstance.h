@@ -22,7 +22,7 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Claim {
-        Taken,     // this program holds the data folder now; listen() next
+        Taken,     // this program holds the data folder now; Listen() next
         Shown,     // another program holds it and has shown its window
         NoAnswer,  // another program holds it but did not answer in time
         Failed,    // the lock file could not be made (no such folder, no permission)
@@ -37,13 +37,13 @@ public:
 
     // Takes the data folder, or asks the program that holds it to show its window and waits
     // at most answerTimeoutMs for its answer. Blocks; needs no event loop.
-    Claim claim(int answerTimeoutMs = kAnswerTimeoutMs);
+    Claim TryClaim(int answerTimeoutMs = kAnswerTimeoutMs);
 
     // After Taken: answers later starts on the socket (showRequested() for each); false
     // when the socket cannot be had. The answers come from the event loop.
-    bool listen();
+    bool Listen();
 
-    // Why the last claim() or listen() failed, for the user.
+    // Why the last TryClaim() or Listen() failed, for the user.
     QString problem() const { return problem_; }
     QString lockFilePath() const;
 
@@ -60,7 +60,7 @@ signals:
     void showRequested();
 
 private:
-    Claim askToShow(int answerTimeoutMs);
+    Claim AskToShow(int answerTimeoutMs);
 
     QString dataDir_;
     std::unique_ptr<QLockFile> lock_;

@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
     // One program per data folder, settled before anything opens the browser profile in it.
     // The lock is held until the profile is closed.
     lumtrell::SingleInstance instance(dataDir);
-    switch (instance.claim()) {
+    switch (instance.TryClaim()) {
         case lumtrell::SingleInstance::Claim::Taken:
-            if (!instance.listen()) {
+            if (!instance.Listen()) {
                 std::fprintf(stderr, "lumtrell: a later start cannot reach this one: %s\n",
                              qPrintable(instance.problem()));
             }

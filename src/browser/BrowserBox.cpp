@@ -21,25 +21,25 @@ BrowserBox::BrowserBox(BrowserProfile* profile, QWidget* parent) : QWidget(paren
 
 BrowserBox::~BrowserBox() {
     lifeToken_.reset();
-    releaseView();
+    ReleaseView();
 }
 
 void BrowserBox::setProfile(BrowserProfile* profile) {
     if (profile == profile_) return;
     // A page belongs to the profile it was made with.
-    releaseView();
+    ReleaseView();
     if (profile_) disconnect(profile_, nullptr, this, nullptr);
     profile_ = profile;
-    if (profile_) connect(profile_, &BrowserProfile::closing, this, &BrowserBox::releaseView);
+    if (profile_) connect(profile_, &BrowserProfile::closing, this, &BrowserBox::ReleaseView);
 }
 
-void BrowserBox::navigate(const QString& address) {
+void BrowserBox::Navigate(const QString& address) {
     const QUrl url = AddressToUrl(address);
     if (url.isEmpty()) return;
     load(QWebEngineHttpRequest(url));
 }
 
-void BrowserBox::navigatePost(const QString& address, const QByteArray& body,
+void BrowserBox::NavigatePost(const QString& address, const QByteArray& body,
                               const QByteArray& header) {
     const QUrl url = AddressToUrl(address);
     if (url.isEmpty()) return;
@@ -65,7 +65,7 @@ void BrowserBox::runIsolatedScript(const QString& source,
     // A frozen page runs no script and a discarded one has no document: both are woken
     // first (a discarded page loads again, which the caller sees as Loading). Run at once,
     // the script would read the blank document of the new page until that load is done.
-    wakePage();
+    WakePage();
     if (page_ == nullptr) {
         // Answered later all the same, so callers see one order of events whatever the box.
         QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
@@ -75,10 +75,10 @@ void BrowserBox::runIsolatedScript(const QString& source,
         heldScripts_.push_back({source, std::move(done)});
         return;
     }
-    runScriptNow(source, std::move(done));
+    RunScriptNow(source, std::move(done));
 }
 
-void BrowserBox::runScriptNow(const QString& source, std::function<void(const QVariant&)> done) {
+void BrowserBox::RunScriptNow(const QString& source, std::function<void(const QVariant&)> done) {
     std::weak_ptr<int> alive = lifeToken_;
     page_->runJavaScript(source, QWebEngineScript::ApplicationWorld,
                          [alive, done = std::move(done)](const QVariant& result) {
@@ -87,18 +87,18 @@ void BrowserBox::runScriptNow(const QString& source, std::function<void(const QV
                          });
 }
 
-void BrowserBox::runHeldScripts() {
+void BrowserBox::RunHeldScripts() {
     std::vector<HeldScript> held;
     held.swap(heldScripts_);
     for (HeldScript& script : held) {
         if (page_ == nullptr) break;
-        runScriptNow(script.source, std::move(script.done));
+        RunScriptNow(script.source, std::move(script.done));
     }
 }
 
 // The page went away before the held scripts could run: they are answered with nothing, as
 // a box without a page answers.
-void BrowserBox::answerHeldScriptsEmpty() {
+void BrowserBox::AnswerHeldScriptsEmpty() {
     std::vector<HeldScript> held;
     held.swap(heldScripts_);
     if (lifeToken_ == nullptr) return;  // the box is going away
@@ -118,7 +118,7 @@ bool BrowserBox::mayRest() const {
            loadState_ != LoadState::Loading;
 }
 
-bool BrowserBox::freezePage() {
+bool BrowserBox::FreezePage() {
     if (!mayRest() || page_->lifecycleState() != PageState::Active) return false;
     page_->setLifecycleState(PageState::Frozen);
     return page_->lifecycleState() == PageState::Frozen;
@@ -128,24 +128,24 @@ bool BrowserBox::freezePage() {
 // putting the page into the engine's own discarded state: the engine was seen to drop, now
 // and then, the next navigation of a page it had discarded a moment before, without a
 // request. A page made anew has no such past.
-bool BrowserBox::discardPage() {
+bool BrowserBox::DiscardPage() {
     if (discarded_) return true;
     if (!mayRest()) return false;
     const QUrl address = page_->url();
     const LoadState state = loadState_;
-    releaseView();
+    ReleaseView();
     discarded_ = true;
     discardedUrl_ = address;
     loadState_ = state;
     return true;
 }
 
-void BrowserBox::wakePage() {
+void BrowserBox::WakePage() {
     if (discarded_) {
         discarded_ = false;
         const QUrl address = discardedUrl_;
         discardedUrl_.clear();
-        if (address.isEmpty() || !ensureView()) {
+        if (address.isEmpty() || !EnsureView()) {
             loadState_ = LoadState::Empty;
             return;
         }
@@ -158,7 +158,7 @@ void BrowserBox::wakePage() {
     page_->setLifecycleState(PageState::Active);
 }
 
-bool BrowserBox::ensureView() {
+bool BrowserBox::EnsureView() {
     if (view_ != nullptr) return true;
     // A navigation on a discarded box makes the page anew without loading its old address.
     discarded_ = false;
@@ -171,9 +171,9 @@ bool BrowserBox::ensureView() {
     page_ = new BrowserPage(engineProfile, view_);
     page_->setSilent(silent_);
     view_->setPage(page_);
-    connect(page_, &QWebEnginePage::loadStarted, this, &BrowserBox::onLoadStarted);
-    connect(page_, &QWebEnginePage::loadFinished, this, &BrowserBox::onLoadFinished);
-    connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserBox::onLoadingChanged);
+    connect(page_, &QWebEnginePage::loadStarted, this, &BrowserBox::OnLoadStarted);
+    connect(page_, &QWebEnginePage::loadFinished, this, &BrowserBox::OnLoadFinished);
+    connect(page_, &QWebEnginePage::loadingChanged, this, &BrowserBox::OnLoadingChanged);
 
     if (layout() == nullptr) {
         auto* box = new QVBoxLayout(this);
@@ -184,7 +184,7 @@ bool BrowserBox::ensureView() {
     return true;
 }
 
-void BrowserBox::releaseView() {
+void BrowserBox::ReleaseView() {
     if (view_ == nullptr) return;
     QWebEngineView* view = view_;
     view_ = nullptr;
@@ -193,13 +193,13 @@ void BrowserBox::releaseView() {
     discarded_ = false;
     discardedUrl_.clear();
     reloadingDiscarded_ = false;
-    answerHeldScriptsEmpty();
+    AnswerHeldScriptsEmpty();
     // The page is the view's child and goes with it.
     delete view;
 }
 
 void BrowserBox::load(const QWebEngineHttpRequest& request) {
-    if (!ensureView()) return;
+    if (!EnsureView()) return;
     // A navigation wakes a frozen page by itself.
     // From here on the shown page is the old one until the engine reports the new load.
     loadState_ = LoadState::Loading;
@@ -207,22 +207,22 @@ void BrowserBox::load(const QWebEngineHttpRequest& request) {
     page_->load(request);
 }
 
-void BrowserBox::onLoadStarted() { loadState_ = LoadState::Loading; }
+void BrowserBox::OnLoadStarted() { loadState_ = LoadState::Loading; }
 
-void BrowserBox::onLoadFinished(bool ok) {
+void BrowserBox::OnLoadFinished(bool ok) {
     if (page_ == nullptr || page_->isLoading()) return;
     loadState_ = ok ? LoadState::Loaded : LoadState::Failed;
     if (ok) hasLoadedPage_ = true;
     // The scripts held for the page's reload read what that load (or a navigation that cut
     // it short) brought, before anything reacting to the load can change the page again.
     reloadingDiscarded_ = false;
-    runHeldScripts();
+    RunHeldScripts();
     emit loadFinished(ok);
 }
 
 // The engine reports an HTTP error answer (a page with a status of 400 or more) as a failed
 // load in the HTTP status domain, its code the status; any other failure in its own domains.
-void BrowserBox::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+void BrowserBox::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     const auto status = info.status();
     if (status != QWebEngineLoadingInfo::LoadSucceededStatus &&
         status != QWebEngineLoadingInfo::LoadFailedStatus)

@@ -34,8 +34,8 @@ public:
     void setProfile(BrowserProfile* profile);
     BrowserProfile* profile() const { return profile_; }
 
-    void navigate(const QString& address) override;
-    void navigatePost(const QString& address, const QByteArray& body,
+    void Navigate(const QString& address) override;
+    void NavigatePost(const QString& address, const QByteArray& body,
                       const QByteArray& header) override;
 
     void setSilent(bool silent) override;
@@ -66,12 +66,12 @@ public:
     // Freeze or discard the page. Refused (false, nothing changes) when the box has no page,
     // a navigation is under way or the page is visible; the page is left as it is then.
     // Discarding a frozen page is allowed; freezing a discarded one is not.
-    bool freezePage();
-    bool discardPage();
+    bool FreezePage();
+    bool DiscardPage();
     // Makes the page active again. A discarded page starts loading its address again: the
     // box reads Loading until that load has finished, and scripts asked for meanwhile run
     // once it has.
-    void wakePage();
+    void WakePage();
 
 signals:
     // The page of the last navigation finished loading (ok false: an error page).
@@ -81,16 +81,16 @@ signals:
     void loadReported(const lumtrell::LoadOutcome& outcome);
 
 private:
-    bool ensureView();
-    void releaseView();
+    bool EnsureView();
+    void ReleaseView();
     void load(const QWebEngineHttpRequest& request);
-    void onLoadStarted();
-    void onLoadFinished(bool ok);
-    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void OnLoadStarted();
+    void OnLoadFinished(bool ok);
+    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     bool mayRest() const;
-    void runScriptNow(const QString& source, std::function<void(const QVariant&)> done);
-    void runHeldScripts();
-    void answerHeldScriptsEmpty();
+    void RunScriptNow(const QString& source, std::function<void(const QVariant&)> done);
+    void RunHeldScripts();
+    void AnswerHeldScriptsEmpty();
 
     QPointer<BrowserProfile> profile_;
     QWebEngineView* view_ = nullptr;

@@ -27,11 +27,11 @@ public:
     // Starts a navigation to the address as typed (an address without a scheme is completed
     // the way a browser's address bar does). Writing the address already shown reloads it.
     // An address that names nothing (empty or blanks) starts no load and changes nothing.
-    virtual void navigate(const QString& address) = 0;
+    virtual void Navigate(const QString& address) = 0;
 
     // Starts one POST request to the address with exactly these body bytes and the header
     // text "Name: value" (one header; several lines give several headers).
-    virtual void navigatePost(const QString& address, const QByteArray& body,
+    virtual void NavigatePost(const QString& address, const QByteArray& body,
                               const QByteArray& header) = 0;
 
     // Silent: the box shows no dialog of its own while browsing (script dialogs are answered

@@ -57,7 +57,7 @@ bool AskForCredentials(QWidget* owner, const QUrl& url, const QString& realm, QS
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent) {
     connect(this, &QWebEnginePage::authenticationRequired, this,
-            &BrowserPage::answerAuthentication);
+            &BrowserPage::AnswerAuthentication);
     // No click-through: a page whose certificate does not check out is not shown.
     connect(this, &QWebEnginePage::certificateError, this,
             [](const QWebEngineCertificateError& error) {
@@ -90,7 +90,7 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
     return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
 }
 
-void BrowserPage::answerAuthentication(const QUrl& requestUrl, QAuthenticator* authenticator) {
+void BrowserPage::AnswerAuthentication(const QUrl& requestUrl, QAuthenticator* authenticator) {
     QString user;
     QString password;
     if (!silent_ && AskForCredentials(qobject_cast<QWidget*>(parent()), requestUrl,

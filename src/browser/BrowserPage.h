@@ -25,7 +25,7 @@ protected:
                             const QStringList& acceptedMimeTypes) override;
 
 private:
-    void answerAuthentication(const QUrl& requestUrl, QAuthenticator* authenticator);
+    void AnswerAuthentication(const QUrl& requestUrl, QAuthenticator* authenticator);
 
     bool silent_ = false;
 };

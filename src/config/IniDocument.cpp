@@ -193,7 +193,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
             section->foldedName = doc.fold(parts.name);
             section->header = std::move(line);
             current = section.get();
-            doc.addSection(std::move(section));
+            doc.AddSection(std::move(section));
         } else if (current == nullptr) {
             doc.preamble_.push_back(std::move(line));
         } else {
@@ -206,7 +206,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     return doc;
 }
 
-void IniDocument::addSection(std::unique_ptr<Section> section) {
+void IniDocument::AddSection(std::unique_ptr<Section> section) {
     // The first section of a name wins, as with the Windows reader.
     firstSection_.try_emplace(section->foldedName, section.get());
     sections_.push_back(std::move(section));
@@ -345,7 +345,7 @@ void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
         added->lastKeyLine = 0;
         added->firstKey.emplace(fold(keyName), 0);
         added->indexed = true;
-        addSection(std::move(added));
+        AddSection(std::move(added));
         return;
     }
 
@@ -373,7 +373,7 @@ void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
     found->firstKey.emplace(foldedKey, at);
 }
 
-bool IniDocument::removeSection(const QByteArray& section) {
+bool IniDocument::RemoveSection(const QByteArray& section) {
     Section* found = findSection(section);
     if (found == nullptr) {
         return false;

@@ -77,7 +77,7 @@ public:
     void setValue(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     // Removes the header and the key lines of the first section of that name; its
     // comments, blank lines and other lines stay where they were. False when absent.
-    bool removeSection(const QByteArray& section);
+    bool RemoveSection(const QByteArray& section);
 
 private:
     struct NameHash {
@@ -113,7 +113,7 @@ private:
     Section* findSection(const QByteArray& section) const;
     const NameIndex<qsizetype>& keyIndex(const Section& section) const;
     Line* lastLine();
-    void addSection(std::unique_ptr<Section> section);
+    void AddSection(std::unique_ptr<Section> section);
 
     Encoding encoding_ = Encoding::Gb18030;
     std::vector<Line> preamble_;  // lines before the first header

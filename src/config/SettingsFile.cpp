@@ -192,9 +192,9 @@ bool SaveSettingsFile(const QString& path, const Settings& values) {
     doc.setValue(time, kSiteIntervalKey, QByteArray::number(values.siteIntervalSeconds));
     // Every copy of the sign-in section goes, so that no stale rule of a second copy can
     // come back at the next load; the per-rule settings follow the new numbers.
-    while (doc.removeSection(signIn)) {
+    while (doc.RemoveSection(signIn)) {
     }
-    while (doc.removeSection(ownRules)) {
+    while (doc.RemoveSection(ownRules)) {
     }
     for (size_t i = 0; i < values.rules.size(); ++i) {
         const QByteArray number = QByteArray::number(qulonglong(i + 1));

@@ -7,7 +7,7 @@ namespace lumtrell {
 
 KeptSlider::KeptSlider(QSlider* slider, QObject* parent)
     : QObject(parent), slider_(slider), kept_(slider->value()) {
-    connect(slider_, &QSlider::valueChanged, this, &KeptSlider::onThumbMoved);
+    connect(slider_, &QSlider::valueChanged, this, &KeptSlider::ThumbMoved);
 }
 
 void KeptSlider::setPosition(int value) {
@@ -17,7 +17,7 @@ void KeptSlider::setPosition(int value) {
     writing_ = false;
 }
 
-void KeptSlider::onThumbMoved(int value) {
+void KeptSlider::ThumbMoved(int value) {
     if (writing_) return;
     kept_ = value;
     emit changed();

@@ -29,7 +29,7 @@ signals:
     void changed();
 
 private:
-    void onThumbMoved(int value);
+    void ThumbMoved(int value);
 
     QSlider* slider_;
     int kept_;

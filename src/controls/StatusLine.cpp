@@ -22,7 +22,7 @@ StatusLine::StatusLine(QStatusBar* bar, const QString& caption, const QString& t
     bar->addWidget(line_, 1);
 }
 
-void StatusLine::write(const QString& text) {
+void StatusLine::Write(const QString& text) {
     line_->setText(text);
     emit written(text);
 }

@@ -16,7 +16,7 @@ public:
     StatusLine(QStatusBar* bar, const QString& caption, const QString& tooltip);
 
     // Replaces the status line's whole text.
-    void write(const QString& text);
+    void Write(const QString& text);
     QString text() const;
 
     QLabel* captionPart() const { return caption_; }

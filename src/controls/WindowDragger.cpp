@@ -7,10 +7,10 @@
 namespace lumtrell {
 
 WindowDragger::WindowDragger(QWidget* window) : QObject(window), window_(window) {
-    watch(window);
+    Watch(window);
 }
 
-void WindowDragger::watch(QWidget* widget) { widget->installEventFilter(this); }
+void WindowDragger::Watch(QWidget* widget) { widget->installEventFilter(this); }
 
 bool WindowDragger::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

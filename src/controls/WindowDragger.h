@@ -15,7 +15,7 @@ class WindowDragger : public QObject {
 public:
     explicit WindowDragger(QWidget* window);
 
-    void watch(QWidget* widget);
+    void Watch(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,7 +11,7 @@ public:
     SystemRunClock() { started_.start(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     qint64 elapsedMs() const override { return started_.elapsed(); }
-    WaitResult wait(qint64 milliseconds, WakeUp* wake) override {
+    WaitResult Wait(qint64 milliseconds, WakeUp* wake) override {
         return PumpedWait(milliseconds, wake);
     }
 

@@ -20,7 +20,7 @@ public:
     virtual qint64 elapsedMs() const = 0;
     // A pumped wait (see PumpedWait): events are dispatched meanwhile; `wake` may end it
     // early; Quitting once the program begins to quit.
-    [[nodiscard]] virtual WaitResult wait(qint64 milliseconds, WakeUp* wake = nullptr) = 0;
+    [[nodiscard]] virtual WaitResult Wait(qint64 milliseconds, WakeUp* wake = nullptr) = 0;
 };
 
 // The real clock: the system's time and PumpedWait.

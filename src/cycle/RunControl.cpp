@@ -39,7 +39,7 @@ void RunControl::CountAndStamp() {
     counters_.lastPassText = clock_.now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-void RunControl::SetMode(RunMode mode) {
+void RunControl::setMode(RunMode mode) {
     if (mode_ == mode) return;
     mode_ = mode;
     timer_.setDisabled(mode == RunMode::Idle);
@@ -47,7 +47,7 @@ void RunControl::SetMode(RunMode mode) {
 }
 
 void RunControl::StartRun(RunMode mode) {
-    SetMode(mode);
+    setMode(mode);
     timer_.setPeriod(RunPeriodMs(inputs_.refreshMinutes()));
     CountAndStamp();
     inputs_.writeStatus(StartText(counters_.passCount, counters_.lastPassText));
@@ -57,7 +57,7 @@ void RunControl::StartRun(RunMode mode) {
 
 void RunControl::StopRun() {
     timer_.setPeriod(0);
-    SetMode(RunMode::Idle);
+    setMode(RunMode::Idle);
     inputs_.writeStatus(StopText(counters_.passCount, counters_.lastPassText));
     counters_.passCount = 0;
     startHeld_ = false;
@@ -156,9 +156,9 @@ RunControl::PassEnd RunControl::PassSteps() {
         const QString address = inputs_.address(slot);
         if (address.isEmpty()) continue;
         emit requested(slot, address);
-        inputs_.boxes[slot - 1]->navigate(address);
+        inputs_.boxes[slot - 1]->Navigate(address);
         // Read afresh before every wait.
-        if (clock_.wait(SiteIntervalMs(inputs_.siteIntervalSeconds())) == WaitResult::Quitting)
+        if (clock_.Wait(SiteIntervalMs(inputs_.siteIntervalSeconds())) == WaitResult::Quitting)
             return PassEnd::Quitting;
         if (passStopped_) return PassEnd::Stopped;
     }

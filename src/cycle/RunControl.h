@@ -123,7 +123,7 @@ private:
     enum class PassEnd { Done, Stopped, Quitting };
 
     void CountAndStamp();
-    void SetMode(RunMode mode);
+    void setMode(RunMode mode);
     void RunPasses(Held first);
     PassEnd OnePass();
     PassEnd PassSteps();

@@ -32,7 +32,7 @@ bool RecordLog::Open() {
 
 RecordLog::~RecordLog() = default;
 
-bool RecordLog::write(const QString& line) {
+bool RecordLog::Write(const QString& line) {
     if (failed_) return false;
     if (!logger_ && !Open()) {
         failed_ = true;

@@ -25,7 +25,7 @@ public:
 
     // Appends the line and writes it through to the file. False, then and from then on,
     // when the file cannot be written.
-    bool write(const QString& line);
+    bool Write(const QString& line);
     // False once the file could not be opened or written.
     bool ok() const { return !failed_; }
     QString path() const { return path_; }

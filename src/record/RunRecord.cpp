@@ -23,10 +23,10 @@ RunRecord::~RunRecord() = default;
 
 bool RunRecord::isSaving() const { return log_ && log_->ok(); }
 
-void RunRecord::add(RunEvent event) {
+void RunRecord::Add(RunEvent event) {
     // The file is opened by the first event; one that cannot be opened or written is told
     // once.
-    if (log_ && log_->ok() && !log_->write(LogLine(event)) && !savingFailedSaid_) {
+    if (log_ && log_->ok() && !log_->Write(LogLine(event)) && !savingFailedSaid_) {
         savingFailedSaid_ = true;
         emit savingFailed();
     }

@@ -28,7 +28,7 @@ public:
     explicit RunRecord(const QString& logPath, QObject* parent = nullptr);
     ~RunRecord() override;
 
-    void add(RunEvent event);
+    void Add(RunEvent event);
 
     const std::deque<RunEvent>& events() const { return events_; }
     SiteState siteState(int slot) const { return siteStates_.at(slot - 1); }

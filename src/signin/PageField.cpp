@@ -70,7 +70,7 @@ ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, RunC
     while (!pending->answered) {
         const qint64 left = endMs - clock.elapsedMs();
         if (left <= 0) break;
-        if (clock.wait(left, &pending->wake) == WaitResult::Quitting) {
+        if (clock.Wait(left, &pending->wake) == WaitResult::Quitting) {
             pending->answered = true;  // an answer after quitting is dropped
             return {Outcome::Quitting, {}};
         }
@@ -101,7 +101,7 @@ Outcome AttachPage(BrowserBoxApi& box, const QString& lookupName, PageSnapshot& 
 Outcome WaitPageComplete(BrowserBoxApi& box, int budgetMs, const QString& lookupName,
                          PageSnapshot& documents, RunClock& clock) {
     const Budget budget(clock, budgetMs);
-    const auto pause = [&clock](int ms) { return clock.wait(ms) == WaitResult::Elapsed; };
+    const auto pause = [&clock](int ms) { return clock.Wait(ms) == WaitResult::Elapsed; };
     for (;;) {
         const Outcome attached = AttachPage(box, lookupName, documents, clock);
         if (attached == Outcome::Quitting) return Outcome::Quitting;

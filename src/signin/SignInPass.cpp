@@ -63,7 +63,7 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         SignInReport report = ReportOf(number, parsed, SignInReport::Sent::Sent);
         report.address = target;
         Report(inputs, report);
-        box->navigate(target);
+        box->Navigate(target);
     } else {
         // A page that was not ready leaves the placeholder in the data.
         const QByteArray body =
@@ -72,7 +72,7 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         report.address = parsed.address;
         report.variableMissing = field && !ready;
         Report(inputs, report);
-        box->navigatePost(parsed.address, body, QByteArray(kSignInPostHeader));
+        box->NavigatePost(parsed.address, body, QByteArray(kSignInPostHeader));
     }
     return RuleEnd::Done;
 }
@@ -100,7 +100,7 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
             RuleEnd::Quitting) {
             return WaitResult::Quitting;
         }
-        if (clock.wait(SiteIntervalMs(inputs.siteIntervalSeconds())) == WaitResult::Quitting) {
+        if (clock.Wait(SiteIntervalMs(inputs.siteIntervalSeconds())) == WaitResult::Quitting) {
             return WaitResult::Quitting;
         }
     }

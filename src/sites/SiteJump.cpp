@@ -13,7 +13,7 @@ void JumpToSite(const QLineEdit& address, BrowserBoxApi& box) {
         return;
     }
     // A text of blanks is an address too: the box decides what it names.
-    box.navigate(address.text());
+    box.Navigate(address.text());
 }
 
 }  // namespace lumtrell

@@ -84,7 +84,7 @@ void TrayMode::AutostartClicked(bool wanted) {
     const bool done = wanted ? autostart_->Set(autostartProgram_, autostartDataDir_)
                              : autostart_->Remove();
     if (!done) {
-        status_.write(QStringLiteral("开机自动托盘挂机设置失败：") + autostart_->errorString());
+        status_.Write(QStringLiteral("开机自动托盘挂机设置失败：") + autostart_->errorString());
     }
     ShowAutostartState();
 }

@@ -179,7 +179,7 @@ TEST_F(MainWindowDesktopTest, NoQuestionWhenNothingDiffersFromTheLastLoadOrSave)
 TEST_F(MainWindowDesktopTest, ASaveThatFailsKeepsTheWindowOpen) {
     // A folder where the settings file cannot be: a folder in its place.
     auto window = open();
-    ASSERT_TRUE(QDir().mkpath(window->SettingsFilePath() + QStringLiteral("/x")));
+    ASSERT_TRUE(QDir().mkpath(window->settingsFilePath() + QStringLiteral("/x")));
     window->show();
     kChanges[0].make(*window);
     answer = SaveAnswer::Save;

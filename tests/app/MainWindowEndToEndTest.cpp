@@ -165,7 +165,7 @@ TEST_F(MainWindowEndToEndTest, AJumpLoadsItsAddressInItsOwnBoxOnly) {
             EXPECT_EQ(test::Controls(*window).browserBox(slot)->view(), nullptr) << "slot " << slot << " was touched";
         }
     }
-    EXPECT_FALSE(QFile::exists(window->SettingsFilePath())) << "a jump saves nothing";
+    EXPECT_FALSE(QFile::exists(window->settingsFilePath())) << "a jump saves nothing";
 }
 
 TEST_F(MainWindowEndToEndTest, AJumpWithoutAnAddressShowsTheReminder) {

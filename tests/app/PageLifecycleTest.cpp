@@ -22,7 +22,7 @@ using LoadState = BrowserBoxApi::LoadState;
 // A box out of view (hidden) holding a loaded page of the test site.
 std::unique_ptr<BrowserBox> HiddenBoxOn(const QString& path) {
     auto box = MakeBox();
-    box->navigate(SharedSite().address(path));
+    box->Navigate(SharedSite().address(path));
     EXPECT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->loadState(), LoadState::Loaded);
     box->hide();
@@ -32,10 +32,10 @@ std::unique_ptr<BrowserBox> HiddenBoxOn(const QString& path) {
 
 void SetState(BrowserBox& box, PageState state) {
     if (state == PageState::Frozen) {
-        ASSERT_TRUE(box.freezePage());
+        ASSERT_TRUE(box.FreezePage());
     }
     if (state == PageState::Discarded) {
-        ASSERT_TRUE(box.discardPage());
+        ASSERT_TRUE(box.DiscardPage());
     }
     ASSERT_EQ(box.pageState(), state);
 }
@@ -48,14 +48,14 @@ TEST(PageLifecycleBox, FrozenPageRunsNoTimerUntilItIsWoken) {
     const int before = TicksNow();
     ASSERT_TRUE(WaitUntil([&] { return TicksNow() >= before + 2; }, 10000));
 
-    ASSERT_TRUE(box->freezePage());
+    ASSERT_TRUE(box->FreezePage());
     EXPECT_EQ(box->pageState(), PageState::Frozen);
     Pump(500);  // a request sent just before the freeze may still arrive
     const int frozenAt = TicksNow();
     Pump(3000);
     EXPECT_EQ(TicksNow(), frozenAt) << "a frozen page's timer made requests";
 
-    box->wakePage();
+    box->WakePage();
     EXPECT_EQ(box->pageState(), PageState::Active);
     EXPECT_TRUE(WaitUntil([&] { return TicksNow() >= frozenAt + 2; }, 10000));
     // The page went on where it was: not loaded again.
@@ -66,7 +66,7 @@ TEST(PageLifecycleBox, FrozenPageRunsNoTimerUntilItIsWoken) {
 TEST(PageLifecycleBox, DiscardedPageStopsAndLoadsItsAddressAgainWhenWoken) {
     SharedSite().clear();
     auto box = HiddenBoxOn(QStringLiteral("/ticker?discard"));
-    ASSERT_TRUE(box->discardPage());
+    ASSERT_TRUE(box->DiscardPage());
     EXPECT_EQ(box->pageState(), PageState::Discarded);
     EXPECT_EQ(box->view(), nullptr) << "the page and its renderer are let go";
     Pump(500);
@@ -77,7 +77,7 @@ TEST(PageLifecycleBox, DiscardedPageStopsAndLoadsItsAddressAgainWhenWoken) {
 
     // Shown again: the address is loaded again, once, and the page runs.
     box->show();
-    box->wakePage();
+    box->WakePage();
     EXPECT_EQ(box->pageState(), PageState::Active);
     ASSERT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->loadState(), LoadState::Loaded);
@@ -91,7 +91,7 @@ TEST(PageLifecycleBox, DiscardedPageStopsAndLoadsItsAddressAgainWhenWoken) {
 // blank document the engine shows while that load is under way.
 TEST(PageLifecycleBox, ScriptOnADiscardedPageReadsThePageLoadedAgain) {
     auto box = HiddenBoxOn(QStringLiteral("/echo?script"));
-    ASSERT_TRUE(box->discardPage());
+    ASSERT_TRUE(box->DiscardPage());
 
     bool answered = false;
     QVariant answer;
@@ -111,19 +111,19 @@ TEST(PageLifecycleBox, ScriptOnADiscardedPageReadsThePageLoadedAgain) {
 
 TEST(PageLifecycleBox, RefusesWhileThePageIsVisibleOrLoading) {
     auto box = MakeBox();
-    EXPECT_FALSE(box->freezePage()) << "no page yet";
-    EXPECT_FALSE(box->discardPage());
-    box->navigate(SharedSite().address(QStringLiteral("/echo?visible")));
+    EXPECT_FALSE(box->FreezePage()) << "no page yet";
+    EXPECT_FALSE(box->DiscardPage());
+    box->Navigate(SharedSite().address(QStringLiteral("/echo?visible")));
     ASSERT_TRUE(WaitForLoad(*box));
-    EXPECT_FALSE(box->freezePage()) << "the page is in view";
-    EXPECT_FALSE(box->discardPage());
+    EXPECT_FALSE(box->FreezePage()) << "the page is in view";
+    EXPECT_FALSE(box->DiscardPage());
     EXPECT_EQ(box->pageState(), PageState::Active);
 
     box->hide();
-    box->navigate(SharedSite().address(QStringLiteral("/never")));
+    box->Navigate(SharedSite().address(QStringLiteral("/never")));
     Pump(200);
-    EXPECT_FALSE(box->freezePage()) << "a navigation is under way";
-    EXPECT_FALSE(box->discardPage());
+    EXPECT_FALSE(box->FreezePage()) << "a navigation is under way";
+    EXPECT_FALSE(box->DiscardPage());
     EXPECT_EQ(box->pageState(), PageState::Active);
     EXPECT_EQ(box->loadState(), LoadState::Loading);
 }
@@ -136,7 +136,7 @@ TEST_P(PageLifecycleStates, NavigationMakesExactlyTheOneRequestOfAnActivePage) {
     SetState(*box, GetParam());
     SharedSite().clear();
 
-    box->navigate(SharedSite().address(QStringLiteral("/echo?state")));
+    box->Navigate(SharedSite().address(QStringLiteral("/echo?state")));
     EXPECT_EQ(box->pageState(), PageState::Active);
     ASSERT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->loadState(), LoadState::Loaded);
@@ -149,7 +149,7 @@ TEST_P(PageLifecycleStates, NavigationMakesExactlyTheOneRequestOfAnActivePage) {
     // A post as well.
     SetState(*box, GetParam());
     SharedSite().clear();
-    box->navigatePost(SharedSite().address(QStringLiteral("/post")), "a=1",
+    box->NavigatePost(SharedSite().address(QStringLiteral("/post")), "a=1",
                       "Content-Type: application/x-www-form-urlencoded");
     ASSERT_TRUE(WaitForLoad(*box));
     Pump(300);

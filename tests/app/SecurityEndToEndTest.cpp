@@ -25,7 +25,7 @@ using test::Octal;
 
 TEST(PageScriptsOutOfReach, APageThatReplacesTheLookupFunctionsDoesNotFoolTheLookup) {
     auto box = test::MakeBox();
-    box->navigate(SharedSite().address(QStringLiteral("/hostile")));
+    box->Navigate(SharedSite().address(QStringLiteral("/hostile")));
     ASSERT_TRUE(test::WaitForLoad(*box));
     // The page's replacements are in force in its own world: they answer "forged" there.
     ASSERT_TRUE(WaitUntil([&] { return box->page()->title() == QStringLiteral("hostile forged"); }))
@@ -58,7 +58,7 @@ TEST_P(BrowserDataFolder, IsReadableByTheUserAloneOnceTheEngineHasWrittenToIt) {
     {
         BrowserProfile profile(dataDir);
         auto box = test::MakeBox(profile);
-        box->navigate(SharedSite().address(QStringLiteral("/login?user=alice")));
+        box->Navigate(SharedSite().address(QStringLiteral("/login?user=alice")));
         ASSERT_TRUE(test::WaitForLoad(*box));
         EXPECT_EQ(box->loadState(), BrowserBoxApi::LoadState::Loaded);
         box.reset();

@@ -20,7 +20,7 @@ namespace {
 
 using Claim = SingleInstance::Claim;
 
-// claim() of a later start on `dir`, run on a thread while the test's event loop runs; its
+// TryClaim() of a later start on `dir`, run on a thread while the test's event loop runs; its
 // outcome and how long it took.
 struct LaterStart {
     Claim claim = Claim::Failed;
@@ -35,7 +35,7 @@ LaterStart ClaimFromAnotherThread(const QString& dir, int timeoutMs = 2000,
         clock.start();
         SingleInstance later(dir);
         LaterStart start;
-        start.claim = later.claim(timeoutMs);
+        start.claim = later.TryClaim(timeoutMs);
         start.tookMs = clock.elapsed();
         start.problem = later.problem();
         return start;
@@ -74,15 +74,15 @@ TEST(SingleInstanceTest, ServerNamesFollowTheFolderNotItsSpelling) {
     EXPECT_LE(name.size(), 48);
     EXPECT_FALSE(name.contains('/'));
     SingleInstance instance(deep);
-    ASSERT_EQ(instance.claim(), Claim::Taken);
-    EXPECT_TRUE(instance.listen()) << instance.problem().toStdString();
+    ASSERT_EQ(instance.TryClaim(), Claim::Taken);
+    EXPECT_TRUE(instance.Listen()) << instance.problem().toStdString();
 }
 
 TEST(SingleInstanceTest, ALaterStartIsAnsweredAndTheWindowAskedFor) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
-    ASSERT_EQ(first.claim(), Claim::Taken);
-    ASSERT_TRUE(first.listen()) << first.problem().toStdString();
+    ASSERT_EQ(first.TryClaim(), Claim::Taken);
+    ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
     QSignalSpy shown(&first, &SingleInstance::showRequested);
 
     for (int start = 1; start <= 3; ++start) {
@@ -103,7 +103,7 @@ TEST(SingleInstanceTest, ALaterStartIsAnsweredAndTheWindowAskedFor) {
 TEST(SingleInstanceTest, AHolderThatDoesNotAnswerKeepsTheFolder) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
-    ASSERT_EQ(first.claim(), Claim::Taken);  // and no listen()
+    ASSERT_EQ(first.TryClaim(), Claim::Taken);  // and no listen()
 
     const LaterStart later = ClaimFromAnotherThread(dir.path(), 500);
     EXPECT_EQ(later.claim, Claim::NoAnswer);
@@ -124,7 +124,7 @@ TEST(SingleInstanceTest, AHolderThatDoesNotAnswerKeepsTheFolder) {
 TEST(SingleInstanceTest, AFolderFreedDuringTheWaitIsTakenOver) {
     QTemporaryDir dir;
     auto first = std::make_unique<SingleInstance>(dir.path());
-    ASSERT_EQ(first->claim(), Claim::Taken);
+    ASSERT_EQ(first->TryClaim(), Claim::Taken);
     const LaterStart later = ClaimFromAnotherThread(dir.path(), 2000, [&first] {
         QTest::qWait(300);
         first.reset();
@@ -163,9 +163,9 @@ TEST(SingleInstanceTest, WhatADeadProgramLeftDoesNotBlock) {
         QElapsedTimer clock;
         clock.start();
         SingleInstance next(dir.path());
-        EXPECT_EQ(next.claim(), Claim::Taken) << next.problem().toStdString();
+        EXPECT_EQ(next.TryClaim(), Claim::Taken) << next.problem().toStdString();
         EXPECT_LT(clock.elapsed(), 500) << "waited for the dead program to answer";
-        EXPECT_TRUE(next.listen()) << next.problem().toStdString();
+        EXPECT_TRUE(next.Listen()) << next.problem().toStdString();
         EXPECT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown);
     }
 }
@@ -173,7 +173,7 @@ TEST(SingleInstanceTest, WhatADeadProgramLeftDoesNotBlock) {
 TEST(SingleInstanceTest, AFolderThatTakesNoLockFileIsReported) {
     QTemporaryDir dir;
     SingleInstance missing(dir.filePath("no/such/folder"));
-    EXPECT_EQ(missing.claim(), Claim::Failed);
+    EXPECT_EQ(missing.TryClaim(), Claim::Failed);
     EXPECT_FALSE(missing.problem().isEmpty());
 }
 

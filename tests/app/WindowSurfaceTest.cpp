@@ -52,7 +52,7 @@ TEST(WindowSurface, OnlyAPreparedWindowKeepsItsNativeWindow) {
         if (prepared) PrepareWindowForEngineSurfaces(window);
         window.show();
         const WId before = ShownWindowId(window);
-        box->navigate(SharedSite().address(QStringLiteral("/echo?surface")));
+        box->Navigate(SharedSite().address(QStringLiteral("/echo?surface")));
         ASSERT_TRUE(WaitForLoad(*box));
         Pump(500);
         EXPECT_EQ(window.winId() == before, prepared);

@@ -30,9 +30,9 @@ TEST(BrowserBoxEmpty, MakesNoViewAndStartsNoEngineUntilItsFirstNavigation) {
     auto box = MakeBox(profile);
 
     // Blanks name nothing: still nothing is made.
-    box->navigate(QString());
-    box->navigate(QStringLiteral("   "));
-    box->navigatePost(QStringLiteral(" "), "a=1", kFormHeader);
+    box->Navigate(QString());
+    box->Navigate(QStringLiteral("   "));
+    box->NavigatePost(QStringLiteral(" "), "a=1", kFormHeader);
     box->setSilent(true);
     Pump(50);
     EXPECT_EQ(box->view(), nullptr);
@@ -54,7 +54,7 @@ TEST(BrowserBoxEmpty, MakesNoViewAndStartsNoEngineUntilItsFirstNavigation) {
     EXPECT_FALSE(result.isValid());
 
     // The first real address starts the engine and the page, keeping the silent setting.
-    box->navigate(SharedSite().address(QStringLiteral("/")));
+    box->Navigate(SharedSite().address(QStringLiteral("/")));
     ASSERT_NE(box->view(), nullptr);
     EXPECT_TRUE(profile.isStarted());
     EXPECT_TRUE(box->page()->isSilent());
@@ -73,9 +73,9 @@ TEST(BrowserBoxNavigate, WritingTheSameAddressTwiceMakesTwoRequests) {
     const QString address = site.address(QStringLiteral("/echo?twice"));
 
     site.clear();
-    box->navigate(address);
+    box->Navigate(address);
     ASSERT_TRUE(WaitForLoad(*box));
-    box->navigate(address);
+    box->Navigate(address);
     EXPECT_EQ(box->loadState(), LoadState::Loading);
     ASSERT_TRUE(WaitForLoad(*box));
 
@@ -92,7 +92,7 @@ TEST(BrowserBoxNavigate, AddressWithoutSchemeIsLoadedOverHttp) {
     TestSite& site = SharedSite();
     auto box = MakeBox();
     site.clear();
-    box->navigate(QStringLiteral("127.0.0.1:%1/echo?typed").arg(site.port()));
+    box->Navigate(QStringLiteral("127.0.0.1:%1/echo?typed").arg(site.port()));
     ASSERT_TRUE(site.waitForPath("/echo"));
     ASSERT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->currentUrl(), site.url(QStringLiteral("/echo?typed")));
@@ -101,14 +101,14 @@ TEST(BrowserBoxNavigate, AddressWithoutSchemeIsLoadedOverHttp) {
 TEST(BrowserBoxNavigate, BlankAddressStartsNoLoadAndKeepsThePage) {
     TestSite& site = SharedSite();
     auto box = MakeBox();
-    box->navigate(site.address(QStringLiteral("/echo?kept")));
+    box->Navigate(site.address(QStringLiteral("/echo?kept")));
     ASSERT_TRUE(WaitForLoad(*box));
     const QUrl shown = box->currentUrl();
 
     site.clear();
     for (const QString& blank : {QString(), QStringLiteral("   "), QStringLiteral("\t")}) {
-        box->navigate(blank);
-        box->navigatePost(blank, "a=1", kFormHeader);
+        box->Navigate(blank);
+        box->NavigatePost(blank, "a=1", kFormHeader);
         EXPECT_EQ(box->loadState(), LoadState::Loaded);
     }
     Pump(500);
@@ -124,14 +124,14 @@ TEST(BrowserBoxNavigate, PageThatNeverFinishesStaysLoading) {
     TestSite& site = SharedSite();
     auto box = MakeBox();
     site.clear();
-    box->navigate(site.address(QStringLiteral("/never")));
+    box->Navigate(site.address(QStringLiteral("/never")));
     ASSERT_TRUE(site.waitForPath("/never"));
     Pump(1500);
     EXPECT_EQ(box->loadState(), LoadState::Loading);
     EXPECT_FALSE(box->hasLoadedPage());
 
     // A new address replaces it and completes.
-    box->navigate(site.address(QStringLiteral("/echo?after-never")));
+    box->Navigate(site.address(QStringLiteral("/echo?after-never")));
     ASSERT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->loadState(), LoadState::Loaded);
     EXPECT_EQ(box->currentUrl(), site.url(QStringLiteral("/echo?after-never")));
@@ -145,7 +145,7 @@ TEST(BrowserBoxNavigate, UnreachableAddressEndsFailed) {
     closed.stop();
 
     auto box = MakeBox();
-    box->navigate(address);
+    box->Navigate(address);
     ASSERT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->loadState(), LoadState::Failed);
     EXPECT_FALSE(box->hasLoadedPage());
@@ -163,7 +163,7 @@ TEST_P(BrowserBoxPost, SendsExactlyTheBodyBytesAndTheOneHeader) {
     auto box = MakeBox();
     site.clear();
     const QByteArray body = GetParam().body;
-    box->navigatePost(site.address(QStringLiteral("/post")), body, kFormHeader);
+    box->NavigatePost(site.address(QStringLiteral("/post")), body, kFormHeader);
 
     const auto request =
         site.waitForRequest([](const RecordedRequest& r) { return r.path == "/post"; });
@@ -193,7 +193,7 @@ TEST(BrowserBoxPost, HeaderTextIsSentAsGiven) {
     TestSite& site = SharedSite();
     auto box = MakeBox();
     site.clear();
-    box->navigatePost(site.address(QStringLiteral("/post")), "x=1",
+    box->NavigatePost(site.address(QStringLiteral("/post")), "x=1",
                       "X-Lumtrell-Test: one two;three");
     const auto request = site.waitForPath("/post");
     ASSERT_TRUE(request);
@@ -204,11 +204,11 @@ TEST(BrowserBoxPost, HeaderTextIsSentAsGiven) {
 TEST(BrowserBoxCookies, RequestsCarryTheCookiesTheBoxReceived) {
     TestSite& site = SharedSite();
     auto box = MakeBox();
-    box->navigate(site.address(QStringLiteral("/login?user=carol")));
+    box->Navigate(site.address(QStringLiteral("/login?user=carol")));
     ASSERT_TRUE(WaitForLoad(*box));
 
     site.clear();
-    box->navigate(site.address(QStringLiteral("/whoami")));
+    box->Navigate(site.address(QStringLiteral("/whoami")));
     const auto visit = site.waitForPath("/whoami");
     ASSERT_TRUE(visit);
     EXPECT_EQ(visit->cookie("remember"), "carol");
@@ -216,7 +216,7 @@ TEST(BrowserBoxCookies, RequestsCarryTheCookiesTheBoxReceived) {
     ASSERT_TRUE(WaitForLoad(*box));
 
     // A post (a sign-in) is made with the same login.
-    box->navigatePost(site.address(QStringLiteral("/post")), "a=1", kFormHeader);
+    box->NavigatePost(site.address(QStringLiteral("/post")), "a=1", kFormHeader);
     const auto post = site.waitForPath("/post");
     ASSERT_TRUE(post);
     EXPECT_EQ(post->cookie("remember"), "carol");
@@ -226,7 +226,7 @@ TEST(BrowserBoxCookies, RequestsCarryTheCookiesTheBoxReceived) {
     // The eight boxes share one profile: another box is logged in as well.
     auto other = MakeBox();
     site.clear();
-    other->navigate(site.address(QStringLiteral("/whoami")));
+    other->Navigate(site.address(QStringLiteral("/whoami")));
     const auto otherVisit = site.waitForPath("/whoami");
     ASSERT_TRUE(otherVisit);
     EXPECT_EQ(otherVisit->cookie("remember"), "carol");
@@ -237,14 +237,14 @@ TEST(BrowserBoxScript, RunsInAWorldOfItsOwnOnTheShownPage) {
     TestSite& site = SharedSite();
     auto box = MakeBox();
     site.clear();
-    box->navigate(site.address(QStringLiteral("/form")));
+    box->Navigate(site.address(QStringLiteral("/form")));
     const auto visit = site.waitForPath("/form");
     ASSERT_TRUE(visit);
     ASSERT_TRUE(WaitForLoad(*box));
     // The session cookie came with this answer, or was already there.
     QByteArray sid = visit->cookie("sid");
     if (sid.isEmpty()) {
-        box->navigate(site.address(QStringLiteral("/form")));
+        box->Navigate(site.address(QStringLiteral("/form")));
         ASSERT_TRUE(WaitForLoad(*box));
         const auto again = site.requestsTo("/form");
         ASSERT_FALSE(again.empty());
@@ -264,7 +264,7 @@ TEST(BrowserBoxScript, RunsInAWorldOfItsOwnOnTheShownPage) {
 
     // The page's own variables are out of reach; plain objects come back as maps.
     box->setSilent(true);
-    box->navigate(site.address(QStringLiteral("/dialog?kind=confirm")));
+    box->Navigate(site.address(QStringLiteral("/dialog?kind=confirm")));
     ASSERT_TRUE(site.waitForPath("/dialog-done"));
     ASSERT_TRUE(WaitForLoad(*box));
     answered = false;
@@ -282,7 +282,7 @@ TEST(BrowserBoxScript, RunsInAWorldOfItsOwnOnTheShownPage) {
 TEST(BrowserBoxScript, GoneBoxNeverCallsBack) {
     TestSite& site = SharedSite();
     auto box = MakeBox();
-    box->navigate(site.address(QStringLiteral("/buttons")));
+    box->Navigate(site.address(QStringLiteral("/buttons")));
     ASSERT_TRUE(WaitForLoad(*box));
 
     auto called = std::make_shared<bool>(false);
@@ -307,7 +307,7 @@ TEST_P(BrowserBoxSilent, ShowsNoDialogAndAnswersAsDismissed) {
     box->setSilent(true);
     box->setBoxDisabled(true);
     site.clear();
-    box->navigate(site.address(QStringLiteral("/dialog?kind=%1").arg(GetParam().kind)));
+    box->Navigate(site.address(QStringLiteral("/dialog?kind=%1").arg(GetParam().kind)));
     const auto done = site.waitForPath("/dialog-done");
     ASSERT_TRUE(done);
     EXPECT_EQ(done->queryValue("answer"), GetParam().dismissedAnswer);
@@ -332,7 +332,7 @@ TEST(BrowserBoxSilent, AlertPageRaisesNoDialog) {
     auto box = MakeBox();
     box->setSilent(true);
     site.clear();
-    box->navigate(site.address(QStringLiteral("/alert")));
+    box->Navigate(site.address(QStringLiteral("/alert")));
     ASSERT_TRUE(site.waitForPath("/dialog-done"));
     Pump(200);
     EXPECT_TRUE(watcher.seen.isEmpty());
@@ -346,7 +346,7 @@ TEST(BrowserBoxNotSilent, ShowsTheScriptDialogAndWaitsForTheUser) {
     box->setSilent(true);
     box->setSilent(false);
     site.clear();
-    box->navigate(site.address(QStringLiteral("/alert")));
+    box->Navigate(site.address(QStringLiteral("/alert")));
     const auto done = site.waitForPath("/dialog-done");
     ASSERT_TRUE(done);
     ASSERT_EQ(watcher.seen.size(), 1) << watcher.seen.join(u'\n').toStdString();
@@ -359,7 +359,7 @@ TEST(BrowserBoxSilent, CancelsAnAuthenticationRequest) {
     auto box = MakeBox();
     box->setSilent(true);
     site.clear();
-    box->navigate(site.address(QStringLiteral("/basic")));
+    box->Navigate(site.address(QStringLiteral("/basic")));
     ASSERT_TRUE(WaitForLoad(*box));
     Pump(300);
     EXPECT_TRUE(watcher.seen.isEmpty());
@@ -384,7 +384,7 @@ TEST(BrowserBoxNotSilent, AsksForUserNameAndPassword) {
     };
     auto box = MakeBox();
     site.clear();
-    box->navigate(site.address(QStringLiteral("/basic?asked")));
+    box->Navigate(site.address(QStringLiteral("/basic?asked")));
     const QByteArray expected =
         "Basic " +
         QByteArray(QByteArray(TestSite::kBasicUser) + ':' + TestSite::kBasicPassword).toBase64();
@@ -410,7 +410,7 @@ TEST(BrowserBoxDownloads, AreRefused) {
         auto box = MakeBox();
         box->setSilent(silent);
         states.clear();
-        box->navigate(site.address(QStringLiteral("/download")));
+        box->Navigate(site.address(QStringLiteral("/download")));
         ASSERT_TRUE(WaitUntil([&] { return !states.isEmpty(); }));
         Pump(300);
         EXPECT_EQ(states, QList{QWebEngineDownloadRequest::DownloadCancelled});
@@ -440,7 +440,7 @@ TEST(BrowserBoxCertificates, AreRefusedWithoutAsking) {
     for (bool silent : {false, true}) {
         auto box = MakeBox();
         box->setSilent(silent);
-        box->navigate(secure.address(QStringLiteral("/echo?secure")));
+        box->Navigate(secure.address(QStringLiteral("/echo?secure")));
         ASSERT_TRUE(WaitForLoad(*box));
         EXPECT_EQ(box->loadState(), LoadState::Failed);
         Pump(300);
@@ -454,8 +454,8 @@ TEST(BrowserProfileClose, ReleasesEveryPageFirstAndLoadsNothingAfter) {
     auto profile = std::make_unique<BrowserProfile>(NewDataDir());
     auto first = MakeBox(*profile);
     auto second = MakeBox(*profile);
-    first->navigate(site.address(QStringLiteral("/echo?one")));
-    second->navigate(site.address(QStringLiteral("/echo?two")));
+    first->Navigate(site.address(QStringLiteral("/echo?one")));
+    second->Navigate(site.address(QStringLiteral("/echo?two")));
     ASSERT_TRUE(WaitForLoad(*first));
     ASSERT_TRUE(WaitForLoad(*second));
 
@@ -466,14 +466,14 @@ TEST(BrowserProfileClose, ReleasesEveryPageFirstAndLoadsNothingAfter) {
     EXPECT_EQ(profile->engineProfile(), nullptr);
 
     site.clear();
-    first->navigate(site.address(QStringLiteral("/echo?after-close")));
+    first->Navigate(site.address(QStringLiteral("/echo?after-close")));
     Pump(300);
     EXPECT_EQ(first->view(), nullptr);
     EXPECT_TRUE(site.requests().empty());
 
     // The boxes may outlive the profile object itself.
     profile.reset();
-    first->navigate(site.address(QStringLiteral("/echo?after-delete")));
+    first->Navigate(site.address(QStringLiteral("/echo?after-delete")));
     EXPECT_EQ(first->view(), nullptr);
 }
 
@@ -495,13 +495,13 @@ TEST(BrowserBoxLeavePage, NotSilentBoxAsksTheUserSilentBoxLeaves) {
     TestSite& site = SharedSite();
     DialogWatcher watcher;
     auto box = MakeBox();
-    box->navigate(site.address(QStringLiteral("/leave")));
+    box->Navigate(site.address(QStringLiteral("/leave")));
     ASSERT_TRUE(WaitForLoad(*box));
     ClickInto(*box);
 
     // Asked, the user stays (the watcher rejects the question): the page is kept.
     site.clear();
-    box->navigate(site.address(QStringLiteral("/echo?stayed")));
+    box->Navigate(site.address(QStringLiteral("/echo?stayed")));
     ASSERT_TRUE(WaitUntil([&] { return !watcher.seen.isEmpty(); }, 5000));
     Pump(500);
     EXPECT_TRUE(site.requestsTo("/echo").empty());
@@ -511,7 +511,7 @@ TEST(BrowserBoxLeavePage, NotSilentBoxAsksTheUserSilentBoxLeaves) {
     watcher.seen.clear();
     box->setSilent(true);
     box->setBoxDisabled(true);
-    box->navigate(site.address(QStringLiteral("/echo?left")));
+    box->Navigate(site.address(QStringLiteral("/echo?left")));
     ASSERT_TRUE(site.waitForPath("/echo"));
     ASSERT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->currentUrl(), site.url(QStringLiteral("/echo?left")));

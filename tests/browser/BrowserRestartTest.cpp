@@ -22,7 +22,7 @@ TEST(BrowserRestartChild, Step) {
     const QString site = QString::fromUtf8(qgetenv(kSiteVariable));
     auto profile = std::make_unique<BrowserProfile>(QString::fromUtf8(qgetenv(kDataVariable)));
     auto box = MakeBox(*profile);
-    box->navigate(
+    box->Navigate(
         site + (step == "login" ? QStringLiteral("/login?user=alice") : QStringLiteral("/whoami")));
     ASSERT_TRUE(WaitForLoad(*box));
     EXPECT_EQ(box->loadState(), BrowserBoxApi::LoadState::Loaded);

@@ -324,7 +324,7 @@ TEST(IniDocumentWrite, FollowsTheWindowsProfileWriter) {
             if (op.kind == Operation::Set) {
                 doc.setValue(op.section, op.key, op.value);
             } else {
-                doc.removeSection(op.section);
+                doc.RemoveSection(op.section);
             }
         }
         EXPECT_EQ(doc.toBytes(), c.expected) << c.name;
@@ -341,7 +341,7 @@ TEST(IniDocumentWrite, WrittenValuesReadBackAndKeepTheIndexRight) {
     EXPECT_EQ(doc.value("S", "c"), "3");
     EXPECT_EQ(doc.value("T", "x"), "1");
 
-    EXPECT_TRUE(doc.removeSection("S"));
+    EXPECT_TRUE(doc.RemoveSection("S"));
     EXPECT_FALSE(doc.hasSection("S"));
     EXPECT_EQ(doc.value("S", "a"), "");
     doc.setValue("T", "y", "2");
@@ -351,10 +351,10 @@ TEST(IniDocumentWrite, WrittenValuesReadBackAndKeepTheIndexRight) {
 TEST(IniDocumentWrite, SecondDuplicateSectionTakesOverAfterDelete) {
     IniDocument doc = IniDocument::fromBytes("[S]\r\nk=first\r\n[T]\r\n[S]\r\nk=second\r\n");
     EXPECT_EQ(doc.value("S", "k"), "first");
-    EXPECT_TRUE(doc.removeSection("S"));
+    EXPECT_TRUE(doc.RemoveSection("S"));
     EXPECT_EQ(doc.value("S", "k"), "second");
-    EXPECT_TRUE(doc.removeSection("S"));
-    EXPECT_FALSE(doc.removeSection("S"));
+    EXPECT_TRUE(doc.RemoveSection("S"));
+    EXPECT_FALSE(doc.RemoveSection("S"));
     EXPECT_EQ(doc.toBytes(), "[T]\r\n");
 }
 
@@ -370,7 +370,7 @@ TEST(IniDocumentWrite, GbFileNeverComesToStartLikeUtf8) {
     const QByteArray file = "[S]\r\n\xEF\xBB\xBF[\xB0\xA1\r\nk=v\r\n[T]\r\nx=1\r\n";
     IniDocument doc = IniDocument::fromBytes(file);
     ASSERT_EQ(doc.encoding(), IniDocument::Encoding::Gb18030);
-    EXPECT_TRUE(doc.removeSection("S"));
+    EXPECT_TRUE(doc.RemoveSection("S"));
     const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
     EXPECT_EQ(reread.encoding(), IniDocument::Encoding::Gb18030);
     EXPECT_EQ(reread.value("T", "x"), "1");
@@ -432,7 +432,7 @@ TEST(IniDocumentWrite, Utf8FileNeverComesToStartWithAMark) {
         "[S]\r\n\xEF\xBB\xBF[X]\r\n[T]\r\nx=" + QStringLiteral("值").toUtf8() + "\r\n";
     IniDocument doc = IniDocument::fromBytes(file);
     ASSERT_EQ(doc.encoding(), IniDocument::Encoding::Utf8);
-    EXPECT_TRUE(doc.removeSection("S"));
+    EXPECT_TRUE(doc.RemoveSection("S"));
     const IniDocument reread = IniDocument::fromBytes(doc.toBytes());
     EXPECT_EQ(reread.encoding(), IniDocument::Encoding::Utf8);
     EXPECT_FALSE(reread.hasSection("X"));

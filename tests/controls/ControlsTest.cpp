@@ -129,8 +129,8 @@ TEST(StatusLineTest, WriteReplacesTheWholeLineAndLeavesTheCaption) {
     StatusLine line(&bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
     QSignalSpy written(&line, &StatusLine::written);
     EXPECT_TRUE(line.text().isEmpty());
-    line.write(QStringLiteral("first"));
-    line.write(QStringLiteral("second"));
+    line.Write(QStringLiteral("first"));
+    line.Write(QStringLiteral("second"));
     EXPECT_EQ(line.text(), QStringLiteral("second"));
     EXPECT_EQ(written.count(), 2);
     EXPECT_EQ(line.captionPart()->text(), QStringLiteral("运行状态："));

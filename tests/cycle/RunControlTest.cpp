@@ -29,9 +29,9 @@ struct LoggingBox : test::FakeBrowserBox {
     std::vector<Entry>* log = nullptr;
     const VirtualClock* clock = nullptr;
     int slot = 0;
-    void navigate(const QString& address) override {
+    void Navigate(const QString& address) override {
         log->push_back({slot, address, clock->elapsedMs()});
-        FakeBrowserBox::navigate(address);
+        FakeBrowserBox::Navigate(address);
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(RunControlTest, EachSiteLoadOfAPassIsAnnouncedRightBeforeItIsMade) {
     int signInRequestsHeard = -1;
     run->setSignInPass([&] {
         const size_t before = heard.size();
-        boxes[0].navigate(QStringLiteral("http://sign.example/"));
+        boxes[0].Navigate(QStringLiteral("http://sign.example/"));
         signInRequestsHeard = int(heard.size() - before);
         return WaitResult::Elapsed;
     });

@@ -53,7 +53,7 @@ struct Gathering : ::testing::Test {
         fakes[slot - 1].scriptAnswer = [facts](const QString&) { return facts; };
         const QString address = QStringLiteral("http://forum.test/page?sid=1");
         gatherer->SiteRequested(slot, address);
-        fakes[slot - 1].navigate(address);
+        fakes[slot - 1].Navigate(address);
         gatherer->LoadEnded(slot, Loaded(address, status));
         QCoreApplication::processEvents();
     }
@@ -103,7 +103,7 @@ TEST_F(Gathering, OnlyRequestsOfTheRunAreRecordedAndACutLoadIsUnfinished) {
     gatherer->LoadEnded(2, Loaded(QStringLiteral("http://user.test/")));  // the user browsing
     EXPECT_TRUE(record.events().empty());
     gatherer->SiteRequested(2, QStringLiteral("http://forum.test/a"));
-    (void)clock.wait(700);
+    (void)clock.Wait(700);
     gatherer->SiteRequested(2, QStringLiteral("http://forum.test/b"));
     ASSERT_EQ(record.events().size(), 1u);
     EXPECT_EQ(last().result, EventResult::Unfinished);
@@ -135,7 +135,7 @@ TEST_F(Gathering, ThePassesOfTheRunAreFollowedAndStampedByItsClock) {
     inputs.boxes = raw;
     RunTimer timer;
     RunControl run(inputs, timer, clock);
-    gatherer->follow(run);
+    gatherer->Follow(run);
     // Each load ends 1.2 s after it was asked for, within the site interval.
     QObject::connect(&run, &RunControl::requested, [&](int slot, const QString& address) {
         clock.after(1200, [&, slot, address] { gatherer->LoadEnded(slot, Loaded(address)); });
@@ -157,7 +157,7 @@ TEST_F(Gathering, ThePassesOfTheRunAreFollowedAndStampedByItsClock) {
     EXPECT_EQ(fifth.slot, 5);
     EXPECT_EQ(fifth.time, start.addMSecs(3000 + 1200));
 
-    fakes[1].navigate(QStringLiteral("http://forum.test/by-hand"));
+    fakes[1].Navigate(QStringLiteral("http://forum.test/by-hand"));
     gatherer->LoadEnded(2, Loaded(QStringLiteral("http://forum.test/by-hand")));
     QCoreApplication::processEvents();
     EXPECT_EQ(record.events().size(), 2u) << "a load made by hand is not recorded";
@@ -174,7 +174,7 @@ TEST_F(Gathering, RulesTellWhatWasSentAndWhatCameBackWithoutTheirData) {
     fakes[2].scriptAnswer = [](const QString&) {
         return Facts(false, QStringLiteral("您今天已经签到过了"));
     };
-    fakes[2].navigatePost(sent.address, "pw=hunter2", "X: y");
+    fakes[2].NavigatePost(sent.address, "pw=hunter2", "X: y");
     gatherer->LoadEnded(3, Loaded(sent.address));
     QCoreApplication::processEvents();
     ASSERT_EQ(record.events().size(), 1u);
@@ -252,7 +252,7 @@ bool SameIcon(const QVariant& icon, SiteState state) {
 // The 运行记录 table: a row per event, newest last; its texts, tooltip, background and mark.
 TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
     RunRecord record{QString()};
-    record.add(EventAt(0, EventResult::Loaded));  // before the tab: shown too
+    record.Add(EventAt(0, EventResult::Loaded));  // before the tab: shown too
     RecordTab tab(record);
     auto* view = tab.findChild<QTableView*>(QStringLiteral("运行记录表"));
     ASSERT_NE(view, nullptr);
@@ -268,9 +268,9 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
     rule.method = QStringLiteral("P");
     rule.ruleSite = 3;
     rule.answer = QStringLiteral("请先登录");
-    record.add(failed);
-    record.add(rule);
-    record.add(EventAt(3, EventResult::Unfinished));
+    record.Add(failed);
+    record.Add(rule);
+    record.Add(EventAt(3, EventResult::Unfinished));
 
     ASSERT_EQ(model.rowCount(), 4);
     ASSERT_EQ(model.columnCount(), 4);
@@ -323,7 +323,7 @@ TEST(RecordTableTest, AtTheCapTheOldestRowGivesWayToTheNewest) {
     RunRecord record{QString()};
     RecordModel model(record);
     for (int second = 0; second < int(RunRecord::kMaxEvents); ++second)
-        record.add(EventAt(second, EventResult::Loaded));
+        record.Add(EventAt(second, EventResult::Loaded));
     ASSERT_EQ(model.rowCount(), int(RunRecord::kMaxEvents));
 
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -331,7 +331,7 @@ TEST(RecordTableTest, AtTheCapTheOldestRowGivesWayToTheNewest) {
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     const int over = 3;
     for (int second = int(RunRecord::kMaxEvents); second < int(RunRecord::kMaxEvents) + over; ++second) {
-        record.add(EventAt(second, EventResult::Failed));
+        record.Add(EventAt(second, EventResult::Failed));
         // The new row is the last one.
         ASSERT_EQ(inserted.last().at(1).toInt(), int(RunRecord::kMaxEvents) - 1);
     }
@@ -367,7 +367,7 @@ TEST(RecordLogTest, AWeekAtOneMinuteOverEightSitesStaysWithinTheKeptFiles) {
         for (int slot = 1; slot <= kSiteCount; ++slot) {
             event.slot = slot;
             event.time = QDateTime(QDate(2024, 5, 1), QTime(0, 0)).addSecs(minute * 60 + slot);
-            record.add(event);
+            record.Add(event);
         }
     }
     // The first minute of the week is still in the oldest file kept.
@@ -392,8 +392,8 @@ TEST(RecordLogTest, AFolderThatCannotBeWrittenCostsOnlyTheFile) {
     QObject::connect(&record, &RunRecord::savingFailed, [&] { ++said; });
     RunEvent event;
     event.slot = 1;
-    record.add(event);
-    record.add(event);
+    record.Add(event);
+    record.Add(event);
     EXPECT_FALSE(record.isSaving());
     EXPECT_EQ(said, 1) << "said once, at the first event that could not be written";
     EXPECT_EQ(record.events().size(), 2u) << "the record itself is kept";
@@ -410,7 +410,7 @@ TEST(RecordLogTest, RotatesBySizeKeepingTheNewestLines) {
     const QString path = dir.filePath(QStringLiteral("r.log"));
     {
         RecordLog log(path, 1000, 2);
-        for (int i = 0; i < 100; ++i) ASSERT_TRUE(log.write(QStringLiteral("line %1 ").arg(i).repeated(4)));
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(log.Write(QStringLiteral("line %1 ").arg(i).repeated(4)));
     }
     QFile current(path);
     ASSERT_TRUE(current.open(QIODevice::ReadOnly));

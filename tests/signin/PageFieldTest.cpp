@@ -137,7 +137,7 @@ TEST_F(LookupPageFieldTest, PageThatAnswersTooLateFailsEachAttachAfterOneSecond)
     EXPECT_EQ(box.scripts.size(), 2u);
 
     // The answers that come afterwards find no one waiting and change nothing.
-    ASSERT_EQ(clock.wait(1800), WaitResult::Elapsed);
+    ASSERT_EQ(clock.Wait(1800), WaitResult::Elapsed);
     EXPECT_EQ(box.answered, 2);
 }
 

@@ -46,7 +46,7 @@ protected:
 
     // Loads the path in the site's box and waits until the page is there.
     void show(int site, const QString& path) {
-        box(site).navigate(SharedSite().address(path));
+        box(site).Navigate(SharedSite().address(path));
         ASSERT_TRUE(WaitUntil([&] {
             return box(site).loadState() == BrowserBoxApi::LoadState::Loaded;
         })) << path.toStdString();
@@ -124,7 +124,7 @@ TEST_F(SignInEndToEndTest, ValueIsFoundInASameOriginFrameWhenThePageHasNone) {
 }
 
 TEST_F(SignInEndToEndTest, FrameOfAnotherOriginIsPassedOver) {
-    box(1).navigate(SharedSite().address("/crossframe"));
+    box(1).Navigate(SharedSite().address("/crossframe"));
     // The frame's form was loaded from the other origin.
     ASSERT_TRUE(WaitUntil([&] {
         if (box(1).loadState() != BrowserBoxApi::LoadState::Loaded) return false;
@@ -180,7 +180,7 @@ TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceho
     constexpr int kBudgetMs = 1000;
     inputs.pageBudgetMs = kBudgetMs;
     siteSeconds = 1;
-    box(1).navigate(SharedSite().address("/never"));
+    box(1).Navigate(SharedSite().address("/never"));
     ASSERT_TRUE(waitFor("GET", "/never"));
     Pump(300);  // the page shows its field, and never completes
     // Box 2 never loaded a page.

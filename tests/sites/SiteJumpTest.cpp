@@ -43,9 +43,9 @@ TEST_F(SiteJumpTest, AnAddressOfBlanksIsHandedOnUnchangedWithoutAReminder) {
     std::vector<QString> asked;
     struct Recording : test::FakeBrowserBox {
         std::vector<QString>* asked;
-        void navigate(const QString& a) override {
+        void Navigate(const QString& a) override {
             asked->push_back(a);
-            FakeBrowserBox::navigate(a);
+            FakeBrowserBox::Navigate(a);
         }
     } recording;
     recording.asked = &asked;

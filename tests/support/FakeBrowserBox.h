@@ -36,13 +36,13 @@ public:
     };
     std::vector<QString> scripts;
 
-    void navigate(const QString& address) override {
+    void Navigate(const QString& address) override {
         if (address.trimmed().isEmpty()) return;
         calls.push_back(QStringLiteral("GET ") + address);
         navigations.push_back(address);
         loaded(address);
     }
-    void navigatePost(const QString& address, const QByteArray& body,
+    void NavigatePost(const QString& address, const QByteArray& body,
                       const QByteArray& header) override {
         if (address.trimmed().isEmpty()) return;
         calls.push_back(QStringLiteral("POST ") + address);

@@ -11,7 +11,7 @@ void VirtualClock::at(qint64 atMs, std::function<void()> action) {
     actions_.emplace(atMs, std::move(action));
 }
 
-WaitResult VirtualClock::wait(qint64 milliseconds, WakeUp* wake) {
+WaitResult VirtualClock::Wait(qint64 milliseconds, WakeUp* wake) {
     if (IsQuitting()) return WaitResult::Quitting;
     waits_.push_back({elapsed_, milliseconds});
     if (milliseconds <= 0) return WaitResult::Elapsed;

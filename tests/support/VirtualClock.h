@@ -22,7 +22,7 @@ public:
 
     QDateTime now() const override { return start_.addMSecs(elapsed_); }
     qint64 elapsedMs() const override { return elapsed_; }
-    WaitResult wait(qint64 milliseconds, WakeUp* wake = nullptr) override;
+    WaitResult Wait(qint64 milliseconds, WakeUp* wake = nullptr) override;
 
     // Runs the action inside the wait that reaches virtual time atMs (actions at the same
     // time run in the order they were added). An action for a time already passed runs in
@@ -35,17 +35,17 @@ public:
     void setNow(const QDateTime& dateTime) { start_ = dateTime.addMSecs(-elapsed_); }
 
     // The length of every wait asked for, in order, and the virtual time it began at.
-    struct Wait {
+    struct AskedWait {
         qint64 beganAtMs;
         qint64 lengthMs;
     };
-    const std::vector<Wait>& waits() const { return waits_; }
+    const std::vector<AskedWait>& waits() const { return waits_; }
 
 private:
     QDateTime start_;
     qint64 elapsed_ = 0;
     std::multimap<qint64, std::function<void()>> actions_;
-    std::vector<Wait> waits_;
+    std::vector<AskedWait> waits_;
 };
 
 }  // namespace lumtrell::test

@@ -150,7 +150,7 @@ TEST_F(TrayModeHostTest, ATrayRunFollowsTheStatusAndStopsFromTheShownWindow) {
     trayButton->click();
     ASSERT_TRUE(WaitForDockedIcons(1));
     EXPECT_EQ(tray->icon().systemIcon().toolTip(), kStartText);
-    status->write(kTickText);  // what each tick writes
+    status->Write(kTickText);  // what each tick writes
     EXPECT_EQ(tray->icon().systemIcon().toolTip(), kTickText);
 
     XClickDockedIcon(1);

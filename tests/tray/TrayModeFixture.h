@@ -66,14 +66,14 @@ protected:
         layout->addWidget(bar);
         status =
             new StatusLine(bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
-        status->write(kIdleText);
+        status->Write(kIdleText);
 
         RunInputs inputs;
         inputs.address = [](int) { return QString(); };
         inputs.refreshMinutes = [] { return 10; };
         inputs.siteIntervalSeconds = [] { return 0; };
         inputs.lockControls = [](bool) {};
-        inputs.writeStatus = [this](const QString& text) { status->write(text); };
+        inputs.writeStatus = [this](const QString& text) { status->Write(text); };
         run = std::make_unique<RunControl>(inputs, timer, clock);
         QObject::connect(run.get(), &RunControl::modeChanged, [this](RunMode mode) {
             if (mode == RunMode::Idle) {

@@ -108,18 +108,18 @@ TEST_F(TrayModeTest, WithoutATrayMinimisingLeavesTheWindowReachableUntilATrayCom
 
 TEST_F(TrayModeTest, TooltipFollowsTheStatusLineWhileTheIconIsShown) {
     ShowCentred();
-    status->write(QStringLiteral("before"));
+    status->Write(QStringLiteral("before"));
     EXPECT_FALSE(tray->icon().isShown());
 
     tray->EnterTray();
     EXPECT_EQ(tray->icon().toolTip(), QStringLiteral("before"));
-    status->write(kTickText);
+    status->Write(kTickText);
     EXPECT_EQ(tray->icon().toolTip(), kTickText);
-    status->write(kIdleText + QStringLiteral("多余的字"));
+    status->Write(kIdleText + QStringLiteral("多余的字"));
     EXPECT_EQ(tray->icon().toolTip(), kIdleText);
 
     tray->LeaveTray();
-    status->write(kStopText);
+    status->Write(kStopText);
     EXPECT_FALSE(tray->icon().isShown()) << "a status write brought the icon back";
 }
 

@@ -247,7 +247,11 @@ TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack)
     for (int slot = 1; slot <= 3; ++slot) Controls(*window).addressEdit(slot)->setText(echo(slot));
     OnePass();
     ASSERT_TRUE(WaitUntil([&] { return box(3).loadState() == LoadState::Loaded; }));
-    Pump(100);
+    // A page still loading when the pass ended is discarded a moment after its load.
+    WaitUntil([&] {
+        return box(2).pageState() == PageState::Discarded &&
+               box(3).pageState() == PageState::Discarded;
+    }, 2000);
     EXPECT_EQ(box(1).pageState(), PageState::Active) << "in view";
     EXPECT_EQ(box(2).pageState(), PageState::Discarded);
     EXPECT_EQ(box(3).pageState(), PageState::Discarded);

@@ -27,14 +27,16 @@ void WriteFile(const QByteArray& bytes) {
     FUZZ_CHECK(file.write(bytes) == bytes.size(), "cannot write the file");
 }
 
-TextToSave Unchanged(const StoredText& loaded) { return TextToSave{loaded.text, loaded}; }
+// The bytes a loaded text was read from.
+QByteArray StoredBytes(const SettingText& text) { return text.loaded ? text.loaded->bytes : QByteArray(); }
 
-void CheckSame(const StoredText& reloaded, const StoredText& loaded, const char* what) {
-    FUZZ_CHECK(reloaded.bytes == loaded.bytes, std::string(what) + " was " + Shown(loaded.bytes) +
-                                                   ", reads back " + Shown(reloaded.bytes));
+void CheckSame(const SettingText& reloaded, const SettingText& loaded, const char* what) {
+    FUZZ_CHECK(StoredBytes(reloaded) == StoredBytes(loaded),
+               std::string(what) + " was " + Shown(StoredBytes(loaded)) + ", reads back " +
+                   Shown(StoredBytes(reloaded)));
 }
 
-void CheckCount(const LoadedSettings& loaded) {
+void CheckCount(const Settings& loaded) {
     const int count = CountSectionKeys(FilePath(), ToGb18030(QStringLiteral("自动签到")));
     FUZZ_CHECK(count == int(loaded.rules.size()), "the count says " + std::to_string(count) +
                                                       ", the loader finds " +
@@ -48,47 +50,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace lumtrell;
     using namespace lumtrell::fuzz;
     WriteFile(Bytes(data, size));
-    const LoadedSettings loaded = LoadSettingsFile(FilePath());
+    const Settings loaded = LoadSettingsFile(FilePath());
     CheckCount(loaded);
 
-    // Saved unchanged: every loaded value keeps its bytes.
-    SettingsToSave same;
-    for (size_t i = 0; i < loaded.siteUris.size(); ++i) {
-        same.siteUris[i] = Unchanged(loaded.siteUris[i]);
-    }
-    same.reloadInterval = NumberFromText(loaded.reloadInterval.bytes);
-    same.siteInterval = NumberFromText(loaded.siteInterval.bytes);
-    for (const StoredText& rule : loaded.rules) same.rules.push_back(Unchanged(rule));
+    // Saved unchanged: every loaded value keeps its bytes; the intervals are written as the
+    // numbers read.
+    const Settings same = loaded;
     FUZZ_CHECK(SaveSettingsFile(FilePath(), same), "the save failed");
 
-    const LoadedSettings again = LoadSettingsFile(FilePath());
+    const Settings again = LoadSettingsFile(FilePath());
     for (size_t i = 0; i < loaded.siteUris.size(); ++i) {
         CheckSame(again.siteUris[i], loaded.siteUris[i], "an address");
     }
-    FUZZ_CHECK(again.reloadInterval.bytes == QByteArray::number(same.reloadInterval),
-               "reloadinterval reads back " + Shown(again.reloadInterval.bytes));
-    FUZZ_CHECK(again.siteInterval.bytes == QByteArray::number(same.siteInterval),
-               "siteinterval reads back " + Shown(again.siteInterval.bytes));
+    FUZZ_CHECK(again.refreshText == QString::number(same.refreshMinutes),
+               "reloadinterval reads back " + Shown(again.refreshText));
+    FUZZ_CHECK(again.siteIntervalText == QString::number(same.siteIntervalSeconds),
+               "siteinterval reads back " + Shown(again.siteIntervalText));
     FUZZ_CHECK(again.rules.size() == loaded.rules.size(),
                "rules saved: " + std::to_string(loaded.rules.size()) +
                    ", read back: " + std::to_string(again.rules.size()));
     for (size_t i = 0; i < loaded.rules.size(); ++i) {
-        CheckSame(again.rules[i], loaded.rules[i], "a rule");
+        CheckSame(again.rules[i].text, loaded.rules[i].text, "a rule");
     }
     CheckCount(again);
 
     // Saved edited: the edited texts read back, in the file's own encoding.
-    SettingsToSave edited = same;
-    const auto edit = [](const StoredText& text) {
-        return TextToSave{QStringLiteral("改") + text.text + QStringLiteral(" ✓"), text};
+    Settings edited = same;
+    const auto edit = [](const SettingText& text) {
+        return text.edited(QStringLiteral("改") + text.text + QStringLiteral(" ✓"));
     };
     edited.siteUris[0] = edit(again.siteUris[0]);
     edited.rules.clear();
-    for (const StoredText& rule : again.rules) edited.rules.push_back(edit(rule));
-    edited.rules.push_back(TextToSave{QStringLiteral("G@1#http://例子/?a={x}"), std::nullopt});
+    for (const RuleSetting& rule : again.rules) edited.rules.push_back(RuleSetting{edit(rule.text), {}});
+    edited.rules.push_back(RuleSetting{SettingText(QStringLiteral("G@1#http://例子/?a={x}")), {}});
     FUZZ_CHECK(SaveSettingsFile(FilePath(), edited), "the save failed");
 
-    const LoadedSettings third = LoadSettingsFile(FilePath());
+    const Settings third = LoadSettingsFile(FilePath());
     FUZZ_CHECK(third.siteUris[0].text == edited.siteUris[0].text,
                "an edited address reads back as " + Shown(third.siteUris[0].text));
     for (size_t i = 1; i < loaded.siteUris.size(); ++i) {
@@ -96,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(third.rules.size() == edited.rules.size(), "edited rules lost");
     for (size_t i = 0; i < edited.rules.size(); ++i) {
-        FUZZ_CHECK(third.rules[i].text == edited.rules[i].text,
-                   "an edited rule " + Shown(edited.rules[i].text) + " reads back as " +
-                       Shown(third.rules[i].text));
+        FUZZ_CHECK(third.rules[i].text.text == edited.rules[i].text.text,
+                   "an edited rule " + Shown(edited.rules[i].text.text) + " reads back as " +
+                       Shown(third.rules[i].text.text));
     }
     CheckCount(third);
     return 0;

@@ -11,21 +11,22 @@ namespace {
 
 using lumtrell::LoadSettingsFile;
 using lumtrell::SaveSettingsFile;
-using lumtrell::SettingsToSave;
-using lumtrell::TextToSave;
+using lumtrell::RuleSetting;
+using lumtrell::Settings;
+using lumtrell::SettingText;
 
-SettingsToSave SettingsWithRules(int count) {
-    SettingsToSave settings;
+Settings SettingsWithRules(int count) {
+    Settings settings;
     for (int i = 0; i < 8; ++i) {
         settings.siteUris[i].text = QStringLiteral("http://bbs%1.example.cn/forum.php").arg(i + 1);
     }
     settings.rules.reserve(count);
     for (int i = 0; i < count; ++i) {
-        settings.rules.push_back(TextToSave{
-            QStringLiteral("P@%1#http://bbs.example.cn/签到.php?id=%2<formhash={formhash}&qd=%2>")
-                .arg(i % 8 + 1)
-                .arg(i),
-            std::nullopt});
+        settings.rules.push_back(RuleSetting{
+            SettingText(QStringLiteral("P@%1#http://bbs.example.cn/签到.php?id=%2<formhash={formhash}&qd=%2>")
+                            .arg(i % 8 + 1)
+                            .arg(i)),
+            {}});
     }
     return settings;
 }
@@ -46,7 +47,7 @@ void BM_LoadSettings(benchmark::State& state) {
 void BM_SaveSettings(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = lumtrell::SettingsPath(dir.path());
-    const SettingsToSave settings = SettingsWithRules(int(state.range(0)));
+    const Settings settings = SettingsWithRules(int(state.range(0)));
     // Saving over an existing file with as many rules: the old section is removed and the
     // new one written, as when the user saves again.
     if (!SaveSettingsFile(path, settings)) {

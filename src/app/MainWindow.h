@@ -2,9 +2,7 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "config/SettingsFile.h"
 #include "config/Slots.h"
@@ -17,7 +15,6 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -39,13 +36,13 @@ class WindowDragger;
 // The main window: eight site tabs, the sign-in tab, the two interval sliders, the four
 // buttons and the status line. The settings move between the file and a Settings value,
 // and between that value and the controls, in one place each way (ShowSettings,
-// CurrentSettings); the sign-in list is a view of the rule model. The run and its state belong to
-// the run control, which the window feeds with what it reads from its controls and whose
-// signals set the two run buttons.
+// CurrentSettings); the sign-in list is a view of the rule model. The run and its state
+// belong to the run control, which the window feeds with what it reads from its controls
+// and whose signals set the two run buttons.
 //
 // The controls keep their Chinese object names (the window model's, found by UI
-// automation); in C++ each is bound once, in the constructor, to the English accessor
-// below. Slots are numbered 1 to kSiteCount.
+// automation and the tests); in C++ each is bound once, in the constructor, to an English
+// member. Slots are numbered 1 to kSiteCount.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -70,8 +67,8 @@ public:
 
     // The settings as the controls show them now.
     Settings CurrentSettings() const;
-    // Whether the addresses, the sliders or the rules differ from what was last loaded or
-    // saved.
+    // Whether the settings the controls show (the addresses, the sliders, the rules) or
+    // Lumtrell's own settings differ from what was last loaded or saved.
     bool hasUnsavedChanges() const;
     // Before the user ends the program: with unsaved changes, asks whether to save them
     // (AskToSaveChanges) and saves on 保存. Returns whether the program may end: not on

@@ -31,7 +31,7 @@ struct SettingText {
     std::optional<StoredText> loaded;
 
     SettingText() = default;
-    SettingText(QString shown) : text(std::move(shown)) {}
+    explicit SettingText(QString shown) : text(std::move(shown)) {}
     static SettingText Loaded(StoredText stored) {
         SettingText kept(stored.text);
         kept.loaded = std::move(stored);

@@ -127,6 +127,8 @@ QByteArray BytesToWrite(const IniDocument& doc, const SettingText& value) {
 }
 
 // An interval as the window takes it: the number its text gives, the default when empty.
+// The number is read from the text's GB18030 bytes, as the Windows program reads its GBK
+// file, so that a UTF-8 file's full-width digits count as well.
 qint32 IntervalOf(const StoredText& stored, qint32 fallback) {
     if (stored.bytes.isEmpty()) return fallback;
     return NumberFromText(ToGb18030(stored.text));

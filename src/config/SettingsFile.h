@@ -2,9 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
-#include <optional>
-#include <vector>
 
 #include "config/Settings.h"
 #include "config/Slots.h"

@@ -8,7 +8,7 @@ class QWidget;
 namespace lumtrell {
 
 // Lets the user drag a window by pressing the left mouse button on its background or on
-// any of the widgets handed to watch() (labels, say). The window manager moves the window
+// any of the widgets handed to Watch() (labels, say). The window manager moves the window
 // where it can (a system move); otherwise the window follows the pointer itself.
 class WindowDragger : public QObject {
     Q_OBJECT

@@ -1,7 +1,5 @@
 #include "signin/SignInList.h"
 
-#include <QAbstractItemModel>
-#include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QInputDialog>
@@ -11,7 +9,6 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStyle>
 #include <utility>
 
 #include "signin/RuleCheck.h"
@@ -184,7 +181,5 @@ void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list) {
     // The list would otherwise move the selection on to the rule that took the place.
     list.clearSelection();
 }
-
-QString SignInRuleToolTip(const QString& text) { return SignInRuleToolTip(CheckSignInRule(text)); }
 
 }  // namespace lumtrell

@@ -1,12 +1,11 @@
 #pragma once
-// The sign-in list's buttons and its items: add a rule typed into the rule dialog, edit a
-// rule in the same dialog, delete the selected rule, and the marks that tell each rule's
-// effect. None of them saves.
+// The sign-in list's buttons: add a rule typed into the rule dialog, edit a rule in the same
+// dialog, delete the selected rule. They change the rule model; none of them saves. (Each
+// rule's tooltip and mark are the model's.)
 
 #include <QString>
 #include <functional>
 #include <optional>
-
 
 class QAbstractItemView;
 class QWidget;
@@ -48,8 +47,5 @@ void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list);
 
 // The 0-based position of the rule selected in the list, -1 when none is.
 int SelectedRule(const QAbstractItemView& list);
-
-// The tooltip a rule of the list carries (SignInRuleModel's tooltip role).
-QString SignInRuleToolTip(const QString& text);
 
 }  // namespace lumtrell

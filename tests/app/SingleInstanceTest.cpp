@@ -103,7 +103,7 @@ TEST(SingleInstanceTest, ALaterStartIsAnsweredAndTheWindowAskedFor) {
 TEST(SingleInstanceTest, AHolderThatDoesNotAnswerKeepsTheFolder) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
-    ASSERT_EQ(first.TryClaim(), Claim::Taken);  // and no listen()
+    ASSERT_EQ(first.TryClaim(), Claim::Taken);  // and no Listen()
 
     const LaterStart later = ClaimFromAnotherThread(dir.path(), 500);
     EXPECT_EQ(later.claim, Claim::NoAnswer);

@@ -230,7 +230,9 @@ bool SaveSettingsFile(const QString& path, const Settings& values) {
     // them over). A file system without Unix permissions (a FAT stick) refuses the change,
     // and the save goes on all the same.
     if (created) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
+    // A small save is only buffered by write(): the flush is where a full disk shows, and a
+    // commit would not notice it failing and put a cut file in place of the good one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

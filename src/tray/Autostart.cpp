@@ -267,7 +267,9 @@ bool Autostart::Set(const QString& program, const QString& dataDir) {
         return false;
     }
     const QByteArray text = AutostartDesktopEntry(program, dataDir);
-    if (file.write(text) != text.size() || !file.commit()) {
+    // The entry is small enough that write() only buffers it: the flush is where a full disk
+    // shows, and a commit would not notice it failing and put a cut entry in place.
+    if (file.write(text) != text.size() || !file.flush() || !file.commit()) {
         error_ = QStringLiteral("cannot write %1: %2").arg(location_, file.errorString());
         return false;
     }

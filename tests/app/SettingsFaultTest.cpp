@@ -97,6 +97,9 @@ struct Refusal {
     std::function<QString(const QString& folder)> prepare;
     std::function<void()> undo = [] {};
     bool usesMount = false;
+    // Only one address changes: a save small enough to sit in the file's write buffer until
+    // the file is committed.
+    bool smallSave = false;
 };
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
@@ -130,7 +133,7 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     ASSERT_EQ(test::Controls(window).addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
     // A save that writes more than the old file held: a new address and many rules.
     test::Controls(window).addressEdit(1)->setText(QStringLiteral("http://new.example.org/"));
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < (GetParam().smallSave ? 0 : 1000); ++i) {
         test::Controls(window).signInRules().append(
             QStringLiteral("G@%1#http://new.example.org/签到/%2").arg(i % 8 + 1).arg(i));
     }
@@ -183,6 +186,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsSaveRefused,
                                                     : QStringLiteral("could not fill the disk");
                                      },
                                      [] {}, true},
+                             // The same with a save that the write only buffers.
+                             Refusal{"FullDiskSmallSave",
+                                     [](const QString& folder) -> QString {
+                                         return FillUp(folder)
+                                                    ? QString()
+                                                    : QStringLiteral("could not fill the disk");
+                                     },
+                                     [] {}, true, true},
                              // A file system mounted read-only after the file was written: not even
                              // root may write there.
                              Refusal{"ReadOnlyFileSystem",

@@ -9,6 +9,9 @@
 #include <QtGlobal>
 #include <optional>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "tray/Autostart.h"
 
 namespace lumtrell {
@@ -249,6 +252,32 @@ TEST_F(AutostartTest, WriteFailuresAreReportedNotClaimed) {
     ASSERT_TRUE(QDir(EntryPath()).removeRecursively());
     EXPECT_TRUE(autostart.Set(program_, dataDir_));
     EXPECT_TRUE(autostart.errorString().isEmpty());
+}
+
+// A disk that takes no more than a few bytes (the process's file size limit, SIGXFSZ
+// ignored, so that writing past it fails as a full disk does): the entry is small enough
+// that its write is only buffered until the commit, where the failure must still count.
+TEST_F(AutostartTest, AFullDiskLeavesTheOldEntryAndSaysSo) {
+    const QByteArray old = "[Desktop Entry]\nType=Application\nName=old entry kept as it was\n";
+    WriteEntry(old);
+    Autostart autostart = MakeAutostart();
+
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool set = autostart.Set(program_, dataDir_);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    EXPECT_FALSE(set);
+    EXPECT_FALSE(autostart.errorString().isEmpty());
+    EXPECT_EQ(ReadEntry(), old);
+    EXPECT_FALSE(autostart.IsSet(program_, dataDir_));
+    EXPECT_EQ(QDir(QFileInfo(EntryPath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("lumtrell.desktop")})
+        << "a refused save leaves nothing behind";
 }
 
 // Restores an environment variable at the end of a scope.

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QWidget>
 
+#include "config/SettingsFile.h"
+
 namespace lumtrell {
 
 namespace {
@@ -21,7 +23,8 @@ QString WindowPlacePath(const QString& dataDir) {
 
 std::optional<WindowPlace> LoadWindowPlace(const QString& dataDir) {
     const QString path = WindowPlacePath(dataDir);
-    if (!QFile::exists(path)) return std::nullopt;
+    // A window.ini that is no file, or far too large, is never opened.
+    if (!QFile::exists(path) || !SettingsFileProblem(path).isEmpty()) return std::nullopt;
     QSettings file(path, QSettings::IniFormat);
     const QSize size = file.value(kSize).toSize();
     if (!size.isValid() || size.isEmpty()) return std::nullopt;
@@ -33,6 +36,8 @@ std::optional<WindowPlace> LoadWindowPlace(const QString& dataDir) {
 }
 
 void SaveWindowPlace(const QString& dataDir, const QWidget& window) {
+    // Nothing is written over a window.ini that is no file.
+    if (!SettingsFileProblem(WindowPlacePath(dataDir)).isEmpty()) return;
     QSettings file(WindowPlacePath(dataDir), QSettings::IniFormat);
     const bool maximised = window.isMaximized();
     if (maximised) {

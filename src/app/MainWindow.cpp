@@ -79,6 +79,9 @@ QString MainWindow::IdleStatusText() {
 }
 QString MainWindow::SavedStatusText() { return QStringLiteral("已保存信息到配置文件"); }
 QString MainWindow::SaveFailedStatusText() { return QStringLiteral("保存失败，配置文件无法写入"); }
+QString MainWindow::SettingsFileRefusedStatusText(const QString& problem) {
+    return QStringLiteral("配置文件") + problem + QStringLiteral("，已用默认设置，保存不会写入它");
+}
 QString MainWindow::BrowserDataNotKeptStatusText() {
     return QStringLiteral("浏览器数据目录无法写入，登录只保留到本次退出");
 }
@@ -326,6 +329,15 @@ void MainWindow::LoadSettings() {
     loaded_ = LoadSettingsFile(settingsFilePath());
     ShowSettings(loaded_);
     saved_ = CurrentSettings();
+    // A settings file that is no file (a FIFO, a device) or far too large is never opened:
+    // the window starts with the defaults and a save leaves it alone.
+    const QString problem = SettingsFileProblem(settingsFilePath());
+    if (!problem.isEmpty()) {
+        qWarning("the settings file %s: %s; starting with the default settings, and a save "
+                 "will not write over it",
+                 qPrintable(settingsFilePath()), qPrintable(problem));
+        statusLine_->Write(SettingsFileRefusedStatusText(problem));
+    }
 }
 
 // The captions show an interval's text as read (the default number when the file has

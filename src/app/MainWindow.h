@@ -60,6 +60,8 @@ public:
     static QString SavedStatusText();
     static QString SaveFailedStatusText();
     static QString BrowserDataNotKeptStatusText();
+    // The status line's word on a settings file that is refused (SettingsFileProblem).
+    static QString SettingsFileRefusedStatusText(const QString& problem);
 
     void LoadSettings();
     void SaveSettings();

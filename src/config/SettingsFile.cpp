@@ -28,7 +28,7 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
     if (!info.exists()) {
         return QByteArray();
     }
-    if (info.isDir()) {
+    if (!SettingsFileProblem(path).isEmpty()) {
         return std::nullopt;
     }
     QFile file(path);
@@ -135,6 +135,14 @@ qint32 IntervalOf(const StoredText& stored, qint32 fallback) {
 }
 
 }  // namespace
+
+QString SettingsFileProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    if (!info.isFile()) return QStringLiteral("不是普通文件");
+    if (info.size() > kMaxSettingsFileBytes) return QStringLiteral("大于 64 MB");
+    return {};
+}
 
 QString SettingsPath(const QString& dataDir) {
     const QString name = QStringLiteral("Lumtrek配置文件.ini");

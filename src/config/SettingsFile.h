@@ -11,13 +11,24 @@ namespace lumtrell {
 // dataDir + "/Lumtrek配置文件.ini"
 QString SettingsPath(const QString& dataDir);
 
+// The largest settings file (or window.ini) Lumtrell reads: anything larger is no settings
+// file.
+inline constexpr qint64 kMaxSettingsFileBytes = 64LL * 1024 * 1024;
+
+// Why the file at path cannot be read as a settings file, for the user: it is not a regular
+// file (a FIFO, a device, a folder, or a link to one of them) or is larger than
+// kMaxSettingsFileBytes. Empty when it can, and when there is no file. Such a file is never
+// opened: a FIFO would hold the start for ever and a device would never end.
+QString SettingsFileProblem(const QString& path);
+
 // Section names of Lumtrell's own settings (in the file's encoding like the others). The
 // per-rule section holds keys "<rule number>.<name>", the rule number being the rule's key
 // in the sign-in section.
 inline constexpr char16_t kOwnSection[] = u"Lumtrell";
 inline constexpr char16_t kOwnRuleSection[] = u"Lumtrell签到规则";
 
-// Reads every value the window shows. A missing or unreadable file gives empty texts,
+// Reads every value the window shows. A missing or unreadable file, or one with a
+// SettingsFileProblem, gives empty texts,
 // the default intervals and no rules. An interval's number is read from its text as the
 // Windows program reads it (a UTF-8 file's full-width digits count as well); an empty
 // one is the default. The rules are the keys of the sign-in section written as positive
@@ -31,7 +42,7 @@ Settings LoadSettingsFile(const QString& path);
 // settings, the per-rule section written anew for the new numbers) and replaces the file
 // in one step. Everything else in the file survives; a file without Lumtrell's sections
 // gets them only for settings that have a value. False when the file could not be read
-// or written; the file is then unchanged.
+// or written, or has a SettingsFileProblem; the file is then unchanged.
 bool SaveSettingsFile(const QString& path, const Settings& values);
 
 // The number of rules in the section (GB18030 bytes), counted as LoadSettingsFile finds

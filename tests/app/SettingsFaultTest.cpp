@@ -207,6 +207,24 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsSaveRefused,
                                      [] {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A FIFO where the settings file should be: the window opens at once with the defaults,
+// says why on the status line, and its save writes nothing over the FIFO.
+TEST(SettingsFileNoFile, AFifoOpensTheWindowWithDefaultsAndIsNotWrittenOver) {
+    QTemporaryDir dir;
+    const QString path = SettingsPath(dir.path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Were the FIFO opened, the window's load would wait here for a writer.
+    MainWindow window(dir.path());
+    EXPECT_EQ(test::Controls(window).statusLine().text(),
+              MainWindow::SettingsFileRefusedStatusText(QStringLiteral("不是普通文件")));
+    EXPECT_EQ(test::Controls(window).refreshSlider().position(), kDefaultRefreshMinutes);
+
+    test::Controls(window).addressEdit(1)->setText(QStringLiteral("http://new.example/"));
+    test::Controls(window).saveButton()->click();
+    EXPECT_EQ(test::Controls(window).statusLine().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_FALSE(QFileInfo(path).isFile()) << "the FIFO is still there";
+}
+
 // A folder that takes no new file while the file in it may be written (a folder shared
 // with the user, who may not add to it): the save cannot put a new file in place, so it
 // writes the file itself. Root may add files anywhere, so as root the save runs in a child

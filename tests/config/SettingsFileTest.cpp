@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <array>
 #include <filesystem>
+#include <future>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -613,6 +617,60 @@ TEST_F(SettingsFileTest, AnOwnSettingTheUserDidNotChangeKeepsItsLine) {
     EXPECT_NE(AsLoaded(loaded), AsLoaded(LoadSettingsFile(path()))) << "a changed setting is an unsaved change";
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
     EXPECT_TRUE(readFile().contains("language=zh\r\nfuture_key=kept\r\n"));
+}
+
+// What is not a settings file is never opened: a FIFO would hold the start for ever, a link
+// to a device would never end, and a file of gigabytes is no settings file. The load gives
+// the defaults at once, the save refuses, and nothing is written over them.
+TEST_F(SettingsFileTest, WhatIsNoSettingsFileIsNeitherReadNorWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& path)> make;
+        QString problem;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         QStringLiteral("不是普通文件")},
+        {"a link to /dev/zero", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+         QStringLiteral("不是普通文件")},
+        {"a folder", [](const QString& path) { return QDir().mkpath(path); }, QStringLiteral("不是普通文件")},
+        {"a file of more than 64 MB",
+         [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(kMaxSettingsFileBytes + 1);
+         },
+         QStringLiteral("大于 64 MB")},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = SettingsPath(dir.path());
+        ASSERT_TRUE(c.make(path)) << c.name;
+        const QFileInfo before(path);
+        EXPECT_EQ(SettingsFileProblem(path), c.problem) << c.name;
+
+        // Run on a thread, so that a load stuck on the FIFO fails the case instead of the run.
+        auto load = std::async(std::launch::async, [&path] { return LoadSettingsFile(path); });
+        if (load.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+            ADD_FAILURE() << c.name << ": the load did not come back";
+            const int unblock = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (unblock >= 0) ::close(unblock);
+        }
+        const Settings loaded = load.get();
+        EXPECT_TRUE(loaded.rules.empty()) << c.name;
+        EXPECT_EQ(loaded.refreshMinutes, kDefaultRefreshMinutes) << c.name;
+
+        Settings edited = loaded;
+        edited.siteUris[0] = SettingText(QStringLiteral("http://new.example/"));
+        EXPECT_FALSE(SaveSettingsFile(path, edited)) << c.name;
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << c.name;
+        EXPECT_EQ(after.isFile(), before.isFile()) << c.name;
+        EXPECT_EQ(after.size(), before.size()) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                             QDir::System),
+                  QStringList{QStringLiteral("Lumtrek配置文件.ini")})
+            << c.name << ": nothing else is written beside it";
+    }
 }
 
 }  // namespace

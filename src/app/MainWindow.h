@@ -67,8 +67,6 @@ public:
     void SaveSettings();
     QString settingsFilePath() const;
 
-    // The settings as the controls show them now.
-    Settings CurrentSettings() const;
     // Whether the settings the controls show (the addresses, the sliders, the rules) or
     // Lumtrell's own settings differ from what was last loaded or saved.
     bool hasUnsavedChanges() const;
@@ -78,7 +76,6 @@ public:
     bool MayEnd();
     // Whether the window took a size and place kept from an earlier start (window.ini).
     bool hasKeptPlace() const { return keptPlace_; }
-
 
     // The tray mode, for the start-up: leaving the tray at a second start, the --tray start.
     TrayMode& trayMode() { return *trayMode_; }
@@ -112,6 +109,8 @@ private:
     void WindowCreated();
     void ShowRunMode(RunMode mode);
     void ShowSettings(const Settings& settings);
+    // The settings as the controls show them now.
+    Settings CurrentSettings() const;
     void ShowRunRecord();
 
     std::unique_ptr<Ui::MainWindow> ui_;

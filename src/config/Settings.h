@@ -37,10 +37,11 @@ struct SettingText {
         kept.loaded = std::move(stored);
         return kept;
     }
-    // The same text with the loaded bytes kept when it did not change.
+    // Another text in the same place: the loaded bytes stay beside it, and are what a save
+    // writes again once the text is the loaded one.
     SettingText edited(const QString& shown) const {
-        SettingText next(shown);
-        if (loaded && loaded->text == shown) next.loaded = loaded;
+        SettingText next = *this;
+        next.text = shown;
         return next;
     }
 

@@ -106,11 +106,7 @@ int SignInRuleModel::append(const QString& text) {
 void SignInRuleModel::replaceAt(int index, const QString& text) {
     if (!isRow(index)) return;
     Row& row = rows_[size_t(index)];
-    // The loaded bytes stay beside the new text: a text set back to the loaded one is
-    // saved as those bytes again.
-    SettingText kept = row.text;
-    kept.text = text;
-    row = MakeRow(std::move(kept), row.own);
+    row = MakeRow(row.text.edited(text), row.own);
     const QModelIndex changed = this->index(index);
     emit dataChanged(changed, changed);
 }

@@ -193,6 +193,7 @@ void BrowserBox::ReleaseView() {
     discarded_ = false;
     discardedUrl_.clear();
     reloadingDiscarded_ = false;
+    failureHeld_ = false;
     AnswerHeldScriptsEmpty();
     // The page is the view's child and goes with it.
     delete view;
@@ -204,13 +205,43 @@ void BrowserBox::load(const QWebEngineHttpRequest& request) {
     // From here on the shown page is the old one until the engine reports the new load.
     loadState_ = LoadState::Loading;
     requested_ = request.url();
+    lastRequest_ = request;
+    triedAgain_ = false;
+    failureHeld_ = false;
     page_->load(request);
+}
+
+// The engine fails a GET now and then with its bare "failed" error although nothing reached
+// the site: when the site closes an idle kept-alive connection just as the request goes out
+// on it, the engine sends the request again on a new connection and then refuses that one,
+// as the two connections' addresses "differ" (the closed one has none). The request is made
+// once more, at once, on a fresh connection. A form post is never sent twice.
+bool BrowserBox::mayTryAgain(const QWebEngineLoadingInfo& info) const {
+    return !triedAgain_ && info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+           info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain &&
+           info.errorCode() == kEngineFailedError &&
+           lastRequest_.method() == QWebEngineHttpRequest::Get && info.url() == requested_;
 }
 
 void BrowserBox::OnLoadStarted() { loadState_ = LoadState::Loading; }
 
 void BrowserBox::OnLoadFinished(bool ok) {
     if (page_ == nullptr || page_->isLoading()) return;
+    if (!ok) {
+        // The engine reports why right after this: the failure is made known with that
+        // report, or not at all if the request is made again. Should the report not come,
+        // the failure stands as it is.
+        failureHeld_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (failureHeld_) FinishLoad(false);
+        });
+        return;
+    }
+    FinishLoad(true);
+}
+
+void BrowserBox::FinishLoad(bool ok) {
+    failureHeld_ = false;
     loadState_ = ok ? LoadState::Loaded : LoadState::Failed;
     if (ok) hasLoadedPage_ = true;
     // The scripts held for the page's reload read what that load (or a navigation that cut
@@ -224,6 +255,17 @@ void BrowserBox::OnLoadFinished(bool ok) {
 // load in the HTTP status domain, its code the status; any other failure in its own domains.
 void BrowserBox::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     const auto status = info.status();
+    if (status == QWebEngineLoadingInfo::LoadStartedStatus) return;
+    if (failureHeld_) {
+        if (page_ != nullptr && mayTryAgain(info)) {
+            failureHeld_ = false;
+            triedAgain_ = true;
+            loadState_ = LoadState::Loading;
+            page_->load(lastRequest_);
+            return;
+        }
+        FinishLoad(false);
+    }
     if (status != QWebEngineLoadingInfo::LoadSucceededStatus &&
         status != QWebEngineLoadingInfo::LoadFailedStatus)
         return;

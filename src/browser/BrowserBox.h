@@ -4,6 +4,7 @@
 // engine starts.
 
 #include <QPointer>
+#include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWidget>
 #include <memory>
@@ -13,7 +14,6 @@
 #include "browser/BrowserProfile.h"
 #include "browser/LoadOutcome.h"
 
-class QWebEngineHttpRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 
@@ -86,7 +86,9 @@ private:
     void load(const QWebEngineHttpRequest& request);
     void OnLoadStarted();
     void OnLoadFinished(bool ok);
+    void FinishLoad(bool ok);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    bool mayTryAgain(const QWebEngineLoadingInfo& info) const;
     bool mayRest() const;
     void RunScriptNow(const QString& source, std::function<void(const QVariant&)> done);
     void RunHeldScripts();
@@ -98,8 +100,15 @@ private:
     bool silent_ = false;
     bool hasLoadedPage_ = false;
     LoadState loadState_ = LoadState::Empty;
-    // The address of the last navigation asked for.
+    // The engine's code for its bare "failed" error (net::ERR_FAILED).
+    static constexpr int kEngineFailedError = -2;
+    // The address of the last navigation asked for, and the request itself.
     QUrl requested_;
+    QWebEngineHttpRequest lastRequest_;
+    // The last navigation failed and was made once more.
+    bool triedAgain_ = false;
+    // The engine said the last load failed; why comes right after.
+    bool failureHeld_ = false;
     // The page was let go (discarded); the address it showed.
     bool discarded_ = false;
     QUrl discardedUrl_;

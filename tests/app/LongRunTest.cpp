@@ -117,6 +117,27 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
     // with no pause between sites the pass itself ends long before that, and a navigation
     // made before the last one of the same box produced its request could cancel it.
     int passesWithAllSlots = 0;
+    // What each slot shows when a pass falls short: its requests this pass, its load state,
+    // the state of its page and the outcome of its last load.
+    std::array<QString, 8> lastOutcome;
+    for (int slot = 1; slot <= 8; ++slot)
+        QObject::connect(test::Controls(*window).browserBox(slot), &BrowserBox::loadReported,
+                         [&, slot](const LoadOutcome& outcome) {
+                             lastOutcome[slot - 1] = outcome.ok ? QStringLiteral("loaded") : outcome.errorText;
+                         });
+    const auto slotsText = [&] {
+        QString text;
+        for (int slot = 1; slot <= 8; ++slot) {
+            const BrowserBox* box = test::Controls(*window).browserBox(slot);
+            text += QStringLiteral("\n  slot %1: %2 requests, load state %3, page state %4, last load %5")
+                        .arg(slot)
+                        .arg(requests[slot - 1].load())
+                        .arg(int(box->loadState()))
+                        .arg(int(box->pageState()))
+                        .arg(lastOutcome[slot - 1]);
+        }
+        return text.toStdString();
+    };
     const auto waitForPass = [&](int pass) {
         const bool arrived = WaitUntil([&] {
             for (const auto& n : requests)
@@ -129,6 +150,7 @@ TEST(LongRun, EveryPassLoadsEverySlotPassesNeverNestAndMemoryLevelsOff) {
                     return false;
             return true;
         });
+        if (!arrived || !loaded) ADD_FAILURE() << "pass " << pass << ":" << slotsText();
         bool exact = arrived && loaded;
         for (const auto& n : requests) exact = exact && n.load() == pass;
         if (exact) ++passesWithAllSlots;

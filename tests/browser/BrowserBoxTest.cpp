@@ -1,6 +1,7 @@
 // The browser box against the real engine and the loopback test site.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -10,6 +11,9 @@
 #include <QTest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 #include "BrowserTestSupport.h"
@@ -150,6 +154,95 @@ TEST(BrowserBoxNavigate, UnreachableAddressEndsFailed) {
     EXPECT_EQ(box->loadState(), LoadState::Failed);
     EXPECT_FALSE(box->hasLoadedPage());
 }
+
+// A scheme whose requests fail with the engine's bare "failed" error a given number of
+// times per address before they are answered. Registered before the application starts.
+constexpr char kFlakyScheme[] = "lumtrell-flaky";
+const bool kFlakySchemeRegistered = [] {
+    QWebEngineUrlScheme scheme(kFlakyScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    return true;
+}();
+
+class FlakyScheme : public QWebEngineUrlSchemeHandler {
+public:
+    explicit FlakyScheme(int failures) : failures_(failures) {}
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        ++requests;
+        if (requests <= failures_) {
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        auto* body = new QBuffer(job);
+        body->setData("<title>answered</title><p>answered</p>");
+        body->open(QIODevice::ReadOnly);
+        job->reply("text/html", body);
+    }
+    int requests = 0;
+
+private:
+    int failures_;
+};
+
+// (The engine sends no form post to a scheme of the program's own, so the post, which is
+// never sent twice, is not among the cases.)
+struct TryAgainCase {
+    const char* name;
+    int failures;
+    int requests;  // made of the scheme in all
+    LoadState state;
+};
+
+class BrowserBoxTryAgain : public ::testing::TestWithParam<TryAgainCase> {};
+
+// A navigation the engine fails with its bare "failed" error is made once more at once, and
+// only the outcome of that second request is made known.
+TEST_P(BrowserBoxTryAgain, ABareEngineFailureIsTriedOnceMore) {
+    ASSERT_TRUE(kFlakySchemeRegistered);
+    const TryAgainCase& c = GetParam();
+    BrowserProfile profile(NewDataDir());
+    FlakyScheme scheme(c.failures);
+    profile.engineProfile()->installUrlSchemeHandler(kFlakyScheme, &scheme);
+    auto box = MakeBox(profile);
+    std::vector<bool> finished;
+    std::vector<LoadOutcome> reported;
+    QObject::connect(box.get(), &BrowserBox::loadFinished, [&](bool ok) { finished.push_back(ok); });
+    QObject::connect(box.get(), &BrowserBox::loadReported,
+                     [&](const LoadOutcome& outcome) { reported.push_back(outcome); });
+
+    const QString address = QStringLiteral("%1:/page").arg(QLatin1String(kFlakyScheme));
+    box->Navigate(address);
+    ASSERT_TRUE(WaitForLoad(*box));
+    Pump(300);  // room for a request too many
+
+    EXPECT_EQ(scheme.requests, c.requests);
+    EXPECT_EQ(box->loadState(), c.state);
+    const bool ok = c.state == LoadState::Loaded;
+    EXPECT_EQ(finished, std::vector<bool>{ok});
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].ok, ok);
+    if (!ok) {
+        EXPECT_EQ(reported[0].errorText, QStringLiteral("net::ERR_FAILED"));
+    }
+
+    // The next navigation has its own second chance.
+    if (!ok) {
+        box->Navigate(address);
+        ASSERT_TRUE(WaitForLoad(*box));
+        Pump(300);
+        EXPECT_EQ(scheme.requests, 2 * c.requests);
+    }
+    box.reset();
+    profile.engineProfile()->removeUrlSchemeHandler(&scheme);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrowserBoxTryAgain,
+    ::testing::Values(TryAgainCase{"FailingOnce", 1, 2, LoadState::Loaded},
+                      TryAgainCase{"FailingEveryTime", 100, 2, LoadState::Failed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PostCase {
     const char* name;

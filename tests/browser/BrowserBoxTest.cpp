@@ -576,12 +576,18 @@ TEST(BrowserProfileClose, ReleasesEveryPageFirstAndLoadsNothingAfter) {
 namespace lumtrell::test {
 namespace {
 
-// A page that asks to be kept asks only once the user has acted on it.
+// A page that asks to be kept asks only once the user has acted on it. The click counts once
+// the page has seen it (it then changes its title); a click that came before the page took
+// input is made again.
 void ClickInto(BrowserBox& box) {
-    QWidget* target = box.view()->focusProxy();
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 20));
-    Pump(200);
+    const bool seen = WaitUntil(
+        [&] {
+            QWidget* target = box.view()->focusProxy();
+            if (target != nullptr) QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 20));
+            return WaitUntil([&] { return box.page()->title() == QStringLiteral("leave clicked"); }, 500);
+        },
+        10000);
+    ASSERT_TRUE(seen) << "the page never saw the click";
 }
 
 TEST(BrowserBoxLeavePage, NotSilentBoxAsksTheUserSilentBoxLeaves) {

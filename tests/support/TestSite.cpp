@@ -442,6 +442,8 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
                   "<p>unsaved work</p><script>"
                   "window.addEventListener('beforeunload', function (e) {"
                   " e.preventDefault(); e.returnValue = 'stay'; });"
+                  "document.addEventListener('mousedown', function () {"
+                  " document.title = 'leave clicked'; });"
                   "</script>"));
     } else if (path == "/basic") {
         const QByteArray expected =

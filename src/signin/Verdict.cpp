@@ -1,0 +1,295 @@
+#include "signin/Verdict.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <array>
+#include <initializer_list>
+
+namespace lumtrell {
+
+namespace {
+
+using Texts = std::initializer_list<const char16_t*>;
+
+// The built-in texts, found in the folded answer (letter case folded, blanks made one
+// space). Simplified and traditional Chinese, and English, as forum software answers.
+
+// A check that a person must pass: captcha pages and "checking your browser" interstitials.
+constexpr Texts kChallengeTexts = {
+    u"checking your browser", u"checking if the site connection is secure",
+    u"verify you are human", u"verify that you are human", u"are you a robot",
+    u"just a moment...", u"ddos protection by", u"attention required!",
+    u"complete the security check", u"please complete the captcha", u"enable javascript and cookies to continue",
+    u"人机验证", u"人機驗證", u"安全验证", u"安全驗證", u"请完成验证", u"請完成驗證",
+    u"拖动滑块", u"拖動滑塊", u"滑动验证", u"滑動驗證", u"正在检查您的浏览器", u"正在檢查您的瀏覽器",
+    u"访问验证", u"请输入验证码后继续", u"請輸入驗證碼後繼續",
+};
+
+// The site asks to log in first.
+constexpr Texts kSignedOutTexts = {
+    u"请先登录", u"请先登陆", u"請先登錄", u"請先登入", u"请登录后", u"請登錄後", u"請登入後",
+    u"登录后才能", u"登錄後才能", u"登入後才能", u"需要登录", u"需要登錄", u"需要先登录",
+    u"尚未登录", u"尚未登錄", u"尚未登入", u"您还没有登录", u"您還沒有登錄", u"未登录", u"未登錄",
+    u"登录已过期", u"登录已失效", u"登錄已過期", u"登录超时",
+    u"not logged in", u"please log in", u"please login", u"please sign in",
+    u"you must be logged in", u"you need to log in", u"you need to be logged in",
+    u"login required", u"log in to continue", u"sign in to continue", u"session expired",
+    u"session has expired",
+};
+
+// The day's sign-in was made before. Looked for after the success texts: a success page
+// may say "明天再来", or "今日已签到人数".
+constexpr Texts kAlreadyTexts = {
+    u"已经签到", u"已經簽到", u"今日已签", u"今天已签", u"今日已簽", u"今天已簽", u"重复签到",
+    u"重複簽到", u"已经打卡", u"今日已打卡", u"今天已打卡", u"已经签过", u"已簽過", u"签过到了",
+    u"明天再来", u"明日再来", u"明天再來", u"已签到", u"已簽到",
+    u"already signed", u"already checked in", u"already check in", u"already checked-in",
+    u"already claimed", u"come back tomorrow",
+};
+
+constexpr Texts kSuccessTexts = {
+    u"签到成功", u"簽到成功", u"成功签到", u"成功簽到", u"打卡成功", u"签到完成", u"簽到完成",
+    u"签到获得", u"簽到獲得", u"领取成功", u"領取成功",
+    u"sign in successful", u"sign-in successful", u"signed in successfully",
+    u"check-in successful", u"check in successful", u"checked in successfully",
+    u"successfully checked in", u"successfully signed in", u"daily reward claimed",
+};
+
+// A sign-in the site refused: a stale or forged form hash, a request from elsewhere, too
+// many tries.
+constexpr Texts kFailureTexts = {
+    u"formhash", u"表单验证串", u"非法字符", u"被系统拒绝", u"非法请求", u"非法請求", u"来路不明", u"來路不明", u"请求来路", u"請求來路",
+    u"表单验证失败", u"表單驗證失敗", u"过于频繁", u"過於頻繁", u"太频繁", u"太頻繁",
+    u"操作频繁", u"操作頻繁", u"稍后再试", u"稍後再試", u"签到失败", u"簽到失敗", u"失败", u"失敗",
+    u"invalid form", u"invalid token", u"csrf", u"too frequent", u"too often",
+    u"try again later", u"sign-in failed", u"sign in failed", u"check-in failed",
+};
+
+// Path and query words of a login address. ("signin" is not among them: daily sign-in
+// plugins live at such addresses.)
+constexpr Texts kLoginAddressWords = {u"login", u"logon", u"logging", u"passport", u"auth/"};
+
+QString Folded(const QString& text) { return text.toCaseFolded().simplified(); }
+
+const char16_t* FindAny(const QString& folded, Texts texts) {
+    for (const char16_t* text : texts)
+        if (folded.contains(QStringView(text))) return text;
+    return nullptr;
+}
+
+// The title and the text, folded, as one string to look in.
+QString FoldedAnswer(const Answer& answer) {
+    return Folded(answer.title + QLatin1Char('\n') + answer.text);
+}
+
+bool IsRegexPattern(const QString& pattern) {
+    return pattern.size() >= 2 && pattern.startsWith(QLatin1Char('/')) &&
+           pattern.endsWith(QLatin1Char('/'));
+}
+
+bool PatternMatches(const QString& pattern, const Answer& answer) {
+    if (pattern.trimmed().isEmpty()) return false;
+    if (IsRegexPattern(pattern)) {
+        const QRegularExpression expression(pattern.mid(1, pattern.size() - 2));
+        if (!expression.isValid()) return false;
+        return expression.match(answer.title).hasMatch() || expression.match(answer.text).hasMatch();
+    }
+    return FoldedAnswer(answer).contains(Folded(pattern));
+}
+
+bool IsLoginAddress(const QUrl& url) {
+    const QString where = url.path(QUrl::FullyDecoded).toCaseFolded() + QLatin1Char('?') +
+                          url.query(QUrl::FullyDecoded).toCaseFolded();
+    for (const char16_t* word : kLoginAddressWords)
+        if (where.contains(QStringView(word))) return true;
+    return false;
+}
+
+bool RedirectedToLogin(const Answer& answer) {
+    return answer.finalUrl.isValid() && answer.finalUrl != answer.requestedUrl &&
+           IsLoginAddress(answer.finalUrl) && !IsLoginAddress(answer.requestedUrl);
+}
+
+Judgement Judged(Verdict verdict, QString reason) { return {verdict, std::move(reason)}; }
+
+QString HttpReason(int status) { return QStringLiteral("HTTP %1").arg(status); }
+
+// A JSON answer: its message, and what its status fields say.
+struct JsonAnswer {
+    QString message;
+    std::optional<bool> succeeded;
+};
+
+std::optional<JsonAnswer> ReadJsonAnswer(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('{'))) return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    const QJsonObject object = document.object();
+    JsonAnswer json;
+    const auto messageOf = [](const QJsonObject& from) {
+        for (const char* key : {"msg", "message", "info", "errmsg", "error_msg", "tip", "error"}) {
+            const QJsonValue value = from.value(QLatin1String(key));
+            if (value.isString() && !value.toString().isEmpty()) return value.toString();
+        }
+        return QString();
+    };
+    json.message = messageOf(object);
+    if (json.message.isEmpty()) json.message = messageOf(object.value(QStringLiteral("data")).toObject());
+    // The usual status fields: {"code":0} and {"errcode":0} and {"ret":0} for success,
+    // {"status":1} or {"status":"success"} or {"success":true}.
+    for (const char* key : {"code", "errcode", "ret", "error_code"}) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isDouble()) {
+            json.succeeded = value.toDouble() == 0;
+            return json;
+        }
+        if (value.isString()) {
+            bool isNumber = false;
+            const int number = value.toString().toInt(&isNumber);
+            if (isNumber) {
+                json.succeeded = number == 0;
+                return json;
+            }
+        }
+    }
+    const QJsonValue success = object.value(QStringLiteral("success"));
+    if (success.isBool()) {
+        json.succeeded = success.toBool();
+        return json;
+    }
+    for (const char* key : {"status", "state", "result"}) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isBool()) {
+            json.succeeded = value.toBool();
+        } else if (value.isDouble()) {
+            json.succeeded = value.toDouble() == 1;
+        } else if (value.isString()) {
+            const QString word = value.toString().toCaseFolded();
+            if (word == u"success" || word == u"ok" || word == u"1") json.succeeded = true;
+            else if (word == u"fail" || word == u"failed" || word == u"error" || word == u"0")
+                json.succeeded = false;
+        }
+        if (json.succeeded) return json;
+    }
+    return json;
+}
+
+// The built-in texts on one text: signed out, success, already, failure, in that order (a
+// success page may well add "明天再来").
+std::optional<Judgement> JudgeText(const QString& folded) {
+    if (const char16_t* found = FindAny(folded, kSignedOutTexts))
+        return Judged(Verdict::SignedOut, QString::fromUtf16(found));
+    if (const char16_t* found = FindAny(folded, kSuccessTexts))
+        return Judged(Verdict::SignedIn, QString::fromUtf16(found));
+    if (const char16_t* found = FindAny(folded, kAlreadyTexts))
+        return Judged(Verdict::AlreadySigned, QString::fromUtf16(found));
+    if (const char16_t* found = FindAny(folded, kFailureTexts))
+        return Judged(Verdict::Failed, QString::fromUtf16(found));
+    return std::nullopt;
+}
+
+bool IsChallenge(const Answer& answer) { return FindAny(FoldedAnswer(answer), kChallengeTexts) != nullptr; }
+
+}  // namespace
+
+QString VerdictText(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::SignedIn: return QStringLiteral("签到成功");
+        case Verdict::AlreadySigned: return QStringLiteral("今日已签");
+        case Verdict::SignedOut: return QStringLiteral("未登录");
+        case Verdict::NeedsCheck: return QStringLiteral("需要验证");
+        case Verdict::NetworkError: return QStringLiteral("网络错误");
+        case Verdict::Failed: return QStringLiteral("失败");
+        case Verdict::Unknown: return QStringLiteral("结果未知");
+    }
+    return QString();
+}
+
+bool CountsAsDone(Verdict verdict) {
+    return verdict == Verdict::SignedIn || verdict == Verdict::AlreadySigned ||
+           verdict == Verdict::Unknown;
+}
+
+bool TriedAgainOnItsOwn(Verdict verdict) { return verdict == Verdict::NetworkError; }
+
+std::optional<QString> AnswerPatternProblem(const QString& pattern) {
+    if (!IsRegexPattern(pattern)) return std::nullopt;
+    const QRegularExpression expression(pattern.mid(1, pattern.size() - 2));
+    if (expression.isValid()) return std::nullopt;
+    return expression.errorString();
+}
+
+bool ShowsUser(const Answer& page) {
+    return page.login.userShown && !page.login.passwordShown && !page.login.loginForm;
+}
+
+bool LooksSignedOut(const Answer& page, bool lastHadUser) {
+    const LoginSigns& login = page.login;
+    if (login.passwordShown || login.loginForm || RedirectedToLogin(page)) return true;
+    if (FindAny(FoldedAnswer(page), kSignedOutTexts) != nullptr) return true;
+    const bool loginPage = login.loginLinks && !login.userShown;
+    if ((page.httpStatus == 401 || page.httpStatus == 403) && loginPage) return true;
+    return lastHadUser && loginPage && (login.guestShown || !login.userShown);
+}
+
+Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
+    // No answer at all: refused, not found, timed out, a certificate the engine refused.
+    if (!answer.loaded && answer.httpStatus == 0)
+        return Judged(Verdict::NetworkError,
+                      answer.errorText.isEmpty() ? QStringLiteral("没有回答") : answer.errorText);
+    if (IsChallenge(answer)) {
+        const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts);
+        return Judged(Verdict::NeedsCheck, QString::fromUtf16(found));
+    }
+    // The user's own texts come before the built-in ones.
+    if (PatternMatches(patterns.success, answer)) return Judged(Verdict::SignedIn, patterns.success);
+    if (PatternMatches(patterns.failure, answer)) return Judged(Verdict::Failed, patterns.failure);
+
+    const int status = answer.httpStatus;
+    if (status >= 500 || status == 429) return Judged(Verdict::NetworkError, HttpReason(status));
+
+    if (answer.login.passwordShown || answer.login.loginForm)
+        return Judged(Verdict::SignedOut, QStringLiteral("登录表单"));
+    if (RedirectedToLogin(answer))
+        return Judged(Verdict::SignedOut, answer.finalUrl.path());
+    if ((status == 401 || status == 403) && answer.login.loginLinks && !answer.login.userShown)
+        return Judged(Verdict::SignedOut, HttpReason(status));
+
+    // A JSON answer is judged by its message first, then by its status fields.
+    if (const std::optional<JsonAnswer> json = ReadJsonAnswer(answer.text)) {
+        if (!json->message.isEmpty()) {
+            if (std::optional<Judgement> judged = JudgeText(Folded(json->message))) {
+                // A message that reads as a failure in a JSON answer whose status says
+                // success is taken at its status ("error": "" aside, messages like
+                // "no error" exist).
+                if (judged->verdict != Verdict::Failed || json->succeeded != true) return *judged;
+            }
+        }
+        if (json->succeeded.has_value()) {
+            const QString reason = json->message.isEmpty() ? answer.text.trimmed().left(60) : json->message;
+            return Judged(*json->succeeded ? Verdict::SignedIn : Verdict::Failed, reason);
+        }
+    }
+    if (std::optional<Judgement> judged = JudgeText(FoldedAnswer(answer))) return *judged;
+    if (status >= 400) return Judged(Verdict::Failed, HttpReason(status));
+    return Judged(Verdict::Unknown, QString());
+}
+
+Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable) {
+    if (!ready) {
+        if (!page.loaded && page.httpStatus == 0 && !page.errorText.isEmpty())
+            return Judged(Verdict::NetworkError, page.errorText);
+        if (page.httpStatus != 0) return Judged(Verdict::NetworkError, HttpReason(page.httpStatus));
+        return Judged(Verdict::NetworkError, QStringLiteral("页面未载入"));
+    }
+    if (IsChallenge(page)) return Judged(Verdict::NeedsCheck, QStringLiteral("变量 %1 不在页面").arg(variable));
+    if (LooksSignedOut(page)) return Judged(Verdict::SignedOut, QStringLiteral("变量 %1 不在页面").arg(variable));
+    return Judged(Verdict::Failed, QStringLiteral("变量 %1 不在页面").arg(variable));
+}
+
+}  // namespace lumtrell

@@ -1,0 +1,91 @@
+#pragma once
+// What came of a sign-in, judged from the answer alone: its HTTP status, the engine's load
+// result, where the load ended and what the answer page shows. No browser here: the pass
+// gathers the answer, this judges it.
+
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace lumtrell {
+
+enum class Verdict {
+    SignedIn,       // 签到成功: a success text or pattern
+    AlreadySigned,  // 今日已签: the site says the day's sign-in was made before
+    SignedOut,      // 未登录: the answer, or the page the rule read, looks signed out
+    NeedsCheck,     // 需要验证: a challenge (a captcha, a browser check) stands in the way
+    NetworkError,   // 网络错误: no answer, a server error or "too many requests"
+    Failed,         // 失败: a failure text or pattern, or another 4xx answer
+    Unknown,        // 结果未知: an answer that matches nothing
+};
+
+// The word the record and the rule list show for the verdict.
+QString VerdictText(Verdict verdict);
+
+// Whether the verdict makes the rule done for the day. An unknown answer counts (it is
+// shown as unknown, never as a success): sending the rule again could sign in twice.
+bool CountsAsDone(Verdict verdict);
+
+// Whether the rule is tried again by the schedule on its own. Signed out and needs-check
+// wait for the user; a failure waits for the next day or 立即签到.
+bool TriedAgainOnItsOwn(Verdict verdict);
+
+// What a page shows of a login, as the page script reads it.
+struct LoginSigns {
+    bool passwordShown = false;  // a password field the user can see
+    bool loginForm = false;      // a form with a password field or one that posts to a login address
+    bool loginLinks = false;     // links or buttons to log in or register (登录, 注册, Log in, Sign in)
+    bool userShown = false;      // signs of a user: a link to log out (退出, 注销, Log out, Sign out)
+    bool guestShown = false;     // the page greets a guest (游客, 访客, Guest)
+};
+
+// An answer to a sign-in request, or a page a pass loaded.
+struct Answer {
+    bool loaded = false;  // the engine shows the answer's page (an HTTP error page is not loaded)
+    int httpStatus = 0;   // the status of an HTTP error answer (400 and up); 0 otherwise
+    QString errorText;    // the engine's text for a load that got no answer
+    QUrl requestedUrl;    // the address asked for
+    QUrl finalUrl;        // where the load ended, after redirects
+    QString title;
+    QString text;         // the page's visible text (a JSON answer shows as its text)
+    LoginSigns login;
+};
+
+struct Judgement {
+    Verdict verdict = Verdict::Unknown;
+    // Why, in a few words: the text that matched, the status, the engine's error.
+    QString reason;
+};
+
+// The user's own texts for a rule, tried before the built-in ones. Each is plain text, found
+// anywhere in the answer's title or text without regard to letter case, or /a regular
+// expression/ between slashes, matched as written. Empty: none.
+struct RulePatterns {
+    QString success;
+    QString failure;
+    bool operator==(const RulePatterns&) const = default;
+};
+
+// What is wrong with a pattern the user wrote, or nothing: a /regex/ that does not compile.
+std::optional<QString> AnswerPatternProblem(const QString& pattern);
+
+// The verdict on the answer to a sign-in request.
+Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns = {});
+
+// The verdict on a rule whose {variable} could not be filled, so that nothing was sent. page
+// is the site's page the variable was to be read from; ready tells whether that page had
+// loaded. A page that did not load is a network error; a ready page without the element
+// looks signed out or else is a failure that names the variable.
+Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable);
+
+// Whether an answer or a loaded page looks signed out: a password field or a login form in
+// view, a redirect to a login address, a text that asks to log in, a 401/403 answer with a
+// login page, or links to log in with no sign of a user. lastHadUser: the site's last
+// signed-in page showed a user; only then do login links alone count (many forums show them
+// beside the user's name).
+bool LooksSignedOut(const Answer& page, bool lastHadUser = true);
+
+// Whether the page shows a user signed in (a link to log out, and no login form).
+bool ShowsUser(const Answer& page);
+
+}  // namespace lumtrell

@@ -1,0 +1,60 @@
+#include "signin/RuleSchedule.h"
+
+namespace lumtrell {
+
+namespace {
+
+// The progress as it stands on `today`: that of another day counts for nothing.
+RuleProgress OnDay(const RuleProgress& progress, const QDate& today) {
+    if (progress.day == today) return progress;
+    RuleProgress fresh;
+    fresh.day = today;
+    return fresh;
+}
+
+}  // namespace
+
+bool IsDoneFor(const RuleProgress& progress, const QDate& today) {
+    const RuleProgress current = OnDay(progress, today);
+    return current.last && CountsAsDone(*current.last);
+}
+
+bool IsOutOfTries(const RuleProgress& progress, const QDate& today) {
+    const RuleProgress current = OnDay(progress, today);
+    return current.last == Verdict::NetworkError && current.tries >= kMaxTriesPerDay;
+}
+
+bool IsDue(const RuleProgress& progress, const QDate& today, qint64 nowMs, DueReasons reasons) {
+    const RuleProgress current = OnDay(progress, today);
+    if (!current.last) return true;
+    if (CountsAsDone(*current.last)) return false;
+    if (reasons.userAsked) return true;
+    switch (*current.last) {
+        case Verdict::NetworkError:
+            if (current.tries >= kMaxTriesPerDay) return false;
+            return !current.nextTryMs || nowMs >= *current.nextTryMs;
+        case Verdict::SignedOut:
+            return reasons.siteLooksSignedIn;
+        default:
+            // Needs a check, or failed: the user, or the next day.
+            return false;
+    }
+}
+
+RuleProgress AfterTry(RuleProgress progress, Verdict verdict, const QDate& today, const QDateTime& at,
+                      qint64 nowMs, qint64 minuteMs) {
+    progress = OnDay(progress, today);
+    progress.last = verdict;
+    progress.lastAt = at;
+    ++progress.tries;
+    progress.nextTryMs.reset();
+    if (verdict != Verdict::NetworkError) {
+        progress.networkErrors = 0;
+        return progress;
+    }
+    const size_t step = size_t(progress.networkErrors++);
+    if (step < kRetryMinutes.size()) progress.nextTryMs = nowMs + kRetryMinutes[step] * minuteMs;
+    return progress;
+}
+
+}  // namespace lumtrell

@@ -259,6 +259,9 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
         return Judged(Verdict::SignedOut, answer.finalUrl.path());
     if ((status == 401 || status == 403) && answer.login.loginLinks && !answer.login.userShown)
         return Judged(Verdict::SignedOut, HttpReason(status));
+    // "您好，游客 登录 | 注册": a guest greeted, with links to log in, and no user.
+    if (answer.login.guestShown && answer.login.loginLinks && !answer.login.userShown)
+        return Judged(Verdict::SignedOut, QStringLiteral("游客"));
 
     // A JSON answer is judged by its message first, then by its status fields.
     if (const std::optional<JsonAnswer> json = ReadJsonAnswer(answer.text)) {

@@ -97,6 +97,7 @@ std::vector<AnswerCase> AnswerCases() {
          Verdict::SignedOut},
         {"Forbidden403WithLoginLinks", WithLogin(Status(403, u"您无权进行当前操作 登录 | 注册"_s), guestLinks),
          Verdict::SignedOut},
+        {"GuestWithLoginLinks", WithLogin(Page(u"您好，游客 登录 | 注册 签到"_s), guestLinks), Verdict::SignedOut},
         {"EnglishNotLoggedIn", Page(u"You must be logged in to do that."_s), Verdict::SignedOut},
         {"SessionExpired", Page(u"登录已过期，请重新登录"_s), Verdict::SignedOut},
         // Challenges.

@@ -291,6 +291,16 @@ QByteArray TestSite::formhashOf(const QByteArray& sid) const {
     return found == formhashes_.end() ? QByteArray() : found->second;
 }
 
+void TestSite::setCannedAnswer(const QByteArray& path, CannedAnswer answer) {
+    std::lock_guard lock(mutex_);
+    cannedAnswers_[path] = std::move(answer);
+}
+
+void TestSite::clearCannedAnswers() {
+    std::lock_guard lock(mutex_);
+    cannedAnswers_.clear();
+}
+
 void TestSite::setRequestLogger(std::function<void(const RecordedRequest&)> logger) {
     std::lock_guard lock(mutex_);
     logger_ = std::move(logger);
@@ -335,6 +345,15 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
 
     const auto html = [&out](const QByteArray& page) { out.set_content(Std(page), kHtml); };
     const QByteArray& path = r.path;
+
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto canned = cannedAnswers_.find(path); canned != cannedAnswers_.end()) {
+            out.status = canned->second.status;
+            out.set_content(Std(canned->second.body), Std(canned->second.contentType));
+            return;
+        }
+    }
 
     if (path == "/") {
         html(Page("index", "<p>Lumtrell test site</p><a href=\"/form\">form</a>"));

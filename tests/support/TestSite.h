@@ -133,6 +133,16 @@ public:
     // Called on the server's thread for every request as it is recorded.
     void setRequestLogger(std::function<void(const RecordedRequest&)> logger);
 
+    // An answer of a test's own for a path, served before the site's pages: any status,
+    // content type and bytes (a page in GB18030, a JSON answer, an error page).
+    struct CannedAnswer {
+        int status = 200;
+        QByteArray contentType = "text/html; charset=utf-8";
+        QByteArray body;
+    };
+    void setCannedAnswer(const QByteArray& path, CannedAnswer answer);
+    void clearCannedAnswers();
+
 private:
     bool listen(std::unique_ptr<httplib::Server> server, int port);
     void handle(const httplib::Request& request, httplib::Response& response);
@@ -147,6 +157,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<RecordedRequest> requests_;
     std::map<QByteArray, QByteArray> formhashes_;
+    std::map<QByteArray, CannedAnswer> cannedAnswers_;
     std::function<void(const RecordedRequest&)> logger_;
     std::shared_ptr<std::atomic<bool>> stopping_;
 };

@@ -246,12 +246,12 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
         const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts);
         return Judged(Verdict::NeedsCheck, QString::fromUtf16(found));
     }
+    // A server error is tried again whatever its page says.
+    const int status = answer.httpStatus;
+    if (status >= 500 || status == 429) return Judged(Verdict::NetworkError, HttpReason(status));
     // The user's own texts come before the built-in ones.
     if (PatternMatches(patterns.success, answer)) return Judged(Verdict::SignedIn, patterns.success);
     if (PatternMatches(patterns.failure, answer)) return Judged(Verdict::Failed, patterns.failure);
-
-    const int status = answer.httpStatus;
-    if (status >= 500 || status == 429) return Judged(Verdict::NetworkError, HttpReason(status));
 
     if (answer.login.passwordShown || answer.login.loginForm)
         return Judged(Verdict::SignedOut, QStringLiteral("登录表单"));

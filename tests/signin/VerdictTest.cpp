@@ -173,10 +173,12 @@ TEST(Verdict, TheUsersPatternsComeBeforeTheBuiltInOnes) {
     EXPECT_EQ(JudgeAnswer(Page(u"Bonus CLAIMED"_s), {u"/bonus claimed/"_s, {}}).verdict, Verdict::Unknown);
     // A failure pattern turns what the built-in texts call a success into a failure.
     EXPECT_EQ(JudgeAnswer(Page(u"签到成功，但奖励已领完"_s), {{}, u"奖励已领完"_s}).verdict, Verdict::Failed);
-    // No pattern of the user's makes a refused connection or a challenge a success.
+    // No pattern of the user's makes a refused connection, a challenge or a server error a
+    // success.
     EXPECT_EQ(JudgeAnswer(NoAnswer(u"net::ERR_CONNECTION_REFUSED"_s), {u"/.*/"_s, {}}).verdict,
               Verdict::NetworkError);
     EXPECT_EQ(JudgeAnswer(Page(u"Verify you are human"_s), {u"/.*/"_s, {}}).verdict, Verdict::NeedsCheck);
+    EXPECT_EQ(JudgeAnswer(Status(502, u"签到成功"_s), {u"签到成功"_s, {}}).verdict, Verdict::NetworkError);
     // A pattern that does not compile matches nothing, and says why.
     EXPECT_EQ(JudgeAnswer(answer, {u"/([/"_s, {}}).verdict, Verdict::Unknown);
     EXPECT_TRUE(AnswerPatternProblem(u"/([/"_s).has_value());

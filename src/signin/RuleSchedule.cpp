@@ -48,12 +48,16 @@ RuleProgress AfterTry(RuleProgress progress, Verdict verdict, const QDate& today
     progress.lastAt = at;
     ++progress.tries;
     progress.nextTryMs.reset();
+    progress.nextTryAt = QDateTime();
     if (verdict != Verdict::NetworkError) {
         progress.networkErrors = 0;
         return progress;
     }
     const size_t step = size_t(progress.networkErrors++);
-    if (step < kRetryMinutes.size()) progress.nextTryMs = nowMs + kRetryMinutes[step] * minuteMs;
+    if (step < kRetryMinutes.size()) {
+        progress.nextTryMs = nowMs + kRetryMinutes[step] * minuteMs;
+        progress.nextTryAt = at.addMSecs(kRetryMinutes[step] * minuteMs);
+    }
     return progress;
 }
 

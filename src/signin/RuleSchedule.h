@@ -28,9 +28,10 @@ struct RuleProgress {
     QDateTime lastAt;             // when it came (for the rule list and the record)
     int tries = 0;                // tries made on that day
     int networkErrors = 0;        // network errors in a row on that day
-    // For a network error: the steady time at which the next try may go; nothing: with the
-    // next pass.
+    // For a network error: the steady time at which the next try may go, and the same as
+    // a date and time for the rule list; nothing: with the next pass.
     std::optional<qint64> nextTryMs;
+    QDateTime nextTryAt;
     bool operator==(const RuleProgress&) const = default;
 };
 

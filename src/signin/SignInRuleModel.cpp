@@ -1,6 +1,8 @@
 #include "signin/SignInRuleModel.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 namespace lumtrell {
@@ -17,6 +19,48 @@ QString SignInRuleToolTip(const RuleCheck& check) {
     }
     return QStringLiteral("空规则，不会发送");
 }
+
+QString RuleProgressText(const RuleProgress& progress) {
+    if (!progress.last) return QString();
+    QString text = QStringLiteral("上次：%1 %2").arg(VerdictText(*progress.last),
+                                                   progress.lastAt.toString(QStringLiteral("MM-dd HH:mm")));
+    if (progress.nextTryAt.isValid()) {
+        text += QStringLiteral("\n下次尝试：%1").arg(progress.nextTryAt.toString(QStringLiteral("HH:mm")));
+    } else if (progress.last == Verdict::NetworkError && progress.tries >= kMaxTriesPerDay) {
+        text += QStringLiteral("\n今日尝试已用完（%1次）").arg(progress.tries);
+    } else if (progress.last == Verdict::NetworkError) {
+        text += QStringLiteral("\n下次尝试：下一轮刷新");
+    }
+    return text;
+}
+
+QColor VerdictColour(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::SignedIn: return QColor(0x2e, 0x9d, 0x3a);
+        case Verdict::AlreadySigned: return QColor(0x8a, 0x8a, 0x8a);
+        case Verdict::Unknown: return QColor(0xe0, 0xb8, 0x00);
+        case Verdict::SignedOut:
+        case Verdict::NeedsCheck: return QColor(0xf0, 0x8c, 0x00);
+        case Verdict::NetworkError:
+        case Verdict::Failed: return QColor(0xd0, 0x30, 0x30);
+    }
+    return QColor();
+}
+
+namespace {
+
+QIcon VerdictMark(Verdict verdict) {
+    QPixmap mark(16, 16);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(VerdictColour(verdict));
+    painter.drawEllipse(QRectF(3, 3, 10, 10));
+    return QIcon(mark);
+}
+
+}  // namespace
 
 SignInRuleModel::SignInRuleModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -40,11 +84,19 @@ QVariant SignInRuleModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole:
             return row.text.text;
-        case Qt::ToolTipRole:
-            return SignInRuleToolTip(row.check);
+        case Qt::ToolTipRole: {
+            const QString progress = RuleProgressText(row.progress);
+            const QString check = SignInRuleToolTip(row.check);
+            return progress.isEmpty() ? check : check + QLatin1Char('\n') + progress;
+        }
         case Qt::DecorationRole:
-            if (!row.check.sendsNothing) return QIcon();
-            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (row.check.sendsNothing)
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (row.progress.last) return VerdictMark(*row.progress.last);
+            return QIcon();
+        case VerdictRole:
+            if (!row.progress.last) return {};
+            return int(*row.progress.last);
         case LoadedBytesRole:
             if (!row.text.loaded || row.text.loaded->text != row.text.text) return {};
             return row.text.loaded->bytes;
@@ -106,7 +158,10 @@ int SignInRuleModel::append(const QString& text) {
 void SignInRuleModel::replaceAt(int index, const QString& text) {
     if (!isRow(index)) return;
     Row& row = rows_[size_t(index)];
+    // The same text is the same rule: its tries stand.
+    RuleProgress progress = row.text.text == text ? row.progress : RuleProgress{};
     row = MakeRow(row.text.edited(text), row.own);
+    row.progress = std::move(progress);
     const QModelIndex changed = this->index(index);
     emit dataChanged(changed, changed);
 }
@@ -116,6 +171,37 @@ void SignInRuleModel::removeAt(int index) {
     beginRemoveRows(QModelIndex(), index, index);
     rows_.erase(rows_.begin() + index);
     endRemoveRows();
+}
+
+RulePatterns SignInRuleModel::patternsAt(int index) const {
+    if (!isRow(index)) return {};
+    const QMap<QString, QString>& own = rows_[size_t(index)].own;
+    return RulePatterns{own.value(QString::fromUtf16(kSuccessPatternKey)),
+                        own.value(QString::fromUtf16(kFailurePatternKey))};
+}
+
+void SignInRuleModel::setPatternsAt(int index, const RulePatterns& patterns) {
+    if (!isRow(index)) return;
+    QMap<QString, QString>& own = rows_[size_t(index)].own;
+    const auto put = [&own](const char16_t* key, const QString& value) {
+        if (value.isEmpty()) own.remove(QString::fromUtf16(key));
+        else own.insert(QString::fromUtf16(key), value);
+    };
+    put(kSuccessPatternKey, patterns.success);
+    put(kFailurePatternKey, patterns.failure);
+    const QModelIndex changed = this->index(index);
+    emit dataChanged(changed, changed);
+}
+
+RuleProgress SignInRuleModel::progressAt(int index) const {
+    return isRow(index) ? rows_[size_t(index)].progress : RuleProgress{};
+}
+
+void SignInRuleModel::setProgressAt(int index, const RuleProgress& progress) {
+    if (!isRow(index)) return;
+    rows_[size_t(index)].progress = progress;
+    const QModelIndex changed = this->index(index);
+    emit dataChanged(changed, changed);
 }
 
 }  // namespace lumtrell

@@ -4,12 +4,15 @@
 // view of this model; the sign-in pass takes the parsed rules as values.
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QIcon>
 #include <vector>
 
 #include "config/Settings.h"
 #include "signin/RuleCheck.h"
+#include "signin/RuleSchedule.h"
 #include "signin/SignInRule.h"
+#include "signin/Verdict.h"
 
 namespace lumtrell {
 
@@ -22,13 +25,16 @@ public:
         LoadedBytesRole = Qt::UserRole + 1,
         // Whether the sign-in pass skips the rule (bool).
         SendsNothingRole,
+        // The verdict of the rule's last try (int of Verdict), or nothing before its first.
+        VerdictRole,
     };
 
     explicit SignInRuleModel(QObject* parent = nullptr);
 
     // The display and edit roles are the rule's text; the tooltip says what the rule will do
-    // or what is wrong with it; a rule the pass skips carries the warning icon. Setting the
-    // edit role replaces the text (see replaceAt).
+    // or what is wrong with it, and how its last try went and when the next one comes; a
+    // rule the pass skips carries the warning icon, one that was tried a mark in the colour
+    // of its verdict. Setting the edit role replaces the text (see replaceAt).
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -53,12 +59,21 @@ public:
     // Outside the list nothing happens.
     void removeAt(int index);
 
+    // The rule's own success and failure texts, kept in its own settings.
+    RulePatterns patternsAt(int index) const;
+    void setPatternsAt(int index, const RulePatterns& patterns);
+
+    // How the rule's tries went; not a setting. A rule whose text changes starts afresh.
+    RuleProgress progressAt(int index) const;
+    void setProgressAt(int index, const RuleProgress& progress);
+
 private:
     struct Row {
         SettingText text;
         QMap<QString, QString> own;
         ParsedRule rule;
         RuleCheck check;
+        RuleProgress progress;
     };
     static Row MakeRow(SettingText text, QMap<QString, QString> own);
     bool isRow(int index) const { return index >= 0 && index < count(); }
@@ -68,5 +83,16 @@ private:
 
 // The tooltip a rule of the list carries.
 QString SignInRuleToolTip(const RuleCheck& check);
+// The lines the tooltip adds for a rule that was tried: its last verdict and when, and when
+// it is tried next. Empty before the first try.
+QString RuleProgressText(const RuleProgress& progress);
+
+// The colour a verdict is shown in: success green, already signed grey, unknown yellow,
+// needs the user orange, failure red.
+QColor VerdictColour(Verdict verdict);
+
+// The keys of a rule's own settings that hold its success and failure texts.
+inline constexpr char16_t kSuccessPatternKey[] = u"success";
+inline constexpr char16_t kFailurePatternKey[] = u"failure";
 
 }  // namespace lumtrell

@@ -97,5 +97,41 @@ TEST(SignInRuleModelTest, LoadedBytesStayOnlyWhileTheTextDoesAndOwnSettingsStayW
     EXPECT_EQ(settings[0].own, own) << "a rule's own settings move with it";
 }
 
+TEST(SignInRuleModelTest, PatternsAreTheRulesOwnSettingsAndTriesShowInTheListUntilTheTextChanges) {
+    SignInRuleModel rules;
+    rules.setRules({Loaded(QStringLiteral("G@1#a"), "a"), Loaded(QStringLiteral("G@2#b"), "b")});
+
+    // The patterns live in the rule's own settings, an empty one not at all, and follow the
+    // rule when another is deleted.
+    rules.setPatternsAt(1, RulePatterns{QStringLiteral("/\\+\\d+/"), QString()});
+    EXPECT_EQ(rules.patternsAt(1), (RulePatterns{QStringLiteral("/\\+\\d+/"), QString()}));
+    EXPECT_EQ(rules.patternsAt(0), RulePatterns{});
+    rules.removeAt(0);
+    const std::vector<RuleSetting> settings = rules.ruleSettings();
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0].own, (QMap<QString, QString>{{QStringLiteral("success"), QStringLiteral("/\\+\\d+/")}}));
+    EXPECT_EQ(rules.patternsAt(0).success, QStringLiteral("/\\+\\d+/"));
+
+    // Before a try the rule shows no verdict; after one its mark, its tooltip and its role.
+    const QModelIndex rule = rules.index(0);
+    EXPECT_FALSE(rules.data(rule, SignInRuleModel::VerdictRole).isValid());
+    EXPECT_TRUE(rules.data(rule, Qt::DecorationRole).value<QIcon>().isNull());
+    const QDateTime at(QDate(2026, 12, 13), QTime(8, 5));
+    rules.setProgressAt(0, AfterTry({}, Verdict::NetworkError, at.date(), at, 0));
+    EXPECT_EQ(rules.data(rule, SignInRuleModel::VerdictRole).toInt(), int(Verdict::NetworkError));
+    EXPECT_FALSE(rules.data(rule, Qt::DecorationRole).value<QIcon>().isNull());
+    const QString tip = rules.data(rule, Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("上次：网络错误 12-13 08:05"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("下次尝试：08:07"))) << tip.toStdString();
+
+    // The same text keeps the tries; another text is another rule.
+    rules.replaceAt(0, QStringLiteral("G@2#b"));
+    EXPECT_EQ(rules.progressAt(0).tries, 1);
+    rules.replaceAt(0, QStringLiteral("G@2#c"));
+    EXPECT_EQ(rules.progressAt(0), RuleProgress{});
+    EXPECT_FALSE(rules.data(rule, SignInRuleModel::VerdictRole).isValid());
+    EXPECT_EQ(rules.patternsAt(0).success, QStringLiteral("/\\+\\d+/")) << "the patterns stay with the rule";
+}
+
 }  // namespace
 }  // namespace lumtrell

@@ -26,6 +26,7 @@
 #include "browser/EngineSurface.h"
 #include "controls/WindowDragger.h"
 #include "cycle/Quitting.h"
+#include "cycle/WakeWatch.h"
 #include "controls/WindowState.h"
 #include "record/RecordTab.h"
 #include "record/RunGatherer.h"
@@ -238,6 +239,15 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     runControl_->setSweep([] { SweepNotificationArea(); });
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
     connect(testButton_, &QPushButton::clicked, runControl_, &RunControl::TestButtonClicked);
+
+    // A computer woken from sleep starts the run's next pass once the network is up, so a
+    // morning wake signs in without waiting a whole refresh interval.
+    auto* wakeWatch = new WakeWatch(clock, &NetworkReachable, this);
+    WatchNetwork(wakeWatch, [wakeWatch](bool online) { wakeWatch->NetworkChanged(online); });
+    connect(wakeWatch, &WakeWatch::passDue, runControl_, [this] {
+        if (runControl_->isRunActive()) runControl_->RefreshPass();
+    });
+    wakeWatch->start();
 }
 
 // Tray mode: minimising hides the window into the tray; the one-click tray button, the

@@ -139,8 +139,8 @@ RunControl::PassEnd RunControl::SignInStep(const QDate& day) {
 }
 
 // One refresh pass: every filled slot is loaded again, in slot order, and followed by the
-// site interval; then, on the first pass of the program run or of a new day, the sign-in
-// rules.
+// site interval; then, on the first pass of the program run or of a new day, or while a rule
+// is due again, the sign-in rules.
 RunControl::PassEnd RunControl::OnePass() {
     emit passStarted();
     const PassEnd end = PassSteps();
@@ -162,7 +162,7 @@ RunControl::PassEnd RunControl::PassSteps() {
             return PassEnd::Quitting;
         if (passStopped_) return PassEnd::Stopped;
     }
-    if (counters_.signInDay != day) {
+    if (counters_.signInDay != day || (signInDue_ && signInDue_())) {
         return SignInStep(day);
     }
     return PassEnd::Done;

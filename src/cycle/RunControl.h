@@ -104,6 +104,10 @@ public:
     // Quitting when the program began to quit during it; it asks isPassStopped() after
     // each of its waits.
     void setSignInPass(std::function<WaitResult()> signInPass) { signInPass_ = std::move(signInPass); }
+    // Whether a sign-in rule is due again on a day whose sign-in was made (a rule the
+    // network failed comes back): the pass then ends with the sign-in pass too, which
+    // carries out only the rules still due.
+    void setSignInDue(std::function<bool()> due) { signInDue_ = std::move(due); }
     // Clears stale icons from the notification area at every start and tick.
     void setSweep(std::function<void()> sweep) { sweep_ = std::move(sweep); }
 
@@ -135,6 +139,7 @@ private:
     RunCounters counters_;
     RunMode mode_ = RunMode::Idle;
     std::function<WaitResult()> signInPass_;
+    std::function<bool()> signInDue_;
     std::function<void()> sweep_;
     bool passRunning_ = false;
     bool passStopped_ = false;

@@ -198,6 +198,26 @@ TEST_F(RunControlTest, TheRulesRunAgainOnTheFirstPassThatBeginsOnANewDay) {
     EXPECT_EQ(run->counters().signInDay, QDate(2024, 3, 9));
 }
 
+TEST_F(RunControlTest, ALaterPassOfTheDayEndsWithTheSignInPassWhileARuleIsDueAgain) {
+    int signIns = 0;
+    run->setSignInPass([&] {
+        ++signIns;
+        return WaitResult::Elapsed;
+    });
+    bool due = false;
+    run->setSignInDue([&] { return due; });
+    run->RefreshPass();  // the first pass of the program run
+    run->RefreshPass();
+    EXPECT_EQ(signIns, 1);
+    due = true;  // a rule the network failed comes back
+    run->RefreshPass();
+    run->RefreshPass();
+    EXPECT_EQ(signIns, 3);
+    due = false;
+    run->RefreshPass();
+    EXPECT_EQ(signIns, 3);
+}
+
 TEST_F(RunControlTest, APassThatBeginsBeforeMidnightSignsInForItsOwnDay) {
     addresses[0] = QStringLiteral("a.example");
     siteSeconds = 30;

@@ -65,8 +65,9 @@ QString WriterProblem(const struct stat& info, uid_t uid) {
         return QStringLiteral("is writable by every user (mode %1)").arg(ModeText(info.st_mode));
     }
     if ((info.st_mode & S_IWGRP) != 0 && !IsPrivateGroupOf(info.st_gid, uid)) {
-        return QStringLiteral("is writable by the group %1 (mode %2), which is not your own "
-                              "private group")
+        return QStringLiteral(
+                   "is writable by the group %1 (mode %2), which is not your own "
+                   "private group")
             .arg(GroupName(info.st_gid), ModeText(info.st_mode));
     }
     return {};

@@ -42,7 +42,7 @@ private:
 };
 
 bool TryLock(QLockFile& lock) {
-    const PrivateFilesMade privately;
+    [[maybe_unused]] PrivateFilesMade privately;
     return lock.tryLock(0);
 }
 

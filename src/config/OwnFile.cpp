@@ -37,8 +37,8 @@ bool OpenOwnFile(QFile& file, const QString& path, OwnFileAccess access, QString
     // O_NOFOLLOW: a link in the file's place fails the open (ELOOP) and stays as it is.
     // O_NONBLOCK: a FIFO there does not hold the open; the descriptor goes back to blocking
     // once it is known to be a regular file.
-    const int flags = (append ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY) | O_NOFOLLOW |
-                      O_CLOEXEC | O_NONBLOCK;
+    const int flags =
+        (append ? O_WRONLY | O_CREAT | O_APPEND : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     const int fd = ::open(QFile::encodeName(path).constData(), flags, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         const int error = errno;
@@ -57,8 +57,8 @@ bool OpenOwnFile(QFile& file, const QString& path, OwnFileAccess access, QString
         ::fchmod(fd, S_IRUSR | S_IWUSR);
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const QIODevice::OpenMode mode = append ? QIODevice::WriteOnly | QIODevice::Append
-                                            : QIODevice::ReadOnly;
+    const QIODevice::OpenMode mode =
+        append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::ReadOnly;
     if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return refuse(file.errorString());

@@ -20,7 +20,8 @@ QString OwnFileProblem(const QString& path);
 // its place is refused and left as it is (the open itself does not follow the link, and a
 // FIFO does not hold it): false, and problem says why.
 enum class OwnFileAccess { Read, Append };
-bool OpenOwnFile(QFile& file, const QString& path, OwnFileAccess access, QString* problem = nullptr);
+bool OpenOwnFile(QFile& file, const QString& path, OwnFileAccess access,
+                 QString* problem = nullptr);
 
 // The permissions of the program's own files: read and write for the user alone.
 inline constexpr QFileDevice::Permissions kOwnFilePermissions =

@@ -165,8 +165,10 @@ TEST(DataFolderMade, UnderTheUsualUmaskEverythingIsTheUsersAlone) {
         RecordLog log(QDir(data).filePath(QStringLiteral("lumtrell-record.log")));
         ASSERT_TRUE(log.Write(QStringLiteral("a line")));
         SingleInstance instance(data);
-        ASSERT_EQ(instance.TryClaim(), SingleInstance::Claim::Taken) << instance.problem().toStdString();
-        ASSERT_TRUE(SaveWindowPlaceFile(WindowPlacePath(data), WindowPlace{QSize(600, 400), QPoint()}));
+        ASSERT_EQ(instance.TryClaim(), SingleInstance::Claim::Taken)
+            << instance.problem().toStdString();
+        ASSERT_TRUE(
+            SaveWindowPlaceFile(WindowPlacePath(data), WindowPlace{QSize(600, 400), QPoint()}));
         BrowserProfile profile(data);
         ASSERT_TRUE(profile.keepsLogins());
 

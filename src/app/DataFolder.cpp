@@ -58,7 +58,7 @@ QString ModeText(mode_t mode) {
 // Why a folder with these facts is not the user's alone to write; empty when it is.
 QString WriterProblem(const struct stat& info, uid_t uid) {
     if (info.st_uid != uid) {
-        return QStringLiteral("belongs to %1, not to you (%2)")
+        return QStringLiteral("belongs to %1, not to you, %2")
             .arg(UserText(info.st_uid), UserText(uid));
     }
     if ((info.st_mode & S_IWOTH) != 0) {

@@ -15,7 +15,7 @@ namespace lumtrell {
 // members), or it is reached through a link of another user. Empty when the folder may be
 // used, and when it cannot be made (the program then says what it cannot do there, as
 // before). The reason follows the folder's name ("belongs to nobody (uid 65534), not to
-// you (alice (uid 1000))", "is writable by every user (mode 0777)"); on Windows nothing is
+// you, alice (uid 1000)", "is writable by every user (mode 0777)"); on Windows nothing is
 // refused.
 QString PrepareDataFolder(const QString& dataDir);
 

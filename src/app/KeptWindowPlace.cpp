@@ -1,20 +1,55 @@
 #include "app/KeptWindowPlace.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
-#include <QSettings>
+#include <QSaveFile>
 #include <QWidget>
 
+#include "config/IniDocument.h"
+#include "config/OwnFile.h"
 #include "config/SettingsFile.h"
 
 namespace lumtrell {
 
 namespace {
-const auto kSize = QStringLiteral("window/size");
-const auto kPos = QStringLiteral("window/pos");
-const auto kMaximised = QStringLiteral("window/maximised");
+// The file keeps the shape QSettings gave it in earlier versions, so that either reads the
+// other's: one section, a size and a point in QSettings' own notation.
+constexpr char kSection[] = "window";
+constexpr char kSizeKey[] = "size";
+constexpr char kPosKey[] = "pos";
+constexpr char kMaximisedKey[] = "maximised";
+
+// The two numbers of "@Size(521 398)" or "@Point(-10 20)"; nothing for anything else.
+std::optional<std::pair<int, int>> PairOf(const QByteArray& value, const QByteArray& type) {
+    const QByteArray head = '@' + type + '(';
+    if (!value.startsWith(head) || !value.endsWith(')')) return std::nullopt;
+    const QList<QByteArray> parts =
+        value.mid(head.size(), value.size() - head.size() - 1).simplified().split(' ');
+    if (parts.size() != 2) return std::nullopt;
+    bool okFirst = false;
+    bool okSecond = false;
+    const int first = parts[0].toInt(&okFirst);
+    const int second = parts[1].toInt(&okSecond);
+    if (!okFirst || !okSecond) return std::nullopt;
+    return std::pair{first, second};
+}
+
+QByteArray PairText(const char* type, int first, int second) {
+    return QByteArray("@") + type + '(' + QByteArray::number(first) + ' ' +
+           QByteArray::number(second) + ')';
+}
+
+QByteArray WindowPlaceText(const WindowPlace& place) {
+    // The keys in QSettings' order (by name), each line as it wrote it.
+    return QByteArray("[window]\n") + kMaximisedKey + '=' +
+           (place.maximised ? "true" : "false") + '\n' + kPosKey + '=' +
+           PairText("Point", place.pos.x(), place.pos.y()) + '\n' + kSizeKey + '=' +
+           PairText("Size", place.size.width(), place.size.height()) + '\n';
+}
+
 }  // namespace
 
 QString WindowPlacePath(const QString& dataDir) {
@@ -23,35 +58,79 @@ QString WindowPlacePath(const QString& dataDir) {
 
 std::optional<WindowPlace> LoadWindowPlace(const QString& dataDir) {
     const QString path = WindowPlacePath(dataDir);
-    // A window.ini that is no file, or far too large, is never opened.
-    if (!QFile::exists(path) || !SettingsFileProblem(path).isEmpty()) return std::nullopt;
-    QSettings file(path, QSettings::IniFormat);
-    const QSize size = file.value(kSize).toSize();
-    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    // A window.ini that is no file, a link, or far too large is never read.
+    if (!QFile::exists(path) && !QFileInfo(path).isSymLink()) return std::nullopt;
+    QFile file;
+    QString problem;
+    if (!OpenOwnFile(file, path, OwnFileAccess::Read, &problem)) {
+        qWarning("%s: %s; the window opens at its designed size", qPrintable(path),
+                 qPrintable(problem));
+        return std::nullopt;
+    }
+    if (file.size() > kMaxSettingsFileBytes) return std::nullopt;
+    const IniDocument doc = IniDocument::fromBytes(file.readAll());
+    const auto size = PairOf(doc.value(kSection, kSizeKey), "Size");
+    if (!size || size->first <= 0 || size->second <= 0) return std::nullopt;
     WindowPlace place;
-    place.size = size;
-    place.pos = file.value(kPos).toPoint();
-    place.maximised = file.value(kMaximised).toBool();
+    place.size = QSize(size->first, size->second);
+    if (const auto pos = PairOf(doc.value(kSection, kPosKey), "Point")) {
+        place.pos = QPoint(pos->first, pos->second);
+    }
+    const QByteArray maximised = doc.value(kSection, kMaximisedKey).toLower();
+    place.maximised = maximised == "true" || maximised == "1";
     return place;
 }
 
-void SaveWindowPlace(const QString& dataDir, const QWidget& window) {
-    // Nothing is written over a window.ini that is no file.
-    if (!SettingsFileProblem(WindowPlacePath(dataDir)).isEmpty()) return;
-    QSettings file(WindowPlacePath(dataDir), QSettings::IniFormat);
-    const bool maximised = window.isMaximized();
-    if (maximised) {
+bool SaveWindowPlace(const QString& dataDir, const QWidget& window) {
+    const QString path = WindowPlacePath(dataDir);
+    WindowPlace place;
+    // The size and place as they were when not maximised; the old ones stay when the window
+    // never had any.
+    if (window.isMaximized()) {
         const QRect normal = window.normalGeometry();
         if (normal.isValid()) {
-            file.setValue(kSize, normal.size());
-            file.setValue(kPos, normal.topLeft());
+            place.size = normal.size();
+            place.pos = normal.topLeft();
+        } else if (const auto kept = LoadWindowPlace(dataDir)) {
+            place = *kept;
         }
     } else {
-        file.setValue(kSize, window.size());
-        file.setValue(kPos, window.pos());
+        place.size = window.size();
+        place.pos = window.pos();
     }
-    file.setValue(kMaximised, maximised);
-    file.sync();
+    place.maximised = window.isMaximized();
+    if (place.size.isEmpty()) return true;  // nothing to keep
+    return SaveWindowPlaceFile(path, place);
+}
+
+bool SaveWindowPlaceFile(const QString& path, const WindowPlace& place) {
+    // Nothing is written over a window.ini that is no file, nor through a link in its place.
+    QString problem = OwnFileProblem(path);
+    if (problem.isEmpty()) problem = SettingsFileProblem(path);
+    if (!problem.isEmpty()) {
+        qWarning("%s: %s; the window's size and place are not kept", qPrintable(path),
+                 qPrintable(problem));
+        return false;
+    }
+    const QByteArray text = WindowPlaceText(place);
+    // A new file beside the old one takes the old one's place in one step, or nothing
+    // changes: never written in place, where a full disk or a kill would cut it.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        // For the user's eyes alone, an older file too. A file system without Unix
+        // permissions refuses the change, and the save goes on all the same.
+        file.setPermissions(kOwnFilePermissions);
+    }
+    const bool written = file.isOpen() && file.write(text) == text.size() &&
+                         // A write of a few bytes only fills the buffer: a full disk shows at
+                         // the flush, which the commit would not notice failing.
+                         file.flush() && file.commit();
+    if (!written) {
+        qWarning("%s: %s; the window's size and place are not kept", qPrintable(path),
+                 qPrintable(file.errorString()));
+        file.cancelWriting();
+    }
+    return written;
 }
 
 bool RestoreWindowPlace(const WindowPlace& place, QWidget& window) {

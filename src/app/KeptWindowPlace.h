@@ -19,11 +19,17 @@ struct WindowPlace {
 
 QString WindowPlacePath(const QString& dataDir);
 
-// What the file holds; nothing when it is missing or holds no usable size.
+// What the file holds; nothing when it is missing or holds no usable size, and when a link
+// or anything but a regular file stands in its place (it is not followed).
 std::optional<WindowPlace> LoadWindowPlace(const QString& dataDir);
 
-// Writes the window's size and place; a folder that takes no file is left as it is.
-void SaveWindowPlace(const QString& dataDir, const QWidget& window);
+// Writes the window's size and place (the size and place it has when not maximised) in
+// place of the old file, in one step: the whole new file or, when it cannot be written
+// (a full disk, a folder that takes no file), the old one byte for byte, and false. The file
+// is the user's alone (0600); a link or anything but a regular file in its place is left
+// as it is, and false.
+bool SaveWindowPlace(const QString& dataDir, const QWidget& window);
+bool SaveWindowPlaceFile(const QString& path, const WindowPlace& place);
 
 // Gives the window the kept size (no smaller than its minimum), and the kept place when
 // that place shows the window's top left on one of the screens. Returns whether a place

@@ -9,7 +9,12 @@
 #include <QLockFile>
 #include <QThread>
 
+#include "config/OwnFile.h"
 #include "cycle/Quitting.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace lumtrell {
 
@@ -22,6 +27,24 @@ constexpr char kShownAnswer[] = "shown\n";
 // How long a later start waits before it tries again to reach a program that has taken the
 // lock but is not listening yet, or has just ended.
 constexpr int kRetryMs = 50;
+
+// The lock file names this program's process and host: it is made for the user alone,
+// whatever the umask (QLockFile makes it 0666 less the umask).
+class PrivateFilesMade {
+public:
+#ifdef Q_OS_UNIX
+    PrivateFilesMade() : old_(::umask(S_IRWXG | S_IRWXO)) {}
+    ~PrivateFilesMade() { ::umask(old_); }
+
+private:
+    mode_t old_;
+#endif
+};
+
+bool TryLock(QLockFile& lock) {
+    [[maybe_unused]] PrivateFilesMade privately;
+    return lock.tryLock(0);
+}
 
 }  // namespace
 
@@ -47,12 +70,19 @@ QString SingleInstance::ServerNameFor(const QString& dataDir) {
 
 SingleInstance::Claim SingleInstance::TryClaim(int answerTimeoutMs) {
     problem_.clear();
+    // A link in the lock file's place is not the program's lock: it is left as it is, and
+    // not followed to whatever it points to.
+    if (const QString why = OwnFileProblem(lockFilePath()); !why.isEmpty()) {
+        problem_ = QStringLiteral("the lock file %1 %2")
+                       .arg(QDir::toNativeSeparators(lockFilePath()), why);
+        return Claim::Failed;
+    }
     lock_ = std::make_unique<QLockFile>(lockFilePath());
     // A lock is never stale by its age: the program holds it for as long as it runs. It is
     // stale when the process it names is gone (or is another program by now), which QLockFile
     // checks for itself.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) return Claim::Taken;
+    if (TryLock(*lock_)) return Claim::Taken;
     if (lock_->error() != QLockFile::LockFailedError) {
         problem_ = QStringLiteral("cannot make the lock file %1").arg(lockFilePath());
         return Claim::Failed;
@@ -63,7 +93,7 @@ SingleInstance::Claim SingleInstance::TryClaim(int answerTimeoutMs) {
     QString host;
     QString name;
     if (!lock_->getLockInfo(&pid, &host, &name) && lock_->removeStaleLockFile() &&
-        lock_->tryLock(0)) {
+        TryLock(*lock_)) {
         return Claim::Taken;
     }
     return AskToShow(answerTimeoutMs);
@@ -84,7 +114,7 @@ SingleInstance::Claim SingleInstance::AskToShow(int answerTimeoutMs) {
             if (socket.canReadLine() && socket.readLine() == kShownAnswer) return Claim::Shown;
         }
         // Not listening yet, or ending: the program that held the lock may be gone now.
-        if (lock_->tryLock(0)) return Claim::Taken;
+        if (TryLock(*lock_)) return Claim::Taken;
         if (deadline.remainingTime() < kRetryMs) break;
         QThread::msleep(kRetryMs);
     }

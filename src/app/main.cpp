@@ -1,9 +1,11 @@
 // Lumtrell: keeps forum sessions alive and signs in, from one small window or the tray.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
+#include "app/DataFolder.h"
 #include "app/EngineLogging.h"
 #include "app/MainWindow.h"
 #include "app/ShutdownRequests.h"
@@ -53,7 +55,18 @@ int main(int argc, char** argv) {
     }
 
     const QString dataDir = lumtrell::DataDirFor(options);
-    QDir().mkpath(dataDir);
+    // A data folder that other users control is not used: they could put a link in place of
+    // a file the program writes, or swap the ones it reads. Nothing is opened or made in it.
+    if (const QString refused = lumtrell::PrepareDataFolder(dataDir); !refused.isEmpty()) {
+        std::fprintf(stderr,
+                     "lumtrell: the data folder %s %s; Lumtrell does not start on a folder that "
+                     "others control. Use --data-dir with a folder of your own that no one else "
+                     "may write to (chmod 700).\n",
+                     qPrintable(QDir::toNativeSeparators(dataDir)), qPrintable(refused));
+        QMessageBox::critical(nullptr, QStringLiteral("Lumtrell"),
+                              lumtrell::DataFolderRefusedText(dataDir, refused));
+        return lumtrell::kDataFolderRefusedExitCode;
+    }
 
     // One program per data folder, settled before anything opens the browser profile in it.
     // The lock is held until the profile is closed.

@@ -49,12 +49,18 @@ QWebEngineProfile* BrowserProfile::engineProfile() {
 bool BrowserProfile::keepsLogins() {
     if (keepsLogins_ >= 0) return keepsLogins_ == 1;
     // The folder holds the user's cookies, and with them the logins: it is made here, for
-    // the user alone, before the engine would make it with its own permissions. A folder
-    // that is already there keeps the permissions it has.
-    if (!QFileInfo::exists(storagePath_)) {
-        QDir().mkpath(QFileInfo(storagePath_).absolutePath());
-        QDir().mkdir(storagePath_,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // the user alone whatever the umask, before the engine would make it with its own
+    // permissions. A folder that is already there keeps the permissions it has, unless others
+    // may write to it: then it is made the user's alone, as a new one.
+    constexpr QFileDevice::Permissions kUserAlone =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileInfo folder(storagePath_);
+    if (!folder.exists() && !folder.isSymLink()) {
+        QDir().mkpath(folder.absolutePath());
+        if (QDir().mkdir(storagePath_, kUserAlone)) QFile::setPermissions(storagePath_, kUserAlone);
+    } else if (folder.isDir() && !folder.isSymLink() &&
+               (folder.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))) {
+        QFile::setPermissions(storagePath_, kUserAlone);
     }
     // Writable means a file can be made in it: the permission bits alone do not say so for
     // root, nor on a file system mounted read-only.

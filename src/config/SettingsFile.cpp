@@ -228,9 +228,14 @@ bool SaveSettingsFile(const QString& path, const Settings& values) {
     const QByteArray bytes = doc.toBytes();
     const bool created = !QFileInfo::exists(path);
     QSaveFile file(path);
-    // A folder that cannot take the temporary file still lets a writable file be saved.
-    file.setDirectWriteFallback(true);
+    // The new content goes into a new file beside the old one, which takes the old one's
+    // place in one step. A folder that takes no new file gets no save at all: written in
+    // place, the file would be cut by a full disk or a kill part way through.
+    file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("cannot save %s: %s (a file is saved only through a new file beside it, so "
+                 "that a failed save leaves the old one whole)",
+                 qPrintable(path), qPrintable(file.errorString()));
         return false;
     }
     // The file may hold forum addresses and post data: one the program creates is for the

@@ -42,7 +42,8 @@ Settings LoadSettingsFile(const QString& path);
 // settings, the per-rule section written anew for the new numbers) and replaces the file
 // in one step. Everything else in the file survives; a file without Lumtrell's sections
 // gets them only for settings that have a value. False when the file could not be read
-// or written, or has a SettingsFileProblem; the file is then unchanged.
+// or written (a full disk; a folder that takes no new file, since the file is never
+// written in place), or has a SettingsFileProblem; the file is then unchanged.
 bool SaveSettingsFile(const QString& path, const Settings& values);
 
 // The number of rules in the section (GB18030 bytes), counted as LoadSettingsFile finds

@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -286,6 +289,59 @@ TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
     EXPECT_EQ(asked.exitCode(), 0);
     EXPECT_TRUE(asked.readAllStandardError().contains("qt.webenginecontext"))
         << "the user's logging rule did not win";
+}
+
+// A data folder that another user made where everyone may write (say under /tmp), with the
+// record log a link to a file of the user's: the program does not start on it, not even
+// with --tray and a site to load. It says why on standard error and in a message box, and
+// ends with exit code 4 once the box is closed; the link's target is unchanged, the site is
+// never asked, and nothing is made in the folder.
+TEST_F(ProgramTest, ADataFolderThatOthersControlIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a folder of another user";
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(data));
+    WriteSettings(data, QStringLiteral("victim"));
+    const QString target = dir.filePath(QStringLiteral("bashrc"));
+    const QByteArray rc("export PATH=$PATH:$HOME/bin\n");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(rc) == rc.size());
+    }
+    const QByteArray log = QFile::encodeName(data + QStringLiteral("/lumtrell-record.log"));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), log.constData()), 0);
+    ASSERT_EQ(::lchown(log.constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0777), 0);
+    const QStringList before = QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    QProcess& program = Start(data, {QStringLiteral("--tray")});
+    ASSERT_TRUE(WaitForView(program.processId(), [](const InView& view) { return view.windows == 1; }))
+        << "no message box";
+    const auto box =
+        VisibleWindowsOf(program.processId(), QStringLiteral("--name"), QStringLiteral("^Lumtrell$"));
+    ASSERT_TRUE(box && box->size() == 1) << "the one window is not the message box";
+    QTest::qWait(1000);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the program ended before the box was read";
+    // Without a window manager nothing promises it the keyboard: the test gives it.
+    ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(box->front())})));
+    QTest::qWait(300);
+    ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")})));
+    ASSERT_TRUE(WaitForEnd(program)) << "closing the box did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 4);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("the data folder ") + data +
+                                QStringLiteral(" belongs to nobody (uid 65534)")))
+        << errors.toStdString();
+
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), rc) << "the program wrote through the link";
+    EXPECT_EQ(PageRequests(), 0) << "the program ran on the folder";
+    EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
+        << "the program made something in the folder";
 }
 
 // --version and --help are answered without a display, and without the folder the program

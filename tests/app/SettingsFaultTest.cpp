@@ -1,5 +1,6 @@
-// The settings file when things go wrong: a disk that takes no more, a folder that cannot
-// be written, a program killed in the middle of a save; and who may read the file.
+// The settings file and window.ini when things go wrong: a disk that takes no more, a
+// folder that cannot be written, a program killed in the middle of a save; and who may read
+// the file.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -28,6 +29,7 @@
 
 #include "TestText.h"
 #include "SaveLoopValues.h"
+#include "app/KeptWindowPlace.h"
 #include "app/MainWindow.h"
 #include "WindowControls.h"
 
@@ -100,6 +102,8 @@ struct Refusal {
     // Only one address changes: a save small enough to sit in the file's write buffer until
     // the file is committed.
     bool smallSave = false;
+    // The refusal stops a file of window.ini's few bytes too.
+    bool refusesSmallFiles = false;
 };
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
@@ -128,8 +132,12 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     const QString path = SettingsPath(folder);
     const QByteArray old = OldSettings();
     ASSERT_TRUE(WriteBytes(path, old));
+    const QString placePath = WindowPlacePath(folder);
+    const QByteArray oldPlace("[window]\nmaximised=false\npos=@Point(40 50)\nsize=@Size(700 500)\n");
+    ASSERT_TRUE(WriteBytes(placePath, oldPlace));
 
     MainWindow window(folder);
+    window.resize(800, 600);
     ASSERT_EQ(test::Controls(window).addressEdit(1)->text(), QStringLiteral("http://bbs.example.com/"));
     // A save that writes more than the old file held: a new address and many rules.
     test::Controls(window).addressEdit(1)->setText(QStringLiteral("http://new.example.org/"));
@@ -143,15 +151,21 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
 
     test::Controls(window).saveButton()->click();
+    const bool placeSaved = SaveWindowPlace(folder, window);
     GetParam().undo();
 
     EXPECT_EQ(test::Controls(window).statusLine().text(), MainWindow::SaveFailedStatusText());
     EXPECT_TRUE(ReadBytes(path) == old)
         << "the file holds " << ReadBytes(path).size() << " bytes, the old one " << old.size();
+    if (GetParam().refusesSmallFiles) {
+        EXPECT_FALSE(placeSaved) << "the window.ini save says it saved";
+        EXPECT_EQ(ReadBytes(placePath), oldPlace);
+    }
     QStringList left =
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     left.removeAll(QStringLiteral("filler"));
-    EXPECT_EQ(left, QStringList{kFileName}) << "a refused save leaves nothing behind";
+    EXPECT_EQ(left, (QStringList{kFileName, QStringLiteral("window.ini")}))
+        << "a refused save leaves nothing behind";
 }
 
 // The process may write files of this size and no more (SIGXFSZ ignored, so a write
@@ -185,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsSaveRefused,
                                                     ? QString()
                                                     : QStringLiteral("could not fill the disk");
                                      },
-                                     [] {}, true},
+                                     [] {}, true, false, true},
                              // The same with a save that the write only buffers.
                              Refusal{"FullDiskSmallSave",
                                      [](const QString& folder) -> QString {
@@ -193,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsSaveRefused,
                                                     ? QString()
                                                     : QStringLiteral("could not fill the disk");
                                      },
-                                     [] {}, true, true},
+                                     [] {}, true, true, true},
                              // A file system mounted read-only after the file was written: not even
                              // root may write there.
                              Refusal{"ReadOnlyFileSystem",
@@ -204,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SettingsSaveRefused,
                                                     QString::fromLocal8Bit(std::strerror(errno));
                                          return {};
                                      },
-                                     [] {}, true}),
+                                     [] {}, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A FIFO where the settings file should be: the window opens at once with the defaults,
@@ -226,10 +240,11 @@ TEST(SettingsFileNoFile, AFifoOpensTheWindowWithDefaultsAndIsNotWrittenOver) {
 }
 
 // A folder that takes no new file while the file in it may be written (a folder shared
-// with the user, who may not add to it): the save cannot put a new file in place, so it
-// writes the file itself. Root may add files anywhere, so as root the save runs in a child
+// with the user, who may not add to it): the save cannot put a new file in place, and
+// writing the file itself would cut it on a full disk or a kill, so the save fails and the
+// file stays as it was. Root may add files anywhere, so as root the save runs in a child
 // that has become the unprivileged user "nobody", which owns the file but not the folder.
-TEST(SettingsSaveInPlace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
+TEST(SettingsSaveInPlace, AFolderThatTakesNoNewFileRefusesTheSaveAndKeepsTheFile) {
     constexpr uid_t kNobody = 65534;
     QTemporaryDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("scratch"))));
@@ -270,8 +285,8 @@ TEST(SettingsSaveInPlace, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_NE(WEXITSTATUS(status), 2) << "could not become the user nobody";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the save says it saved";
+    EXPECT_EQ(ReadBytes(path), OldSettings());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kFileName})
         << "nothing else is left in the folder";
 }

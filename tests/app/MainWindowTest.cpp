@@ -407,9 +407,9 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
     test::Controls(*window).saveButton()->click();
     const QByteArray saved = readSettings();
     EXPECT_FALSE(saved.contains(odd));
-    EXPECT_TRUE(saved.endsWith(Gb(QStringLiteral("[自动签到]\r\n")) +
-                               "1=G@1#http://new.example/\r\n2=G@2#http://bbs.example.com/ok\r\n"
-                               "3=G@2#http://bbs.example.com/keep\r\n"))
+    EXPECT_TRUE(saved.startsWith(Gb(QStringLiteral("[自动签到]\r\n")) +
+                                 "1=G@1#http://new.example/\r\n2=G@2#http://bbs.example.com/ok\r\n"
+                                 "3=G@2#http://bbs.example.com/keep\r\n["))
         << saved.toStdString();
 }
 

@@ -156,10 +156,11 @@ TEST_F(SettingsFileTest, IntervalsAreReadAsTheyStand) {
     EXPECT_EQ(loaded.refreshMinutes, 7);
     EXPECT_EQ(loaded.siteIntervalSeconds, 0);
 
+    // Saved with the numbers they give, they keep their texts.
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded, 7, 0)));
     const Settings again = LoadSettingsFile(path());
-    EXPECT_EQ(again.refreshText, QStringLiteral("7"));
-    EXPECT_EQ(again.siteIntervalText, QStringLiteral("0"));
+    EXPECT_EQ(again.refreshText, QStringLiteral("7.9"));
+    EXPECT_EQ(again.siteIntervalText, QStringLiteral("abc"));
 }
 
 TEST_F(SettingsFileTest, DeletingTheLastRuleRemovesItsKey) {
@@ -168,7 +169,7 @@ TEST_F(SettingsFileTest, DeletingTheLastRuleRemovesItsKey) {
     ASSERT_EQ(loaded.rules.size(), 3u);
     loaded.rules.pop_back();
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
-    EXPECT_TRUE(readFile().endsWith(kSignInHeader + "1=a\r\n2=b\r\n"));
+    EXPECT_TRUE(readFile().contains(kSignInHeader + "1=a\r\n2=b\r\n" + kTimeHeader));
     EXPECT_EQ(CountSectionKeys(path(), kSignIn), 2);
 }
 
@@ -248,14 +249,15 @@ TEST_F(SettingsFileTest, SaveRewritesTheSignInSectionAndKeepsEverythingElse) {
     Settings save = AsLoaded(loaded);
     save.siteUris[0] = SettingText(QStringLiteral("http://new.example/"));
     ASSERT_TRUE(SaveSettingsFile(path(), save));
+    // The rules are rewritten where they stand, the section's comment and other key kept;
+    // the stale copy of the section loses its rule and, left empty, its header.
     const QByteArray expected = "; settings by hand\r\n" + kSiteHeader +
                                 "SiteUri1=http://new.example/\r\n; keep me\r\nextra=1\r\n"
                                 "siteuri2=\r\nsiteuri3=\r\nsiteuri4=\r\nsiteuri5=\r\n"
-                                "siteuri6=\r\nsiteuri7=\r\nsiteuri8=\r\n"
-                                "; rule notes\r\n"
+                                "siteuri6=\r\nsiteuri7=\r\nsiteuri8=\r\n" +
+                                kSignInHeader + "; rule notes\r\n1=a\r\nname=not a rule\r\n2=c\r\n" +
                                 "[mine]\r\nx = 1\r\n" +
-                                kTimeHeader + "reloadinterval=10\r\nsiteinterval=5\r\n" +
-                                kSignInHeader + "1=a\r\n2=c\r\n";
+                                kTimeHeader + "reloadinterval=10\r\nsiteinterval=5\r\n";
     EXPECT_EQ(readFile(), expected);
 }
 
@@ -326,9 +328,10 @@ TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
     ASSERT_TRUE(SaveSettingsFile(path(), save));
     const QByteArray saved = readFile();
     EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF[" + QStringLiteral("站点配置").toUtf8() + "]\r\n"));
-    EXPECT_TRUE(saved.endsWith("[" + QStringLiteral("自动签到").toUtf8() +
+    EXPECT_TRUE(saved.contains("[" + QStringLiteral("自动签到").toUtf8() +
                                "]\r\n1=" + QStringLiteral("G@1#签到").toUtf8() +
-                               "\r\n2=" + QStringLiteral("G@2#中文").toUtf8() + "\r\n"));
+                               "\r\n2=" + QStringLiteral("G@2#中文").toUtf8() + "\r\n[" +
+                               QStringLiteral("时间配置").toUtf8() + "]\r\n"));
     EXPECT_FALSE(saved.contains(Gb(QStringLiteral("站点配置"))));
 }
 

@@ -261,6 +261,89 @@ TEST_F(SettingsFileTest, SaveRewritesTheSignInSectionAndKeepsEverythingElse) {
     EXPECT_EQ(readFile(), expected);
 }
 
+// A file written by hand, in GBK or UTF-8, with LF or CR LF lines: comments and a key of the
+// user's own in the sign-in section, spaces around a value, quotes, a full-width digit and a
+// number the sliders cannot show. Saved unchanged, every line comes back with its bytes and
+// in its place (the one key the program always writes is added, with the file's line end);
+// one rule changed changes its line alone; a rule deleted and one added renumber the rules
+// where they stand, and the new one follows the last.
+TEST_F(SettingsFileTest, HandWrittenLinesKeepTheirBytesAndPlaces) {
+    const QStringList written = {
+        QStringLiteral("; 我的配置"),
+        QStringLiteral("[站点配置]"),
+        QStringLiteral("siteuri1 = http://论坛.example/首页 "),
+        QStringLiteral("siteuri2="),
+        QStringLiteral("siteuri3=\"http://b.example/\""),
+        QStringLiteral("siteuri4="),
+        QStringLiteral("siteuri5="),
+        QStringLiteral("siteuri6="),
+        QStringLiteral("siteuri7="),
+        QStringLiteral("; 站点八未用"),
+        QStringLiteral("[时间配置]"),
+        QStringLiteral("reloadinterval = 15"),
+        QStringLiteral("siteinterval=３"),
+        QString(),
+        QStringLiteral("[自动签到]"),
+        QStringLiteral(";论坛A 每日签到"),
+        QStringLiteral("1=G@1#http://论坛.example/plugin.php?id=sign&formhash={formhash}"),
+        QStringLiteral("备注=早上八点前"),
+        QStringLiteral(";论坛B"),
+        QStringLiteral("2=P@2#http://b.example/sign.php<formhash={formhash}&说明=今天>"),
+        QString(),
+        QStringLiteral("3=G@3#http://c.example/签到"),
+        QStringLiteral("[其他]"),
+        QStringLiteral("keep = me"),
+    };
+    struct Case {
+        const char* name;
+        bool utf8;
+        QByteArray eol;
+    };
+    const Case cases[] = {
+        {"GBK, CR LF", false, "\r\n"},
+        {"GBK, LF", false, "\n"},
+        {"UTF-8, LF", true, "\n"},
+        {"UTF-8, CR LF", true, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = [&c](const QStringList& lines) {
+            QByteArray out;
+            for (const QString& line : lines) out += (c.utf8 ? line.toUtf8() : Gb(line)) + c.eol;
+            return out;
+        };
+        writeFile(bytes(written));
+        const Settings loaded = LoadSettingsFile(path());
+        ASSERT_EQ(loaded.rules.size(), 3u) << c.name;
+        EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://论坛.example/首页")) << c.name;
+        EXPECT_EQ(loaded.refreshMinutes, 15) << c.name;
+        EXPECT_EQ(loaded.siteIntervalSeconds, 3) << c.name;
+
+        QStringList expected = written;
+        expected.insert(9, QStringLiteral("siteuri8="));
+        ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded, 15, 3))) << c.name;
+        EXPECT_EQ(readFile(), bytes(expected)) << c.name;
+
+        Settings edited = AsLoaded(LoadSettingsFile(path()), 15, 3);
+        edited.rules[1].text = edited.rules[1].text.edited(QStringLiteral("P@2#http://b.example/sign2.php"));
+        ASSERT_TRUE(SaveSettingsFile(path(), edited)) << c.name;
+        expected[20] = QStringLiteral("2=P@2#http://b.example/sign2.php");
+        EXPECT_EQ(readFile(), bytes(expected)) << c.name;
+
+        edited.rules.erase(edited.rules.begin());
+        edited.rules.push_back(Typed(QStringLiteral("G@4#http://d.example/")));
+        ASSERT_TRUE(SaveSettingsFile(path(), edited)) << c.name;
+        expected[20] = QStringLiteral("1=P@2#http://b.example/sign2.php");
+        expected[22] = QStringLiteral("2=G@3#http://c.example/签到");
+        expected.insert(23, QStringLiteral("3=G@4#http://d.example/"));
+        expected.removeAt(17);
+        EXPECT_EQ(readFile(), bytes(expected)) << c.name;
+        const Settings again = LoadSettingsFile(path());
+        ASSERT_EQ(again.rules.size(), 3u) << c.name;
+        EXPECT_EQ(again.rules[2].text.text, QStringLiteral("G@4#http://d.example/")) << c.name;
+        EXPECT_EQ(again.siteUris[0].text, loaded.siteUris[0].text) << c.name;
+    }
+}
+
 TEST_F(SettingsFileTest, UnchangedValuesKeepTheirBytes) {
     // 0x80 alone and a lead byte before "z" do not decode; they must not be re-encoded.
     const QByteArray oddUri = Bytes("http://a.example/\x80\xFF");

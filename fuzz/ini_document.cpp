@@ -2,6 +2,7 @@
 // driven by the input keep the document readable, with every value written reading back
 // as the reader sees it, before and after the document goes through its bytes again.
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A UTF-8 document whose non-ASCII lines are all gone reads again as plain ASCII,
         // which is GB18030; its names fold the same either way.
         const bool utf8 = doc.encoding() != IniDocument::Encoding::Gb18030;
-        switch (input.ConsumeIntegralInRange(0, 3)) {
+        switch (input.ConsumeIntegralInRange(0, 4)) {
             case 0: {
                 const QByteArray section = TakeName(input, utf8);
                 const QByteArray key = TakeName(input, utf8);
@@ -165,6 +166,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 doc = IniDocument::fromBytes(bytes);
                 FUZZ_CHECK(doc.toBytes() == bytes, "edited bytes do not come back");
                 CheckReadsBack(doc, model, "read again");
+                break;
+            }
+            case 3: {
+                // The numbered keys of a section rewritten as a list: the wanted keys read
+                // their values, other keys keep theirs, numbered keys not wanted are gone.
+                const QByteArray section = TakeName(input, utf8);
+                if (!HeaderCanHold(section, utf8)) break;
+                const auto numbered = [](const QByteArray& key) {
+                    return !key.isEmpty() && std::all_of(key.begin(), key.end(), [](char c) {
+                        return c >= '0' && c <= '9';
+                    });
+                };
+                QList<IniDocument::Entry> wanted;
+                std::map<QByteArray, Written> wantedModel;
+                const int count = input.ConsumeIntegralInRange(0, 5);
+                for (int i = 0; i < count; ++i) {
+                    const QByteArray key = TakeName(input, utf8);
+                    const QByteArray value = TakeBytes(input, 32);
+                    if (!KeyLineCanHold(key, utf8)) continue;
+                    if (!wantedModel.try_emplace(Fold(key, utf8), Written{section, key, AsRead(value)}).second) {
+                        continue;
+                    }
+                    wanted.append({key, value});
+                }
+                doc.RewriteKeys(section, numbered, wanted);
+                const QByteArray folded = Fold(TrimSpaces(section), utf8);
+                std::erase_if(model, [&](const auto& item) {
+                    return item.first.first == folded &&
+                           (numbered(item.second.key) || wantedModel.count(item.first.second) != 0);
+                });
+                for (auto& [key, written] : wantedModel) model[{folded, key}] = written;
+                for (const IniDocument::Entry& entry : doc.entries(section)) {
+                    FUZZ_CHECK(!numbered(entry.key) || wantedModel.count(Fold(entry.key, utf8)) != 0,
+                               "a numbered key not wanted stays: " + Shown(entry.key));
+                }
+                CheckReadsBack(doc, model, "after a rewrite");
                 break;
             }
             default: {

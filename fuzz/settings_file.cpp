@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Settings loaded = LoadSettingsFile(FilePath());
     CheckCount(loaded);
 
-    // Saved unchanged: every loaded value keeps its bytes; the intervals are written as the
-    // numbers read.
+    // Saved unchanged: every loaded value keeps its bytes; the intervals read back as the
+    // numbers read (a text that gives the number stays as it was).
     const Settings same = loaded;
     FUZZ_CHECK(SaveSettingsFile(FilePath(), same), "the save failed");
 
@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < loaded.siteUris.size(); ++i) {
         CheckSame(again.siteUris[i], loaded.siteUris[i], "an address");
     }
-    FUZZ_CHECK(again.refreshText == QString::number(same.refreshMinutes),
+    FUZZ_CHECK(again.refreshMinutes == same.refreshMinutes,
                "reloadinterval reads back " + Shown(again.refreshText));
-    FUZZ_CHECK(again.siteIntervalText == QString::number(same.siteIntervalSeconds),
+    FUZZ_CHECK(again.siteIntervalSeconds == same.siteIntervalSeconds,
                "siteinterval reads back " + Shown(again.siteIntervalText));
     FUZZ_CHECK(again.rules.size() == loaded.rules.size(),
                "rules saved: " + std::to_string(loaded.rules.size()) +
@@ -73,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckSame(again.rules[i].text, loaded.rules[i].text, "a rule");
     }
     CheckCount(again);
+
+    // Saved once more unchanged: nothing left to write, not a byte changes.
+    {
+        QFile file(FilePath());
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly), "cannot read the file");
+        const QByteArray saved = file.readAll();
+        file.close();
+        FUZZ_CHECK(SaveSettingsFile(FilePath(), again), "the save failed");
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly), "cannot read the file");
+        FUZZ_CHECK(file.readAll() == saved, "a second unchanged save changed the file");
+    }
 
     // Saved edited: the edited texts read back, in the file's own encoding.
     Settings edited = same;

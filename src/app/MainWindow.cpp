@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
@@ -71,6 +72,13 @@ QString RefreshIntervalCaption(const QString& minutes) {
 
 QString SiteIntervalCaption(const QString& seconds) {
     return QStringLiteral("站点间隔") + seconds + QStringLiteral("秒");
+}
+
+// The number a slider stands for in the settings: the one loaded while the slider still
+// keeps what it was given, although the slider keeps no more than 0 to 32767 (a file's
+// 99999 or -5 is saved as it was); the slider's own once the user has moved it.
+qint32 KeptOrLoaded(const KeptSlider& slider, qint32 loaded) {
+    return slider.position() == std::clamp(loaded, 0, KeptSlider::kMaxKept) ? loaded : slider.position();
 }
 
 }  // namespace
@@ -371,8 +379,8 @@ Settings MainWindow::CurrentSettings() const {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         settings.siteUris[slot - 1] = loaded_.siteUris[slot - 1].edited(addressEdit(slot)->text());
     }
-    settings.refreshMinutes = refreshSlider_->position();
-    settings.siteIntervalSeconds = siteIntervalSlider_->position();
+    settings.refreshMinutes = KeptOrLoaded(*refreshSlider_, loaded_.refreshMinutes);
+    settings.siteIntervalSeconds = KeptOrLoaded(*siteIntervalSlider_, loaded_.siteIntervalSeconds);
     settings.rules = signInRules_->ruleSettings();
     return settings;
 }

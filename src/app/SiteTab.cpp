@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "browser/BrowserBox.h"
 
@@ -21,6 +22,9 @@ SiteTab::SiteTab(QWidget* parent)
       jumpButton_(new QPushButton(QStringLiteral("跳转"), this)),
       browserBox_(new BrowserBox(this)) {
     addressEdit_->setFixedHeight(24);
+    // A line edit cuts its text at 32767 characters by default; an address loaded from the
+    // settings file is shown, run and saved whole, whatever its length.
+    addressEdit_->setMaxLength(std::numeric_limits<int>::max());
     jumpButton_->setFixedSize(64, 24);
 
     auto* addressRow = new QHBoxLayout;

@@ -10,11 +10,13 @@ namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kUtf8BomSize = 3;
-// "; 编码：GB18030" and CR LF in GB18030: a comment line that is no UTF-8 (B1 E0).
-constexpr char kGbMark[] = "; \xB1\xE0\xC2\xEB\xA3\xBAGB18030\r\n";
+// "; 编码：GB18030" in GB18030: a comment line that is no UTF-8 (B1 E0).
+constexpr char kGbMark[] = "; \xB1\xE0\xC2\xEB\xA3\xBAGB18030";
 constexpr qsizetype kGbMarkSize = qsizetype(sizeof kGbMark) - 1;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+
+bool IsBlankLine(const QByteArray& text) { return std::all_of(text.begin(), text.end(), IsBlank); }
 
 enum class ByteForm { Ascii, Utf8, Other };
 
@@ -171,6 +173,7 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
     const qsizetype size = bytes.size();
     const char* data = bytes.constData();
     Section* current = nullptr;
+    bool sawLineEnd = false;
     // CR and LF never occur inside a character, so lines can be cut byte by byte.
     while (pos < size) {
         qsizetype end = pos;
@@ -186,6 +189,10 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes) {
             }
         }
         pos = end + EolSize(line.eol);
+        if (!sawLineEnd && line.eol != Eol::None) {
+            doc.lineEnd_ = line.eol;
+            sawLineEnd = true;
+        }
 
         const LineParts parts = Classify(line.text, utf8);
         if (parts.kind == LineKind::Header) {
@@ -213,7 +220,7 @@ void IniDocument::AddSection(std::unique_ptr<Section> section) {
 }
 
 QByteArray IniDocument::toBytes() const {
-    qsizetype total = kGbMarkSize + kUtf8BomSize;
+    qsizetype total = kGbMarkSize + 2 + kUtf8BomSize;
     auto measure = [&total](const Line& line) { total += line.text.size() + EolSize(line.eol); };
     std::for_each(preamble_.begin(), preamble_.end(), measure);
     for (const auto& section : sections_) {
@@ -238,7 +245,7 @@ QByteArray IniDocument::toBytes() const {
     // A file that was read for what it is comes back as it was. Edits can change what the
     // next read would take the bytes for; they never change the document's encoding.
     if (encoding_ == Encoding::Gb18030 && FormOf(out) == ByteForm::Utf8) {
-        out.prepend(QByteArrayView(kGbMark, kGbMarkSize));
+        out.prepend(QByteArray(kGbMark, kGbMarkSize) + EolBytes(lineEnd_));
     } else if (encoding_ == Encoding::Utf8 && FormOf(out) == ByteForm::Other) {
         out.prepend(QByteArrayView(kUtf8Bom, kUtf8BomSize));
     }
@@ -272,6 +279,11 @@ IniDocument::Section* IniDocument::findSection(const QByteArray& section) const 
 
 bool IniDocument::hasSection(const QByteArray& section) const {
     return findSection(section) != nullptr;
+}
+
+bool IniDocument::hasKey(const QByteArray& section, const QByteArray& key) const {
+    const Section* found = findSection(section);
+    return found != nullptr && keyIndex(*found).count(fold(TrimSpaces(key))) != 0;
 }
 
 QByteArray IniDocument::value(const QByteArray& section, const QByteArray& key) const {
@@ -336,12 +348,12 @@ void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
     Section* found = findSection(sectionName);
     if (found == nullptr) {
         if (Line* last = lastLine(); last != nullptr && last->eol == Eol::None) {
-            last->eol = Eol::CrLf;
+            last->eol = lineEnd_;
         }
         auto added = std::make_unique<Section>();
-        added->header = Line{'[' + sectionName + ']', Eol::CrLf};
+        added->header = Line{'[' + sectionName + ']', lineEnd_};
         added->foldedName = fold(sectionName);
-        added->body.push_back(Line{keyName + '=' + cleanValue, Eol::CrLf});
+        added->body.push_back(Line{keyName + '=' + cleanValue, lineEnd_});
         added->lastKeyLine = 0;
         added->firstKey.emplace(fold(keyName), 0);
         added->indexed = true;
@@ -356,7 +368,7 @@ void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
         const QByteArray spelling = Classify(line.text, isUtf8()).name;
         line.text = spelling + '=' + cleanValue;
         if (line.eol == Eol::None) {
-            line.eol = Eol::CrLf;
+            line.eol = lineEnd_;
         }
         return;
     }
@@ -366,9 +378,9 @@ void IniDocument::setValue(const QByteArray& section, const QByteArray& key,
     const qsizetype at = found->lastKeyLine + 1;
     Line& before = at == 0 ? found->header : found->body[at - 1];
     if (before.eol == Eol::None) {
-        before.eol = Eol::CrLf;
+        before.eol = lineEnd_;
     }
-    found->body.insert(found->body.begin() + at, Line{keyName + '=' + cleanValue, Eol::CrLf});
+    found->body.insert(found->body.begin() + at, Line{keyName + '=' + cleanValue, lineEnd_});
     found->lastKeyLine = at;
     found->firstKey.emplace(foldedKey, at);
 }
@@ -378,6 +390,11 @@ bool IniDocument::RemoveSection(const QByteArray& section) {
     if (found == nullptr) {
         return false;
     }
+    EraseSection(found);
+    return true;
+}
+
+void IniDocument::EraseSection(Section* found) {
     const auto position =
         std::find_if(sections_.begin(), sections_.end(),
                      [found](const std::unique_ptr<Section>& s) { return s.get() == found; });
@@ -408,7 +425,153 @@ bool IniDocument::RemoveSection(const QByteArray& section) {
             break;
         }
     }
-    return true;
+}
+
+void IniDocument::Reindex(Section& section) const {
+    section.firstKey.clear();
+    section.indexed = false;
+    section.lastKeyLine = -1;
+    const bool utf8 = isUtf8();
+    for (qsizetype i = 0; i < qsizetype(section.body.size()); ++i) {
+        if (Classify(section.body[size_t(i)].text, utf8).kind == LineKind::Key) {
+            section.lastKeyLine = i;
+        }
+    }
+}
+
+void IniDocument::RewriteKeys(const QByteArray& section,
+                              const std::function<bool(const QByteArray& key)>& managed,
+                              const QList<Entry>& wanted) {
+    const QByteArray sectionName = WithoutLineBreaks(TrimSpaces(section));
+    const QByteArray foldedName = fold(sectionName);
+    const bool utf8 = isUtf8();
+
+    struct Want {
+        QByteArray key;
+        QByteArray folded;
+        QByteArray value;
+        QByteArray asRead;  // what the written line reads as
+        bool placed = false;
+    };
+    std::vector<Want> wants;
+    NameIndex<size_t> wantedKeys;
+    for (const Entry& entry : wanted) {
+        Want want;
+        want.key = WithoutLineBreaks(TrimSpaces(entry.key));
+        want.folded = fold(want.key);
+        want.value = WithoutLineBreaks(entry.value);
+        want.asRead = ValueOfKeyLine(want.value, 0);
+        wantedKeys.try_emplace(want.folded, wants.size());
+        wants.push_back(std::move(want));
+    }
+
+    std::vector<Section*> copies;
+    for (const auto& s : sections_) {
+        if (s->foldedName == foldedName) copies.push_back(s.get());
+    }
+    if (copies.empty()) {
+        if (wants.empty()) return;
+        // The first wanted key makes the section; the others follow it.
+        setValue(sectionName, wants.front().key, wants.front().value);
+        Section* added = findSection(sectionName);
+        for (size_t i = 1; i < wants.size(); ++i) {
+            added->body.push_back(Line{wants[i].key + '=' + wants[i].value, lineEnd_});
+        }
+        Reindex(*added);
+        return;
+    }
+
+    for (size_t copy = 0; copy < copies.size(); ++copy) {
+        Section& current = *copies[copy];
+        std::vector<Line>& body = current.body;
+        // The picked key lines, in file order, with their folded names and values as read.
+        struct Picked {
+            qsizetype line;
+            QByteArray spelling;
+            QByteArray folded;
+            QByteArray value;
+            bool used = false;
+        };
+        std::vector<Picked> picked;
+        for (qsizetype i = 0; i < qsizetype(body.size()); ++i) {
+            const QByteArray& text = body[size_t(i)].text;
+            const LineParts parts = Classify(text, utf8);
+            if (parts.kind != LineKind::Key) continue;
+            const QByteArray folded = fold(parts.name);
+            if (!managed(parts.name) && wantedKeys.count(folded) == 0) continue;
+            picked.push_back(Picked{i, parts.name, folded, ValueOfKeyLine(text, parts.valueBegin)});
+        }
+
+        std::vector<bool> removed(body.size(), false);
+        std::vector<Line> added;
+        qsizetype addAt = current.lastKeyLine + 1;
+        if (copy == 0) {
+            // Each wanted key takes, in this order of preference, a line that reads as it
+            // already (kept byte for byte), a line of its value under another key (a rule
+            // that moved up a place: its key is rewritten), a line of its key (a changed
+            // value). The rest are added after the last picked line.
+            const auto place = [&](Want& want, auto fits) {
+                for (Picked& line : picked) {
+                    if (line.used || !fits(line)) continue;
+                    line.used = true;
+                    want.placed = true;
+                    return &line;
+                }
+                return static_cast<Picked*>(nullptr);
+            };
+            const auto rewrite = [&](const Want& want, const Picked& line) {
+                Line& text = body[size_t(line.line)];
+                text.text = (line.folded == want.folded ? line.spelling : want.key) + '=' + want.value;
+                if (text.eol == Eol::None) text.eol = lineEnd_;
+            };
+            for (Want& want : wants) {
+                place(want, [&](const Picked& line) {
+                    return line.folded == want.folded && line.value == want.asRead;
+                });
+            }
+            for (Want& want : wants) {
+                if (want.placed) continue;
+                if (const Picked* line = place(want, [&](const Picked& l) { return l.value == want.asRead; })) {
+                    rewrite(want, *line);
+                }
+            }
+            for (Want& want : wants) {
+                if (want.placed) continue;
+                if (const Picked* line = place(want, [&](const Picked& l) { return l.folded == want.folded; })) {
+                    rewrite(want, *line);
+                }
+            }
+            for (const Want& want : wants) {
+                if (!want.placed) added.push_back(Line{want.key + '=' + want.value, lineEnd_});
+            }
+            if (!picked.empty()) addAt = picked.back().line + 1;
+        }
+        for (const Picked& line : picked) {
+            if (!line.used) removed[size_t(line.line)] = true;
+        }
+
+        std::vector<Line> kept;
+        kept.reserve(body.size() + added.size());
+        for (qsizetype i = 0; i <= qsizetype(body.size()); ++i) {
+            if (i == addAt && !added.empty()) {
+                Line& before = kept.empty() ? current.header : kept.back();
+                if (before.eol == Eol::None) before.eol = lineEnd_;
+                for (Line& line : added) kept.push_back(std::move(line));
+            }
+            if (i < qsizetype(body.size()) && !removed[size_t(i)]) kept.push_back(std::move(body[size_t(i)]));
+        }
+        body = std::move(kept);
+        Reindex(current);
+    }
+
+    // A section with nothing left to say goes, as a save with nothing in it leaves none.
+    for (size_t copy = 0; copy < copies.size(); ++copy) {
+        Section* current = copies[copy];
+        if (copy == 0 && !wants.empty()) continue;
+        const bool empty = std::all_of(current->body.begin(), current->body.end(),
+                                       [](const Line& line) { return IsBlankLine(line.text); });
+        if (empty) EraseSection(current);
+    }
 }
 
 }  // namespace lumtrell

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -23,7 +24,7 @@ namespace lumtrell {
 // a name win; keys before the first header cannot be reached.
 //
 // Writing edits only the lines concerned; every other line keeps its bytes, line end
-// included. New lines end in CR LF.
+// included. New lines end as the file's first line does (CR LF in a file without one).
 //
 // Names and values are bytes in the document's encoding: UTF-8 when the file starts
 // with a UTF-8 byte-order mark (kept on output), UTF-8 when the file is strict UTF-8
@@ -63,6 +64,8 @@ public:
     QString decode(const QByteArray& bytes) const;
 
     bool hasSection(const QByteArray& section) const;
+    // Whether the first section of that name holds a key of that name (even an empty one).
+    bool hasKey(const QByteArray& section, const QByteArray& key) const;
     // The value of the first key of that name in the first section of that name; empty
     // when either is missing. Never cut, whatever its length.
     QByteArray value(const QByteArray& section, const QByteArray& key) const;
@@ -78,6 +81,18 @@ public:
     // Removes the header and the key lines of the first section of that name; its
     // comments, blank lines and other lines stay where they were. False when absent.
     bool RemoveSection(const QByteArray& section);
+    // Makes the key lines of the section that `managed` picks (and any key line of a name in
+    // `wanted`) hold exactly `wanted` (each value as setValue takes it; names distinct),
+    // touching as few lines as it can. In the first section of that name each wanted key
+    // takes a picked line: one that already reads as it (kept byte for byte), else one of
+    // its value under another key (rewritten as key=value), else one of its key; the wanted
+    // keys left over are added after the last picked line (after the last key line, or the
+    // header, when none was picked), and the picked lines left over go. Comments, blank
+    // lines and keys not picked stay where they stand. Later sections of that name lose
+    // their picked lines. A section left with nothing but blank lines is removed (the first
+    // one only when nothing is wanted); a missing one is added at the end when something is.
+    void RewriteKeys(const QByteArray& section, const std::function<bool(const QByteArray& key)>& managed,
+                     const QList<Entry>& wanted);
 
 private:
     struct NameHash {
@@ -114,8 +129,11 @@ private:
     const NameIndex<qsizetype>& keyIndex(const Section& section) const;
     Line* lastLine();
     void AddSection(std::unique_ptr<Section> section);
+    void EraseSection(Section* section);
+    void Reindex(Section& section) const;
 
     Encoding encoding_ = Encoding::Gb18030;
+    Eol lineEnd_ = Eol::CrLf;  // the end of every line the document adds
     std::vector<Line> preamble_;  // lines before the first header
     std::vector<std::unique_ptr<Section>> sections_;
     NameIndex<Section*> firstSection_;  // folded name -> first section of it

@@ -59,7 +59,9 @@ struct RuleSetting {
 
 struct Settings {
     std::array<SettingText, kSiteCount> siteUris;  // "站点配置" siteuri1..8
-    // The intervals as the sliders keep them, written back in decimal.
+    // The intervals: the numbers loaded (whatever their range) until the user moves a
+    // slider, then the slider's. A save writes one in decimal unless the file's text
+    // already gives that number.
     qint32 refreshMinutes = kDefaultRefreshMinutes;      // "时间配置" reloadinterval
     qint32 siteIntervalSeconds = kDefaultSiteIntervalSeconds;  // "时间配置" siteinterval
     // The interval texts as read, for the captions (empty when the file has none). They

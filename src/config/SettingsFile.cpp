@@ -116,14 +116,28 @@ QByteArray ReadableAsIs(const QByteArray& value) {
     return value;
 }
 
-QByteArray BytesToWrite(const IniDocument& doc, const SettingText& value) {
+// What a value should read as: the loaded bytes while the text is the loaded one, else the
+// text in the file's encoding, without line breaks.
+QByteArray BytesToRead(const IniDocument& doc, const SettingText& value) {
     if (value.loaded.has_value() && value.text == value.loaded->text) {
-        return ReadableAsIs(value.loaded->bytes);
+        return value.loaded->bytes;
     }
     QString text = value.text;
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
-    return ReadableAsIs(doc.encode(text));
+    return doc.encode(text);
+}
+
+QByteArray BytesToWrite(const IniDocument& doc, const SettingText& value) {
+    return ReadableAsIs(BytesToRead(doc, value));
+}
+
+// A key that already reads as the value keeps its line, spacing and quotes included; any
+// other is written (and a missing one added, as the Windows program always writes it).
+void WriteUnlessSame(IniDocument& doc, const QByteArray& section, const QByteArray& key,
+                     const QByteArray& value) {
+    if (doc.hasKey(section, key) && doc.value(section, key) == value) return;
+    doc.setValue(section, key, ReadableAsIs(value));
 }
 
 // An interval as the window takes it: the number its text gives, the default when empty.
@@ -133,6 +147,20 @@ qint32 IntervalOf(const StoredText& stored, qint32 fallback) {
     if (stored.bytes.isEmpty()) return fallback;
     return NumberFromText(ToGb18030(stored.text));
 }
+
+// An interval is written in decimal unless the file's text already gives that number: a
+// number the sliders cannot show, or one written otherwise ("7.9", "１５"), stays as it was
+// until the user picks another.
+void WriteInterval(IniDocument& doc, const QByteArray& section, const QByteArray& key,
+                   qint32 number, qint32 fallback) {
+    if (doc.hasKey(section, key) &&
+        IntervalOf(Stored(doc, doc.value(section, key)), fallback) == number) {
+        return;
+    }
+    doc.setValue(section, key, QByteArray::number(number));
+}
+
+bool IsRuleKey(const QByteArray& key) { return RuleNumber(key).has_value(); }
 
 }  // namespace
 
@@ -196,28 +224,28 @@ bool SaveSettingsFile(const QString& path, const Settings& values) {
     const QByteArray ownRules = doc.encode(QString::fromUtf16(kOwnRuleSection));
 
     for (int i = 0; i < int(values.siteUris.size()); ++i) {
-        doc.setValue(site, SiteUriKey(i), BytesToWrite(doc, values.siteUris[i]));
+        WriteUnlessSame(doc, site, SiteUriKey(i), BytesToRead(doc, values.siteUris[i]));
     }
-    doc.setValue(time, kReloadIntervalKey, QByteArray::number(values.refreshMinutes));
-    doc.setValue(time, kSiteIntervalKey, QByteArray::number(values.siteIntervalSeconds));
-    // Every copy of the sign-in section goes, so that no stale rule of a second copy can
-    // come back at the next load; the per-rule settings follow the new numbers.
-    while (doc.RemoveSection(signIn)) {
-    }
-    while (doc.RemoveSection(ownRules)) {
-    }
+    WriteInterval(doc, time, kReloadIntervalKey, values.refreshMinutes, kDefaultRefreshMinutes);
+    WriteInterval(doc, time, kSiteIntervalKey, values.siteIntervalSeconds, kDefaultSiteIntervalSeconds);
+    // The rules are keys 1..n of the first sign-in section, rewritten where they stand: the
+    // section's comments and other keys stay, a rule that reads as before keeps its line,
+    // and no stale rule is left in a later copy of the section to come back at a load. The
+    // per-rule settings follow the new numbers; that section is Lumtrell's, so every key
+    // in it is its own.
+    QList<IniDocument::Entry> ruleKeys;
+    QList<IniDocument::Entry> ruleSettingKeys;
     for (size_t i = 0; i < values.rules.size(); ++i) {
         const QByteArray number = QByteArray::number(qulonglong(i + 1));
-        doc.setValue(signIn, number, BytesToWrite(doc, values.rules[i].text));
-    }
-    for (size_t i = 0; i < values.rules.size(); ++i) {
-        const QByteArray number = QByteArray::number(qulonglong(i + 1));
+        ruleKeys.append({number, BytesToWrite(doc, values.rules[i].text)});
         const QMap<QString, QString>& settings = values.rules[i].own;
         for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
-            doc.setValue(ownRules, number + '.' + doc.encode(it.key()),
-                         BytesToWrite(doc, SettingText(it.value())));
+            ruleSettingKeys.append(
+                {number + '.' + doc.encode(it.key()), BytesToWrite(doc, SettingText(it.value()))});
         }
     }
+    doc.RewriteKeys(signIn, IsRuleKey, ruleKeys);
+    doc.RewriteKeys(ownRules, [](const QByteArray&) { return true; }, ruleSettingKeys);
     // A key the user did not change keeps its line as it is.
     for (auto it = values.own.cbegin(); it != values.own.cend(); ++it) {
         const SettingText& value = it.value();

@@ -38,12 +38,15 @@ inline constexpr char16_t kOwnRuleSection[] = u"Lumtrell签到规则";
 Settings LoadSettingsFile(const QString& path);
 
 // Applies the writes of a save to the file's content (the eight addresses, the two
-// intervals, the sign-in section removed and written anew as keys 1..n, Lumtrell's own
-// settings, the per-rule section written anew for the new numbers) and replaces the file
-// in one step. Everything else in the file survives; a file without Lumtrell's sections
-// gets them only for settings that have a value. False when the file could not be read
-// or written (a full disk; a folder that takes no new file, since the file is never
-// written in place), or has a SettingsFileProblem; the file is then unchanged.
+// intervals, the rules as keys 1..n of the sign-in section, Lumtrell's own settings, the
+// per-rule settings under the new numbers) and replaces the file in one step. A key that
+// already reads as its value keeps its line byte for byte (an interval: when its text gives
+// the number); the rule keys are rewritten where they stand, and the sign-in section's
+// comments and other keys stay in place. Everything else in the file survives; lines added
+// end as the file's lines do; a file without Lumtrell's sections gets them only for
+// settings that have a value. False when the file could not be read or written (a full
+// disk; a folder that takes no new file, since the file is never written in place), or has
+// a SettingsFileProblem; the file is then unchanged.
 bool SaveSettingsFile(const QString& path, const Settings& values);
 
 // The number of rules in the section (GB18030 bytes), counted as LoadSettingsFile finds

@@ -9,6 +9,7 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <limits>
 #include <utility>
 
 #include "signin/RuleCheck.h"
@@ -55,6 +56,9 @@ public:
         setObjectName(QStringLiteral("signInRuleDialog"));
         setWindowTitle(QStringLiteral("请输入："));
         setInputMode(QInputDialog::TextInput);
+        // The field would cut a rule at 32767 characters (a line edit's default), and a
+        // rule of the settings file may be longer: it is edited whole.
+        if (QLineEdit* edit = findChild<QLineEdit*>()) edit->setMaxLength(std::numeric_limits<int>::max());
         setTextValue(text);
         setOkButtonText(QStringLiteral("确认输入(&O)"));
         setCancelButtonText(QStringLiteral("取消(&C)"));

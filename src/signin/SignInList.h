@@ -23,12 +23,13 @@ using SignInRuleAsker = std::function<std::optional<QString>(QWidget* owner, con
 SignInRuleAsker SetSignInRuleAsker(SignInRuleAsker asker);
 
 // The real rule dialog: modal, captioned "请输入：", the rule format with an example above
-// one single-line field prefilled with text, and below it what the rule as typed will do
-// or what is wrong with it, refreshed at every keystroke. The buttons are "确认输入(&O)"
-// (the default: Enter confirms; disabled while the field is blank, so that a blank rule
-// cannot be confirmed) and "取消(&C)"; Escape and the close box cancel. Confirming a rule
-// with a problem asks first whether to keep it as it is ("添加") or go back to it
-// ("返回修改"): rules from older settings files may be written so, and are kept.
+// one single-line field prefilled with text (whole, whatever its length), and below it
+// what the rule as typed will do or what is wrong with it, refreshed at every keystroke.
+// The buttons are "确认输入(&O)" (the default: Enter confirms; disabled while the field is
+// blank, so that a blank rule cannot be confirmed) and "取消(&C)"; Escape and the close box
+// cancel. Confirming a rule with a problem asks first whether to keep it as it is ("添加")
+// or go back to it ("返回修改"): rules from older settings files may be written so, and are
+// kept.
 std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text = {});
 
 // Click on 添加签到: asks for a rule (the dialog owned by `owner`) and appends the confirmed

@@ -336,6 +336,30 @@ TEST_F(MainWindowTest, AHandEditedFileLoadsAndSavesBackWithoutLosingAnything) {
     EXPECT_EQ(test::Controls(*reopened).addressEdit(2)->text(), QStringLiteral("新的.example.com"));
 }
 
+// What the controls cannot hold as it stands in the file (an address longer than a line
+// edit's default 32767 characters, numbers beyond the sliders' 0 to 32767) is saved as it was
+// loaded while the user leaves it alone; a slider the user moves saves its own number.
+TEST_F(MainWindowTest, ValuesTheUserLeftAloneAreSavedAsLoadedWhateverTheirLengthOrRange) {
+    const QByteArray address = "http://bbs.example.com/forum.php?q=" + QByteArray(40000, 'q') + "&end=1";
+    QByteArray file = Gb(QStringLiteral("[站点配置]\r\n")) + "siteuri1=" + address + "\r\n";
+    for (int n = 2; n <= 8; ++n) file += "siteuri" + QByteArray::number(n) + "=\r\n";
+    file += Gb(QStringLiteral("[时间配置]\r\n")) + "reloadinterval=99999\r\nsiteinterval=-5\r\n";
+    writeSettings(file);
+    auto window = open();
+    EXPECT_EQ(test::Controls(*window).addressEdit(1)->text().size(), address.size());
+    EXPECT_FALSE(window->hasUnsavedChanges());
+
+    test::Controls(*window).saveButton()->click();
+    EXPECT_EQ(test::Controls(*window).statusLine().text(), MainWindow::SavedStatusText());
+    EXPECT_EQ(readSettings(), file);
+
+    test::Controls(*window).refreshSlider().widget()->setValue(4);
+    EXPECT_TRUE(window->hasUnsavedChanges());
+    test::Controls(*window).saveButton()->click();
+    file.replace("reloadinterval=99999", "reloadinterval=4");
+    EXPECT_EQ(readSettings(), file);
+}
+
 TEST_F(MainWindowTest, BytesThatDoNotDecodeAreSavedBackUnchanged) {
     const QByteArray odd = "http://x.example/\x80?\xff\xfe";
     writeSettings(Gb(QStringLiteral("[站点配置]\r\nsiteuri1=")) + odd + "\r\n" +
@@ -407,9 +431,9 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
     test::Controls(*window).saveButton()->click();
     const QByteArray saved = readSettings();
     EXPECT_FALSE(saved.contains(odd));
-    EXPECT_TRUE(saved.endsWith(Gb(QStringLiteral("[自动签到]\r\n")) +
-                               "1=G@1#http://new.example/\r\n2=G@2#http://bbs.example.com/ok\r\n"
-                               "3=G@2#http://bbs.example.com/keep\r\n"))
+    EXPECT_TRUE(saved.startsWith(Gb(QStringLiteral("[自动签到]\r\n")) +
+                                 "1=G@1#http://new.example/\r\n2=G@2#http://bbs.example.com/ok\r\n"
+                                 "3=G@2#http://bbs.example.com/keep\r\n["))
         << saved.toStdString();
 }
 

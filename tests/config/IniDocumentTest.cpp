@@ -331,6 +331,27 @@ TEST(IniDocumentWrite, FollowsTheWindowsProfileWriter) {
     }
 }
 
+// A line the document adds ends as the file's first line does; a file without any line end
+// gets CR LF, as the Windows writer gives it.
+TEST(IniDocumentWrite, NewLinesEndAsTheFilesLinesDo) {
+    for (const QByteArray eol : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        IniDocument doc = IniDocument::fromBytes("[S]" + eol + "a=1" + eol + "; end" + eol);
+        doc.setValue("S", "b", "2");
+        doc.setValue("T", "c", "3");
+        EXPECT_EQ(doc.toBytes(), "[S]" + eol + "a=1" + eol + "b=2" + eol + "; end" + eol + "[T]" + eol +
+                                     "c=3" + eol)
+            << eol.toHex().constData();
+
+        IniDocument unended = IniDocument::fromBytes("[S]" + eol + "a=1");
+        unended.setValue("S", "a", "2");
+        unended.setValue("S", "b", "3");
+        EXPECT_EQ(unended.toBytes(), "[S]" + eol + "a=2" + eol + "b=3" + eol) << eol.toHex().constData();
+    }
+    IniDocument oneLine = IniDocument::fromBytes("[S]");
+    oneLine.setValue("S", "a", "1");
+    EXPECT_EQ(oneLine.toBytes(), "[S]\r\na=1\r\n");
+}
+
 TEST(IniDocumentWrite, WrittenValuesReadBackAndKeepTheIndexRight) {
     IniDocument doc = IniDocument::fromBytes("[S]\r\na=1\r\n;c\r\n[T]\r\nx=1\r\n");
     doc.setValue("S", "b", "2");

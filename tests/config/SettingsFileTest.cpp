@@ -156,10 +156,11 @@ TEST_F(SettingsFileTest, IntervalsAreReadAsTheyStand) {
     EXPECT_EQ(loaded.refreshMinutes, 7);
     EXPECT_EQ(loaded.siteIntervalSeconds, 0);
 
+    // Saved with the numbers they give, they keep their texts.
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded, 7, 0)));
     const Settings again = LoadSettingsFile(path());
-    EXPECT_EQ(again.refreshText, QStringLiteral("7"));
-    EXPECT_EQ(again.siteIntervalText, QStringLiteral("0"));
+    EXPECT_EQ(again.refreshText, QStringLiteral("7.9"));
+    EXPECT_EQ(again.siteIntervalText, QStringLiteral("abc"));
 }
 
 TEST_F(SettingsFileTest, DeletingTheLastRuleRemovesItsKey) {
@@ -168,7 +169,7 @@ TEST_F(SettingsFileTest, DeletingTheLastRuleRemovesItsKey) {
     ASSERT_EQ(loaded.rules.size(), 3u);
     loaded.rules.pop_back();
     ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded)));
-    EXPECT_TRUE(readFile().endsWith(kSignInHeader + "1=a\r\n2=b\r\n"));
+    EXPECT_TRUE(readFile().contains(kSignInHeader + "1=a\r\n2=b\r\n" + kTimeHeader));
     EXPECT_EQ(CountSectionKeys(path(), kSignIn), 2);
 }
 
@@ -248,15 +249,99 @@ TEST_F(SettingsFileTest, SaveRewritesTheSignInSectionAndKeepsEverythingElse) {
     Settings save = AsLoaded(loaded);
     save.siteUris[0] = SettingText(QStringLiteral("http://new.example/"));
     ASSERT_TRUE(SaveSettingsFile(path(), save));
+    // The rules are rewritten where they stand, the section's comment and other key kept;
+    // the stale copy of the section loses its rule and, left empty, its header.
     const QByteArray expected = "; settings by hand\r\n" + kSiteHeader +
                                 "SiteUri1=http://new.example/\r\n; keep me\r\nextra=1\r\n"
                                 "siteuri2=\r\nsiteuri3=\r\nsiteuri4=\r\nsiteuri5=\r\n"
-                                "siteuri6=\r\nsiteuri7=\r\nsiteuri8=\r\n"
-                                "; rule notes\r\n"
+                                "siteuri6=\r\nsiteuri7=\r\nsiteuri8=\r\n" +
+                                kSignInHeader + "; rule notes\r\n1=a\r\nname=not a rule\r\n2=c\r\n" +
                                 "[mine]\r\nx = 1\r\n" +
-                                kTimeHeader + "reloadinterval=10\r\nsiteinterval=5\r\n" +
-                                kSignInHeader + "1=a\r\n2=c\r\n";
+                                kTimeHeader + "reloadinterval=10\r\nsiteinterval=5\r\n";
     EXPECT_EQ(readFile(), expected);
+}
+
+// A file written by hand, in GBK or UTF-8, with LF or CR LF lines: comments and a key of the
+// user's own in the sign-in section, spaces around a value, quotes, a full-width digit and a
+// number the sliders cannot show. Saved unchanged, every line comes back with its bytes and
+// in its place (the one key the program always writes is added, with the file's line end);
+// one rule changed changes its line alone; a rule deleted and one added renumber the rules
+// where they stand, and the new one follows the last.
+TEST_F(SettingsFileTest, HandWrittenLinesKeepTheirBytesAndPlaces) {
+    const QStringList written = {
+        QStringLiteral("; 我的配置"),
+        QStringLiteral("[站点配置]"),
+        QStringLiteral("siteuri1 = http://论坛.example/首页 "),
+        QStringLiteral("siteuri2="),
+        QStringLiteral("siteuri3=\"http://b.example/\""),
+        QStringLiteral("siteuri4="),
+        QStringLiteral("siteuri5="),
+        QStringLiteral("siteuri6="),
+        QStringLiteral("siteuri7="),
+        QStringLiteral("; 站点八未用"),
+        QStringLiteral("[时间配置]"),
+        QStringLiteral("reloadinterval = 15"),
+        QStringLiteral("siteinterval=３"),
+        QString(),
+        QStringLiteral("[自动签到]"),
+        QStringLiteral(";论坛A 每日签到"),
+        QStringLiteral("1=G@1#http://论坛.example/plugin.php?id=sign&formhash={formhash}"),
+        QStringLiteral("备注=早上八点前"),
+        QStringLiteral(";论坛B"),
+        QStringLiteral("2=P@2#http://b.example/sign.php<formhash={formhash}&说明=今天>"),
+        QString(),
+        QStringLiteral("3=G@3#http://c.example/签到"),
+        QStringLiteral("[其他]"),
+        QStringLiteral("keep = me"),
+    };
+    struct Case {
+        const char* name;
+        bool utf8;
+        QByteArray eol;
+    };
+    const Case cases[] = {
+        {"GBK, CR LF", false, "\r\n"},
+        {"GBK, LF", false, "\n"},
+        {"UTF-8, LF", true, "\n"},
+        {"UTF-8, CR LF", true, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = [&c](const QStringList& lines) {
+            QByteArray out;
+            for (const QString& line : lines) out += (c.utf8 ? line.toUtf8() : Gb(line)) + c.eol;
+            return out;
+        };
+        writeFile(bytes(written));
+        const Settings loaded = LoadSettingsFile(path());
+        ASSERT_EQ(loaded.rules.size(), 3u) << c.name;
+        EXPECT_EQ(loaded.siteUris[0].text, QStringLiteral("http://论坛.example/首页")) << c.name;
+        EXPECT_EQ(loaded.refreshMinutes, 15) << c.name;
+        EXPECT_EQ(loaded.siteIntervalSeconds, 3) << c.name;
+
+        QStringList expected = written;
+        expected.insert(9, QStringLiteral("siteuri8="));
+        ASSERT_TRUE(SaveSettingsFile(path(), AsLoaded(loaded, 15, 3))) << c.name;
+        EXPECT_EQ(readFile(), bytes(expected)) << c.name;
+
+        Settings edited = AsLoaded(LoadSettingsFile(path()), 15, 3);
+        edited.rules[1].text = edited.rules[1].text.edited(QStringLiteral("P@2#http://b.example/sign2.php"));
+        ASSERT_TRUE(SaveSettingsFile(path(), edited)) << c.name;
+        expected[20] = QStringLiteral("2=P@2#http://b.example/sign2.php");
+        EXPECT_EQ(readFile(), bytes(expected)) << c.name;
+
+        edited.rules.erase(edited.rules.begin());
+        edited.rules.push_back(Typed(QStringLiteral("G@4#http://d.example/")));
+        ASSERT_TRUE(SaveSettingsFile(path(), edited)) << c.name;
+        expected[20] = QStringLiteral("1=P@2#http://b.example/sign2.php");
+        expected[22] = QStringLiteral("2=G@3#http://c.example/签到");
+        expected.insert(23, QStringLiteral("3=G@4#http://d.example/"));
+        expected.removeAt(17);
+        EXPECT_EQ(readFile(), bytes(expected)) << c.name;
+        const Settings again = LoadSettingsFile(path());
+        ASSERT_EQ(again.rules.size(), 3u) << c.name;
+        EXPECT_EQ(again.rules[2].text.text, QStringLiteral("G@4#http://d.example/")) << c.name;
+        EXPECT_EQ(again.siteUris[0].text, loaded.siteUris[0].text) << c.name;
+    }
 }
 
 TEST_F(SettingsFileTest, UnchangedValuesKeepTheirBytes) {
@@ -326,9 +411,10 @@ TEST_F(SettingsFileTest, Utf8FileWithByteOrderMarkStaysUtf8) {
     ASSERT_TRUE(SaveSettingsFile(path(), save));
     const QByteArray saved = readFile();
     EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF[" + QStringLiteral("站点配置").toUtf8() + "]\r\n"));
-    EXPECT_TRUE(saved.endsWith("[" + QStringLiteral("自动签到").toUtf8() +
+    EXPECT_TRUE(saved.contains("[" + QStringLiteral("自动签到").toUtf8() +
                                "]\r\n1=" + QStringLiteral("G@1#签到").toUtf8() +
-                               "\r\n2=" + QStringLiteral("G@2#中文").toUtf8() + "\r\n"));
+                               "\r\n2=" + QStringLiteral("G@2#中文").toUtf8() + "\r\n[" +
+                               QStringLiteral("时间配置").toUtf8() + "]\r\n"));
     EXPECT_FALSE(saved.contains(Gb(QStringLiteral("站点配置"))));
 }
 

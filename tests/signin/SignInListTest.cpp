@@ -414,6 +414,35 @@ TEST_F(SignInDialogTest, AWrongRuleIsAskedAboutAndCanBeTakenBackOrAdded) {
               (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", "P@4#http://bbs.example.com/p<a=1"}));
 }
 
+// A line edit cuts at 32767 characters by default; a rule of the settings file may be
+// longer, and the dialog shows, checks and gives back the whole of it.
+TEST_F(SignInDialogTest, ARuleOfAnyLengthIsEditedWhole) {
+    window.show();
+    const QString tail = QStringLiteral("<formhash={formhash}&end=1>");
+    const QString rule = QStringLiteral("P@1#http://bbs.example.com/p?") + QString(40000, QLatin1Char('q')) + tail;
+    list.appendLoaded(rule, rule.toLatin1());
+    const int index = list.count() - 1;
+    ASSERT_EQ(model.checkAt(index).kind, RuleCheck::Kind::Ok);
+    QString prefilled;
+    QString line;
+    QString question;
+    answerQuestion(QStringLiteral("修改"), &question);  // asked only about a rule cut short
+    whenShown([&](QInputDialog* dialog) {
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        prefilled = edit->text();
+        line = checkLine(dialog)->text();
+        edit->setCursorPosition(2);
+        edit->del();
+        QTest::keyClicks(edit, "2");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(EditSignInRule(list, index));
+    EXPECT_EQ(prefilled, rule);
+    EXPECT_FALSE(line.startsWith(QStringLiteral("规则有误"))) << line.left(80).toStdString();
+    EXPECT_TRUE(question.isEmpty()) << question.toStdString();
+    EXPECT_EQ(list.textAt(index), QStringLiteral("P@2") + rule.mid(3));
+}
+
 TEST_F(SignInDialogTest, EditingStartsFromTheRuleAndReplacesIt) {
     window.show();
     QString prefilled;

@@ -114,8 +114,8 @@ TEST(SingleInstanceTest, AHolderThatDoesNotAnswerKeepsTheFolder) {
 
     // A listener that reads the request but never answers is no answer either.
     QLocalServer silent;
-    QLocalServer::removeServer(SingleInstance::ServerNameFor(dir.path()));
-    ASSERT_TRUE(silent.listen(SingleInstance::ServerNameFor(dir.path())));
+    QLocalServer::removeServer(SingleInstance::SocketPathFor(dir.path()));
+    ASSERT_TRUE(silent.listen(SingleInstance::SocketPathFor(dir.path())));
     EXPECT_EQ(ClaimFromAnotherThread(dir.path(), 500).claim, Claim::NoAnswer);
 }
 
@@ -155,8 +155,7 @@ TEST(SingleInstanceTest, WhatADeadProgramLeftDoesNotBlock) {
             lock.write(c.lockFile);
         }
         // The dead program's socket, still on disk.
-        const QString name = SingleInstance::ServerNameFor(dir.path());
-        QFile socket(QDir::temp().filePath(name));
+        QFile socket(SingleInstance::SocketPathFor(dir.path()));
         ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
         socket.close();
 

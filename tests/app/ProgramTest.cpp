@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -117,12 +118,16 @@ protected:
         }
         auto& program = *programs.emplace_back(std::make_unique<QProcess>());
         program.setProcessEnvironment(environment);
-        if (fileLimit > 0) {
-            program.setChildProcessModifier([limit = fileLimit] {
+        if (fileLimit > 0 || runAs > 0) {
+            program.setChildProcessModifier([limit = fileLimit, uid = runAs] {
                 rlimit files{};
-                ::getrlimit(RLIMIT_NOFILE, &files);
-                files.rlim_cur = limit;
-                ::setrlimit(RLIMIT_NOFILE, &files);
+                if (limit > 0 && ::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+                    files.rlim_cur = limit;
+                    ::setrlimit(RLIMIT_NOFILE, &files);
+                }
+                if (uid > 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) {
+                    ::_exit(126);
+                }
             });
         }
         program.start(QStringLiteral(LUMTRELL_PROGRAM),
@@ -167,6 +172,8 @@ protected:
     QStringList unsetVariables;
     // The program's limit of open files (the soft one), when not 0.
     rlim_t fileLimit = 0;
+    // The user the program runs as, when not 0 (the test must run as root).
+    uid_t runAs = 0;
 };
 
 // The name the socket had in the temporary folder before it was the user's alone: a digest
@@ -346,19 +353,28 @@ TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
 // runtime folder, and without one.
 TEST_F(ProgramTest, AnotherUsersSocketUnderTheNameKeepsNoStartOut) {
     if (!test::OtherUserSocket::canRun()) GTEST_SKIP() << "another user's socket needs root";
+    // The program runs as an ordinary user: root could remove the other user's socket.
+    runAs = test::OtherUserSocket::kUid - 1;
+    const auto own = [this](const QString& path) {
+        return ::chown(QFile::encodeName(path).constData(), runAs, runAs) == 0;
+    };
     QTemporaryDir temporary;
     ASSERT_TRUE(test::MakeShared(temporary.path()));
     QTemporaryDir runtime;
+    QTemporaryDir home;
+    ASSERT_TRUE(own(runtime.path()) && own(home.path()));
     for (const bool withRuntimeFolder : {false, true}) {
         SCOPED_TRACE(withRuntimeFolder ? "a runtime folder" : "no runtime folder");
         QTemporaryDir dir;
+        ASSERT_TRUE(own(dir.path()));
         const QString name = UnownedSocketName(dir.path());
         QString withUid = name;
-        withUid.insert(int(qstrlen("lumtrell-")), QString::number(::geteuid()) + "-");
+        withUid.insert(int(qstrlen("lumtrell-")), QString::number(runAs) + "-");
         test::OtherUserSocket other(
             {temporary.filePath(name), temporary.filePath(withUid)});
         ASSERT_TRUE(other.ready());
-        setVariables = {{QStringLiteral("TMPDIR"), temporary.path()}};
+        setVariables = {{QStringLiteral("TMPDIR"), temporary.path()},
+                        {QStringLiteral("HOME"), home.path()}};
         unsetVariables.clear();
         if (withRuntimeFolder) {
             setVariables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());

@@ -22,7 +22,8 @@ void PrepareBrowserEngine() {
 bool EngineFlagsDisableSandbox(const QByteArray& flags) {
     for (const QByteArray& flag : flags.simplified().split(' ')) {
         // The engine takes a switch with one dash or two, and with a value or without.
-        QByteArray name = flag.left(flag.indexOf('='));
+        // A switch without a value is its name whole (left(-1) would be empty).
+        QByteArray name = flag.contains('=') ? flag.left(flag.indexOf('=')) : flag;
         if (name.startsWith("--")) {
             name.remove(0, 2);
         } else if (name.startsWith('-')) {

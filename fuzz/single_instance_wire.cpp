@@ -31,11 +31,13 @@ void CheckRequest(const QByteArray& received) {
 void CheckRecord(const QByteArray& content) {
     const QString path = ReadSocketRecord(content);
     if (path.isEmpty()) return;
-    FUZZ_CHECK(SocketRecordFor(path) == content, "the record does not write back: " + Shown(content));
+    FUZZ_CHECK(SocketRecordFor(path) == content,
+               "the record does not write back: " + Shown(content));
     FUZZ_CHECK(path.startsWith(QLatin1Char('/')), "a relative socket path: " + Shown(content));
     FUZZ_CHECK(path.toUtf8().size() <= kMaxSocketPathBytes, "a path too long: " + Shown(content));
     for (const QChar c : path) {
-        FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() != 0x7F, "a control character: " + Shown(content));
+        FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() != 0x7F,
+                   "a control character: " + Shown(content));
     }
 }
 
@@ -44,10 +46,10 @@ void CheckPath(const QByteArray& bytes) {
     const QString path = QString::fromUtf8(bytes);
     const QString read = ReadSocketRecord(SocketRecordFor(path));
     FUZZ_CHECK(read.isEmpty() || read == path, "another path read back for " + Shown(bytes));
-    const bool fits = path.startsWith(QLatin1Char('/')) && path.toUtf8().size() <= kMaxSocketPathBytes &&
-                      std::none_of(path.cbegin(), path.cend(), [](QChar c) {
-                          return c.unicode() < 0x20 || c.unicode() == 0x7F;
-                      });
+    const bool fits =
+        path.startsWith(QLatin1Char('/')) && path.toUtf8().size() <= kMaxSocketPathBytes &&
+        std::none_of(path.cbegin(), path.cend(),
+                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     FUZZ_CHECK(read.isEmpty() != fits, "a path that fits is not read back: " + Shown(bytes));
 }
 

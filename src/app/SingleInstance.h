@@ -75,7 +75,7 @@ public:
     static constexpr int kAnswerTimeoutMs = 2000;
     static constexpr int kMaxConnections = 16;
     static constexpr int kIdleMs = 2000;
-    static constexpr int kRelistenMs = 250;
+    static constexpr int kRelistenMs = 500;
     static constexpr auto kLockFileName = "lumtrell.lock";
     // Names the socket while it is not at SocketPathFor() (see above).
     static constexpr auto kSocketRecordName = "lumtrell.socket-path";

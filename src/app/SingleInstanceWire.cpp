@@ -11,9 +11,7 @@ RequestRead ReadShowRequest(QByteArrayView received) {
     return RequestRead::Refused;
 }
 
-QByteArray SocketRecordFor(const QString& socketPath) {
-    return socketPath.toUtf8() + '\n';
-}
+QByteArray SocketRecordFor(const QString& socketPath) { return socketPath.toUtf8() + '\n'; }
 
 QString ReadSocketRecord(QByteArrayView content) {
     if (!content.endsWith('\n')) return {};

@@ -2,7 +2,14 @@
 // program per data folder (a second start shows the first one's window and ends), what a
 // killed or stopped program leaves behind, the signals that end it as its own quit does, and
 // what its command line answers without a display.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,15 +24,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <grp.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "OtherUserSocket.h"
@@ -125,7 +125,8 @@ protected:
                     files.rlim_cur = limit;
                     ::setrlimit(RLIMIT_NOFILE, &files);
                 }
-                if (uid > 0 && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) {
+                if (uid > 0 &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) {
                     ::_exit(126);
                 }
             });
@@ -179,10 +180,11 @@ protected:
 // The name the socket had in the temporary folder before it was the user's alone: a digest
 // of the data folder's canonical path.
 QString UnownedSocketName(const QString& dataDir) {
-    const QByteArray digest = QCryptographicHash::hash(QFileInfo(dataDir).canonicalFilePath().toUtf8(),
-                                                       QCryptographicHash::Sha256)
-                                  .toHex()
-                                  .left(32);
+    const QByteArray digest =
+        QCryptographicHash::hash(QFileInfo(dataDir).canonicalFilePath().toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(32);
     return QStringLiteral("lumtrell-") + QString::fromLatin1(digest);
 }
 
@@ -370,8 +372,7 @@ TEST_F(ProgramTest, AnotherUsersSocketUnderTheNameKeepsNoStartOut) {
         const QString name = UnownedSocketName(dir.path());
         QString withUid = name;
         withUid.insert(int(qstrlen("lumtrell-")), QString::number(runAs) + "-");
-        test::OtherUserSocket other(
-            {temporary.filePath(name), temporary.filePath(withUid)});
+        test::OtherUserSocket other({temporary.filePath(name), temporary.filePath(withUid)});
         ASSERT_TRUE(other.ready());
         setVariables = {{QStringLiteral("TMPDIR"), temporary.path()},
                         {QStringLiteral("HOME"), home.path()}};
@@ -384,7 +385,8 @@ TEST_F(ProgramTest, AnotherUsersSocketUnderTheNameKeepsNoStartOut) {
 
         QProcess& first = Start(dir.path(), {QStringLiteral("--tray")});
         ASSERT_TRUE(WaitForView(first.processId(), InTray))
-            << "the first program is not in the tray: " << first.readAllStandardError().toStdString();
+            << "the first program is not in the tray: "
+            << first.readAllStandardError().toStdString();
         QProcess& second = Start(dir.path());
         const auto tookMs = WaitForEnd(second);
         ASSERT_TRUE(tookMs) << "the second start still runs";
@@ -405,7 +407,8 @@ TEST_F(ProgramTest, ThousandsOfIdleConnectionsKeepNoStartOut) {
     constexpr int kConnections = 10'000;
     rlimit files{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
-    if (files.rlim_max < rlim_t(kConnections + 200) && ::geteuid() == 0) files.rlim_max = kConnections + 200;
+    if (files.rlim_max < rlim_t(kConnections + 200) && ::geteuid() == 0)
+        files.rlim_max = kConnections + 200;
     files.rlim_cur = std::min<rlim_t>(files.rlim_max, kConnections + 200);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0) << std::strerror(errno);
     if (files.rlim_cur < rlim_t(kConnections + 200)) {
@@ -425,7 +428,8 @@ TEST_F(ProgramTest, ThousandsOfIdleConnectionsKeepNoStartOut) {
 
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path - 1);
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
+                 sizeof address.sun_path - 1);
     std::vector<int> held;
     QElapsedTimer clock;
     clock.start();
@@ -439,7 +443,8 @@ TEST_F(ProgramTest, ThousandsOfIdleConnectionsKeepNoStartOut) {
         // The queue of connections not yet taken is full: the program takes them in its time.
         const int error = errno;
         ::close(fd);
-        ASSERT_TRUE(error == EAGAIN || error == ECONNREFUSED || error == ENOENT) << std::strerror(error);
+        ASSERT_TRUE(error == EAGAIN || error == ECONNREFUSED || error == ENOENT)
+            << std::strerror(error);
         ::usleep(200);
     }
     RecordProperty("connections_held", int(held.size()));

@@ -1,6 +1,13 @@
 // The data folder's lock and the request a later start sends, within one test process: the
 // later start asks from a thread of its own while the event loop answers for the first.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,16 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fcntl.h>
 #include <algorithm>
 #include <cstring>
 #include <future>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "OtherUserSocket.h"
 #include "app/SingleInstance.h"
@@ -243,7 +243,8 @@ TEST(SingleInstanceTest, TheSocketLivesWhereOnlyTheUserCanMakeIt) {
     QTemporaryDir temporary;
     const ScopedVariable tmp("TMPDIR", QFile::encodeName(temporary.path()));
     QTemporaryDir runtime;
-    const QString inTemporary = temporary.path() + "/lumtrell-" + QString::number(::geteuid()) + "-";
+    const QString inTemporary =
+        temporary.path() + "/lumtrell-" + QString::number(::geteuid()) + "-";
     const struct {
         const char* what;
         mode_t runtimeMode;  // 0: no runtime folder
@@ -256,14 +257,17 @@ TEST(SingleInstanceTest, TheSocketLivesWhereOnlyTheUserCanMakeIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), c.runtimeMode ? c.runtimeMode : 0700), 0);
-        const ScopedVariable xdg("XDG_RUNTIME_DIR", c.runtimeMode ? QFile::encodeName(runtime.path())
-                                                                  : QByteArray());
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(),
+                          c.runtimeMode ? c.runtimeMode : 0700),
+                  0);
+        const ScopedVariable xdg("XDG_RUNTIME_DIR",
+                                 c.runtimeMode ? QFile::encodeName(runtime.path()) : QByteArray());
         QTemporaryDir dir;
         SingleInstance first(dir.path());
         ASSERT_EQ(first.TryClaim(), Claim::Taken);
         ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
-        EXPECT_TRUE(first.socketPath().startsWith(c.expectedStart)) << first.socketPath().toStdString();
+        EXPECT_TRUE(first.socketPath().startsWith(c.expectedStart))
+            << first.socketPath().toStdString();
         EXPECT_EQ(first.socketPath(), SingleInstance::SocketPathFor(dir.path()));
         EXPECT_EQ(ModeOf(first.socketPath()) & 077, 0u) << "others may reach the socket";
         EXPECT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown);
@@ -328,7 +332,9 @@ TEST(SingleInstanceTest, AnotherUserIsNotAnswered) {
     // not connect at all.
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(test::OtherUserSocket::kUid) != 0 || ::setuid(test::OtherUserSocket::kUid) != 0) ::_exit(3);
+        if (::setgid(test::OtherUserSocket::kUid) != 0 ||
+            ::setuid(test::OtherUserSocket::kUid) != 0)
+            ::_exit(3);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -348,7 +354,8 @@ TEST(SingleInstanceTest, AnotherUserIsNotAnswered) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << "0: answered, 2: could not connect";
     EXPECT_EQ(shown.count(), 0);
-    EXPECT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown) << "the user is still answered";
+    EXPECT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown)
+        << "the user is still answered";
 }
 
 // Connections that send nothing, or what no start sends, do not use up the program: at most

@@ -87,7 +87,7 @@ TEST(EngineSandbox, TheEngineRefusesRootWithItsSandboxOn) {
         {"root with the switch", {true, false, "--disable-gpu --no-sandbox"}, false},
         {"root with the switch and one dash", {true, false, "-no-sandbox"}, false},
         {"root with the switch and a value", {true, false, "--no-sandbox=1 --log-level=3"}, false},
-        {"root with a switch that only looks like it", {true, false, "--no-sandbox-and-more"}, true},
+        {"root with a look-alike switch", {true, false, "--no-sandbox-and-more"}, true},
         {"root with another sandbox switch", {true, false, "--disable-gpu-sandbox"}, true},
         {"root with the switch's name as a value", {true, false, "--js-flags=no-sandbox"}, true},
     };

@@ -3,18 +3,19 @@
 // listens at the given paths and answers "shown\n" to whatever connects, as a program that
 // pretends to be the running Lumtrell would. Root only (the child must change its user).
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
-#include <QStringList>
-#include <csignal>
-#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 namespace lumtrell::test {
@@ -42,7 +43,8 @@ public:
                 sockaddr_un address{};
                 address.sun_family = AF_UNIX;
                 std::strncpy(address.sun_path, file.constData(), sizeof address.sun_path - 1);
-                if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                if (fd < 0 ||
+                    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
                     ::chmod(file.constData(), 0777) != 0 || ::listen(fd, 64) != 0) {
                     ::_exit(11);
                 }

@@ -131,8 +131,7 @@ protected:
                 }
             });
         }
-        program.start(QStringLiteral(LUMTRELL_PROGRAM),
-                      QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
+        program.start(programPath, QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
         EXPECT_TRUE(program.waitForStarted(10'000));
         return program;
     }
@@ -175,6 +174,7 @@ protected:
     rlim_t fileLimit = 0;
     // The user the program runs as, when not 0 (the test must run as root).
     uid_t runAs = 0;
+    QString programPath = QStringLiteral(LUMTRELL_PROGRAM);
 };
 
 // The name the socket had in the temporary folder before it was the user's alone: a digest
@@ -355,11 +355,22 @@ TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
 // runtime folder, and without one.
 TEST_F(ProgramTest, AnotherUsersSocketUnderTheNameKeepsNoStartOut) {
     if (!test::OtherUserSocket::canRun()) GTEST_SKIP() << "another user's socket needs root";
-    // The program runs as an ordinary user: root could remove the other user's socket.
+    // The program runs as an ordinary user: root could remove the other user's socket. It
+    // runs from a copy that user can reach, whatever folder the build is in.
     runAs = test::OtherUserSocket::kUid - 1;
     const auto own = [this](const QString& path) {
         return ::chown(QFile::encodeName(path).constData(), runAs, runAs) == 0;
     };
+    struct stat temporaryRoot {};
+    if (::stat(QFile::encodeName(QDir::tempPath()).constData(), &temporaryRoot) != 0 ||
+        (temporaryRoot.st_mode & S_IXOTH) == 0) {
+        GTEST_SKIP() << "other users cannot reach the temporary folder "
+                     << QDir::tempPath().toStdString();
+    }
+    QTemporaryDir copy;
+    programPath = copy.filePath(QStringLiteral("lumtrell"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMTRELL_PROGRAM), programPath));
+    ASSERT_EQ(::chmod(QFile::encodeName(copy.path()).constData(), 0755), 0);
     QTemporaryDir temporary;
     ASSERT_TRUE(test::MakeShared(temporary.path()));
     QTemporaryDir runtime;

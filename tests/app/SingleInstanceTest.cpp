@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <future>
 
@@ -90,17 +91,24 @@ private:
     QByteArray old_;
 };
 
-// A connection made the plain way, as any process could; -1 when it could not be made.
+// A connection made the plain way, as any process could; -1 when it could not be made. The
+// event loop runs while the queue of connections not yet taken is full.
 int Connect(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray file = QFile::encodeName(path);
     std::strncpy(address.sun_path, file.constData(), sizeof address.sun_path - 1);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        return fd;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+        const int error = errno;
+        ::close(fd);
+        if (error != EAGAIN) return -1;
+        QTest::qWait(5);
     }
-    if (fd >= 0) ::close(fd);
     return -1;
 }
 

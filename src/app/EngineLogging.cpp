@@ -11,7 +11,8 @@ constexpr char kFlagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 
 QByteArray QuietEngineFlags(const QByteArray& userFlags) {
     for (const QByteArray& flag : userFlags.simplified().split(' ')) {
-        const QByteArray name = flag.left(flag.indexOf('='));
+        // A flag without a value is its name whole (left(-1) would be empty).
+        const QByteArray name = flag.contains('=') ? flag.left(flag.indexOf('=')) : flag;
         if (name == "--log-level" || name == "--enable-logging" || name == "--v" ||
             name == "--vmodule") {
             return userFlags;

@@ -8,13 +8,25 @@
 // A lock file left by a program that died (killed, crashed) does not count: it names a
 // process that is gone, and the next start takes it over. The socket a dead program leaves
 // is removed before listening.
+//
+// The socket is the user's alone. It lives in the user's runtime folder ($XDG_RUNTIME_DIR)
+// when there is one, else in the temporary folder under a name with the user's id in it.
+// Should another user hold that name, the program listens in a folder of its own made in
+// the temporary folder, and names that socket in a file in the data folder, where a later
+// start looks next. Either end talks only to a process of the same user. The running
+// program keeps at most kMaxConnections connections open, ends one that has not sent its
+// request within kIdleMs, and listens again when the socket stops listening (Qt closes it
+// when a connection cannot be taken, as when the process runs out of file descriptors).
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
+class QTimer;
 
 namespace lumtrell {
 
@@ -52,8 +64,21 @@ public:
     // folder reached through a link or with dots in its path gives the same name.
     static QString ServerNameFor(const QString& dataDir);
 
+    // Where the program on dataDir listens first: ServerNameFor() in $XDG_RUNTIME_DIR when it
+    // is a folder of the user's that nobody else may write to (and the path fits a socket
+    // address), else "lumtrell-<uid>-<digest>" in the temporary folder.
+    static QString SocketPathFor(const QString& dataDir);
+
+    // Where the socket is listening now; empty when it is not.
+    QString socketPath() const;
+
     static constexpr int kAnswerTimeoutMs = 2000;
+    static constexpr int kMaxConnections = 16;
+    static constexpr int kIdleMs = 2000;
+    static constexpr int kRelistenMs = 500;
     static constexpr auto kLockFileName = "lumtrell.lock";
+    // Names the socket while it is not at SocketPathFor() (see above).
+    static constexpr auto kSocketRecordName = "lumtrell.socket-path";
 
 signals:
     // A later start asked for the window.
@@ -61,10 +86,27 @@ signals:
 
 private:
     Claim AskToShow(int answerTimeoutMs);
+    QString socketRecordPath() const;
+    QString RecordedSocketPath() const;
+    bool WriteSocketRecord(const QString& socketPath);
+    bool ListenSomewhere();
+    // Listens at path; why not, or empty when it does.
+    QString ListenAt(const QString& path);
+    void TakeConnections();
+    void ReadRequest(QLocalSocket* socket);
+    void Drop(QLocalSocket* socket);
+    void CloseServer();
 
     QString dataDir_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
+    QTimer* relisten_ = nullptr;
+    // The connections open now, the oldest first.
+    QList<QLocalSocket*> open_;
+    // The folder of the program's own made for the socket, and whether the socket record is
+    // written.
+    QString ownFolder_;
+    bool recordWritten_ = false;
     QString problem_;
 };
 

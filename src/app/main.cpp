@@ -26,6 +26,30 @@ void Quit() {
     QCoreApplication::exit(0);
 }
 
+// Run as root with the engine's sandbox on, the engine would end the program at the first
+// page load. It is never started: the boxes stay empty, and the window and the settings work
+// as ever. Said on standard error at start, and in a box beside the window.
+constexpr char kRootWithSandbox[] =
+    "lumtrell: running as root, the browser engine refuses to start with its sandbox on, "
+    "so no page can load; run Lumtrell as an ordinary user, or set "
+    "QTWEBENGINE_DISABLE_SANDBOX=1 to run the engine without its sandbox";
+
+void SayPagesCannotLoad(QWidget* window) {
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("网页无法加载"),
+        QStringLiteral("Lumtrell 正以 root 身份运行，浏览器引擎开着沙箱时拒绝以 root 运行，"
+                       "所以网页无法加载，浏览框保持空白。\n\n"
+                       "请以普通用户运行 Lumtrell；或者设置环境变量 "
+                       "QTWEBENGINE_DISABLE_SANDBOX=1 后再启动（浏览器引擎将不用沙箱运行）。"
+                       "\n\n窗口和设置照常可用。"),
+        QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("pagesCannotLoad"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The window stays usable: unsaved edits can still be saved.
+    box->setModal(false);
+    box->show();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,12 +116,17 @@ int main(int argc, char** argv) {
             break;
     }
 
+    const bool engineRefuses = lumtrell::EngineRefusesToStartHere();
+    if (engineRefuses) std::fprintf(stderr, "%s\n", kRootWithSandbox);
+
     // Before the first window: it is made ready for the engine's surfaces as it is built.
     lumtrell::ApplyPageDrawing();
 
     // The profile outlives the window and its pages, and closes last so that every cookie
     // the pages received is written out.
     lumtrell::BrowserProfile profile(dataDir);
+    // A closed profile gives no engine profile: the boxes' navigations load nothing.
+    if (engineRefuses) profile.close();
     {
         lumtrell::MainWindow window(dataDir, &profile);
         // Closing the window ends the program at once, even in the middle of a pass: every
@@ -114,6 +143,7 @@ int main(int argc, char** argv) {
         if (!window.hasKeptPlace()) {
             lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
         }
+        if (engineRefuses) SayPagesCannotLoad(&window);
         // --tray: as if the user clicked the one-click tray button right away. The click runs
         // inside the event loop, so that quitting during its first pass ends the program.
         if (options.tray) {

@@ -7,12 +7,49 @@
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace lumtrell {
 
 void PrepareBrowserEngine() {
     // Qt WebEngine draws through OpenGL contexts shared with the widgets; sharing can only
     // be switched on before QApplication is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+bool EngineFlagsDisableSandbox(const QByteArray& flags) {
+    for (const QByteArray& flag : flags.simplified().split(' ')) {
+        // The engine takes a switch with one dash or two, and with a value or without.
+        // A switch without a value is its name whole (left(-1) would be empty).
+        QByteArray name = flag.contains('=') ? flag.left(flag.indexOf('=')) : flag;
+        if (name.startsWith("--")) {
+            name.remove(0, 2);
+        } else if (name.startsWith('-')) {
+            name.remove(0, 1);
+        } else {
+            continue;
+        }
+        if (name == "no-sandbox") return true;
+    }
+    return false;
+}
+
+bool EngineRefusesToStart(const SandboxFacts& facts) {
+    return facts.root && !facts.sandboxVariableSet && !EngineFlagsDisableSandbox(facts.engineFlags);
+}
+
+bool EngineRefusesToStartHere() {
+#ifdef Q_OS_UNIX
+    SandboxFacts facts;
+    facts.root = ::getuid() == 0 || ::geteuid() == 0;
+    facts.sandboxVariableSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    facts.engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    return EngineRefusesToStart(facts);
+#else
+    return false;
+#endif
 }
 
 bool EngineFlagsDisableGpu(const QByteArray& flags) {

@@ -9,6 +9,21 @@ namespace lumtrell {
 // first thing. The engine itself starts later, with the first navigation of a box.
 void PrepareBrowserEngine();
 
+// The engine refuses to run as root with its sandbox on: it ends the whole program at the
+// first page load, with exit code 1 and nothing said. The sandbox is off when
+// QTWEBENGINE_DISABLE_SANDBOX is set (to any value) or the engine's switches hold
+// --no-sandbox.
+struct SandboxFacts {
+    bool root = false;
+    bool sandboxVariableSet = false;  // QTWEBENGINE_DISABLE_SANDBOX
+    QByteArray engineFlags;           // QTWEBENGINE_CHROMIUM_FLAGS
+};
+bool EngineRefusesToStart(const SandboxFacts& facts);
+// Whether the engine's switches turn its sandbox off.
+bool EngineFlagsDisableSandbox(const QByteArray& flags);
+// EngineRefusesToStart() for this process. On Windows the engine runs for any user.
+bool EngineRefusesToStartHere();
+
 // How the engine's pages reach the window. Through the graphics card, a page's frames are
 // composed by OpenGL; without one, OpenGL is emulated on the processor (llvmpipe and the
 // like), and drawing the frames as plain images costs about half as much processor time

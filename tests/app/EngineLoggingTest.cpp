@@ -20,6 +20,8 @@ TEST(EngineLoggingTest, TheLogLevelIsAddedOnlyWhereTheUserSetNoLog) {
         {"--disable-gpu  --log-level=1", "--disable-gpu  --log-level=1"},
         {"--enable-logging=stderr", "--enable-logging=stderr"},
         {"--enable-logging --v=1", "--enable-logging --v=1"},
+        {"--enable-logging", "--enable-logging"},
+        {"--disable-gpu --enable-logging", "--disable-gpu --enable-logging"},
         {"--vmodule=*cookie*=2", "--vmodule=*cookie*=2"},
         // Flags that only look alike are not log settings.
         {"--log-levels-x=2", "--log-levels-x=2 --log-level=3"},

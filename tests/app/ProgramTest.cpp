@@ -2,24 +2,35 @@
 // program per data folder (a second start shows the first one's window and ends), what a
 // killed or stopped program leaves behind, the signals that end it as its own quit does, and
 // what its command line answers without a display.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
-
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <optional>
 
 #include "ChildProcess.h"
+#include "OtherUserSocket.h"
 #include "TestSite.h"
 #include "TrayHost.h"
 #include "config/SettingsFile.h"
@@ -99,14 +110,30 @@ protected:
                            QStringLiteral("--disable-gpu"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        for (auto set = setVariables.cbegin(); set != setVariables.cend(); ++set) {
+            environment.insert(set.key(), set.value());
+        }
+        for (const QString& name : unsetVariables) environment.remove(name);
         if (!loggingRules.isEmpty()) {
             environment.insert(QStringLiteral("QT_LOGGING_RULES"),
                                QString::fromLatin1(loggingRules));
         }
         auto& program = *programs.emplace_back(std::make_unique<QProcess>());
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(LUMTRELL_PROGRAM),
-                      QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
+        if (fileLimit > 0 || runAs > 0) {
+            program.setChildProcessModifier([limit = fileLimit, uid = runAs] {
+                rlimit files{};
+                if (limit > 0 && ::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+                    files.rlim_cur = limit;
+                    ::setrlimit(RLIMIT_NOFILE, &files);
+                }
+                if (uid > 0 &&
+                    (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)) {
+                    ::_exit(126);
+                }
+            });
+        }
+        program.start(programPath, QStringList{QStringLiteral("--data-dir"), dataDir} + arguments);
         EXPECT_TRUE(program.waitForStarted(10'000));
         return program;
     }
@@ -142,7 +169,40 @@ protected:
 
     test::TestSite site;
     std::vector<std::unique_ptr<QProcess>> programs;
+    // What Start() changes in the test's environment for the program.
+    QMap<QString, QString> setVariables;
+    QStringList unsetVariables;
+    // The program's limit of open files (the soft one), when not 0.
+    rlim_t fileLimit = 0;
+    // The user the program runs as, when not 0 (the test must run as root).
+    uid_t runAs = 0;
+    QString programPath = QStringLiteral(LUMTRELL_PROGRAM);
 };
+
+// The name the socket had in the temporary folder before it was the user's alone: a digest
+// of the data folder's canonical path.
+QString UnownedSocketName(const QString& dataDir) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QFileInfo(dataDir).canonicalFilePath().toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(32);
+    return QStringLiteral("lumtrell-") + QString::fromLatin1(digest);
+}
+
+// The program's socket: the one socket file in any of the folders; empty when there is none.
+QString SocketIn(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::System | QDir::Files)) {
+            struct stat status {};
+            if (::lstat(QFile::encodeName(entry.filePath()).constData(), &status) == 0 &&
+                S_ISSOCK(status.st_mode)) {
+                return entry.filePath();
+            }
+        }
+    }
+    return {};
+}
 
 TEST_F(ProgramTest, ASecondStartShowsTheWindowOfTheFirstAndEnds) {
     QTemporaryDir dir;
@@ -342,6 +402,185 @@ TEST_F(ProgramTest, ADataFolderThatOthersControlIsRefused) {
     EXPECT_EQ(PageRequests(), 0) << "the program ran on the folder";
     EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
         << "the program made something in the folder";
+
+// Another user made sockets first under the names the program's socket has in the temporary
+// folder, the old one and the one with the user's id, and answers whatever connects as if it
+// were the program. The program still starts, and a second start still reaches it: with the
+// runtime folder, and without one.
+TEST_F(ProgramTest, AnotherUsersSocketUnderTheNameKeepsNoStartOut) {
+    if (!test::OtherUserSocket::canRun()) GTEST_SKIP() << "another user's socket needs root";
+    // The program runs as an ordinary user: root could remove the other user's socket. It
+    // runs from a copy that user can reach, whatever folder the build is in.
+    runAs = test::OtherUserSocket::kUid - 1;
+    const auto own = [this](const QString& path) {
+        return ::chown(QFile::encodeName(path).constData(), runAs, runAs) == 0;
+    };
+    struct stat temporaryRoot {};
+    if (::stat(QFile::encodeName(QDir::tempPath()).constData(), &temporaryRoot) != 0 ||
+        (temporaryRoot.st_mode & S_IXOTH) == 0) {
+        GTEST_SKIP() << "other users cannot reach the temporary folder "
+                     << QDir::tempPath().toStdString();
+    }
+    QTemporaryDir copy;
+    programPath = copy.filePath(QStringLiteral("lumtrell"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMTRELL_PROGRAM), programPath));
+    ASSERT_EQ(::chmod(QFile::encodeName(copy.path()).constData(), 0755), 0);
+    QTemporaryDir temporary;
+    ASSERT_TRUE(test::MakeShared(temporary.path()));
+    QTemporaryDir runtime;
+    QTemporaryDir home;
+    ASSERT_TRUE(own(runtime.path()) && own(home.path()));
+    for (const bool withRuntimeFolder : {false, true}) {
+        SCOPED_TRACE(withRuntimeFolder ? "a runtime folder" : "no runtime folder");
+        QTemporaryDir dir;
+        ASSERT_TRUE(own(dir.path()));
+        const QString name = UnownedSocketName(dir.path());
+        QString withUid = name;
+        withUid.insert(int(qstrlen("lumtrell-")), QString::number(runAs) + "-");
+        test::OtherUserSocket other({temporary.filePath(name), temporary.filePath(withUid)});
+        ASSERT_TRUE(other.ready());
+        setVariables = {{QStringLiteral("TMPDIR"), temporary.path()},
+                        {QStringLiteral("HOME"), home.path()}};
+        unsetVariables.clear();
+        if (withRuntimeFolder) {
+            setVariables.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        } else {
+            unsetVariables = {QStringLiteral("XDG_RUNTIME_DIR")};
+        }
+
+        QProcess& first = Start(dir.path(), {QStringLiteral("--tray")});
+        ASSERT_TRUE(WaitForView(first.processId(), InTray))
+            << "the first program is not in the tray: "
+            << first.readAllStandardError().toStdString();
+        QProcess& second = Start(dir.path());
+        const auto tookMs = WaitForEnd(second);
+        ASSERT_TRUE(tookMs) << "the second start still runs";
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        EXPECT_TRUE(WaitForView(first.processId(), MainWindowShown, 5000))
+            << "the second start did not reach the first program: "
+            << first.readAllStandardError().toStdString();
+        ::kill(pid_t(first.processId()), SIGTERM);
+        ASSERT_TRUE(WaitForEnd(first));
+        EXPECT_EQ(first.exitCode(), 0);
+    }
+}
+
+// A client of the same user opens 10,000 connections to the program's socket and holds them
+// without a word. The program runs with the soft limit of open files of a desktop session
+// (1,024), which so many connections would exhaust. A second start is still answered.
+TEST_F(ProgramTest, ThousandsOfIdleConnectionsKeepNoStartOut) {
+    constexpr int kConnections = 10'000;
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_max < rlim_t(kConnections + 200) && ::geteuid() == 0)
+        files.rlim_max = kConnections + 200;
+    files.rlim_cur = std::min<rlim_t>(files.rlim_max, kConnections + 200);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0) << std::strerror(errno);
+    if (files.rlim_cur < rlim_t(kConnections + 200)) {
+        GTEST_SKIP() << "the test may open only " << files.rlim_cur << " files";
+    }
+
+    QTemporaryDir runtime;
+    QTemporaryDir temporary;
+    QTemporaryDir dir;
+    setVariables = {{QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()},
+                    {QStringLiteral("TMPDIR"), temporary.path()}};
+    fileLimit = 1024;
+    QProcess& first = Start(dir.path(), {QStringLiteral("--tray")});
+    ASSERT_TRUE(WaitForView(first.processId(), InTray)) << "the first program is not in the tray";
+    const QString path = SocketIn({runtime.path(), temporary.path()});
+    ASSERT_FALSE(path.isEmpty()) << "no socket";
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
+                 sizeof address.sun_path - 1);
+    std::vector<int> held;
+    QElapsedTimer clock;
+    clock.start();
+    while (int(held.size()) < kConnections && clock.elapsed() < 60'000) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            held.push_back(fd);
+            continue;
+        }
+        // The queue of connections not yet taken is full: the program takes them in its time.
+        const int error = errno;
+        ::close(fd);
+        ASSERT_TRUE(error == EAGAIN || error == ECONNREFUSED || error == ENOENT)
+            << std::strerror(error);
+        ::usleep(200);
+    }
+    RecordProperty("connections_held", int(held.size()));
+    RecordProperty("connections_ms", int(clock.elapsed()));
+    EXPECT_EQ(int(held.size()), kConnections);
+
+    QProcess& second = Start(dir.path());
+    const auto tookMs = WaitForEnd(second);
+    ASSERT_TRUE(tookMs) << "the second start still runs";
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitForView(first.processId(), MainWindowShown, 5000))
+        << "the first program's window did not come out of the tray";
+    for (const int fd : held) ::close(fd);
+
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForEnd(first));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Run as root with the engine's sandbox on, the engine would end the program at the first page
+// load, saying nothing. The program says at start why pages cannot load and how to run it, on
+// standard error and in a box beside its window, and runs on with empty boxes: the --tray pass
+// loads nothing, a second start brings the window out, and the program ends as ever.
+TEST_F(ProgramTest, AsRootWithTheSandboxOnTheProgramSaysWhyPagesCannotLoad) {
+    if (::geteuid() != 0) GTEST_SKIP() << "runs as root only";
+    ASSERT_TRUE(site.start());
+    QTemporaryDir dir;
+    const QByteArray settings = WriteSettings(dir.path(), QStringLiteral("root"));
+    unsetVariables = {QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")};
+    QProcess& program = Start(dir.path(), {QStringLiteral("--tray")});
+
+    const ChildRun search = [&program] {
+        ChildRun run;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30'000 && program.state() == QProcess::Running) {
+            run = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--pid"), QString::number(program.processId()),
+                           QStringLiteral("--name"), QStringLiteral("网页无法加载")});
+            if (run.finished && run.exitCode == 0) break;
+            QTest::qWait(200);
+        }
+        return run;
+    }();
+    EXPECT_EQ(search.exitCode, 0) << "no box says why pages cannot load";
+    // Long enough for the pass to have loaded its first site.
+    QTest::qWait(5000);
+    ASSERT_EQ(program.state(), QProcess::Running)
+        << "the program ended with " << program.exitCode() << ": "
+        << program.readAllStandardError().toStdString();
+    EXPECT_EQ(PageRequests(), 0);
+
+    // The box closes as any does; the window waits in the tray.
+    const QByteArray box = search.output.trimmed().split('\n').value(0);
+    ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("windowfocus"), QString::fromLatin1(box)})));
+    ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")})));
+    ASSERT_TRUE(WaitForView(program.processId(), InTray, 5000)) << "the box stayed";
+
+    QProcess& second = Start(dir.path());
+    ASSERT_TRUE(WaitForEnd(second));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(WaitForView(program.processId(), MainWindowShown, 5000));
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForEnd(program));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray errors = program.readAllStandardError();
+    EXPECT_TRUE(errors.contains("root") && errors.contains("QTWEBENGINE_DISABLE_SANDBOX=1") &&
+                errors.contains("ordinary user"))
+        << errors.toStdString();
+    EXPECT_EQ(ReadSettings(dir.path()), settings);
 }
 
 // --version and --help are answered without a display, and without the folder the program

@@ -1,6 +1,13 @@
 // The data folder's lock and the request a later start sends, within one test process: the
 // later start asks from a thread of its own while the event loop answers for the first.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,8 +18,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <future>
 
+#include "OtherUserSocket.h"
 #include "app/SingleInstance.h"
 
 namespace lumtrell {
@@ -53,6 +64,71 @@ qint64 DeadPid() {
     process.start(QStringLiteral("true"), {});
     process.waitForFinished(10'000);
     return process.processId() ? process.processId() : 999'999;
+}
+
+// Sets an environment variable (or removes it, for a null value) for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+    ~ScopedVariable() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// A connection made the plain way, as any process could; -1 when it could not be made. The
+// event loop runs while the queue of connections not yet taken is full.
+int Connect(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray file = QFile::encodeName(path);
+    std::strncpy(address.sun_path, file.constData(), sizeof address.sun_path - 1);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+        const int error = errno;
+        ::close(fd);
+        if (error != EAGAIN) return -1;
+        QTest::qWait(5);
+    }
+    return -1;
+}
+
+// Whether the other end still holds a connection open (it has sent nothing either).
+bool StillOpen(int fd) {
+    pollfd state{fd, POLLIN, 0};
+    if (::poll(&state, 1, 0) == 0) return true;
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+int CountOpen(const std::vector<int>& fds) {
+    return int(std::count_if(fds.begin(), fds.end(), StillOpen));
+}
+
+// The mode bits of a file, without following a link.
+mode_t ModeOf(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                      : mode_t(-1);
 }
 
 TEST(SingleInstanceTest, ServerNamesFollowTheFolderNotItsSpelling) {
@@ -114,8 +190,8 @@ TEST(SingleInstanceTest, AHolderThatDoesNotAnswerKeepsTheFolder) {
 
     // A listener that reads the request but never answers is no answer either.
     QLocalServer silent;
-    QLocalServer::removeServer(SingleInstance::ServerNameFor(dir.path()));
-    ASSERT_TRUE(silent.listen(SingleInstance::ServerNameFor(dir.path())));
+    QLocalServer::removeServer(SingleInstance::SocketPathFor(dir.path()));
+    ASSERT_TRUE(silent.listen(SingleInstance::SocketPathFor(dir.path())));
     EXPECT_EQ(ClaimFromAnotherThread(dir.path(), 500).claim, Claim::NoAnswer);
 }
 
@@ -155,8 +231,7 @@ TEST(SingleInstanceTest, WhatADeadProgramLeftDoesNotBlock) {
             lock.write(c.lockFile);
         }
         // The dead program's socket, still on disk.
-        const QString name = SingleInstance::ServerNameFor(dir.path());
-        QFile socket(QDir::temp().filePath(name));
+        QFile socket(SingleInstance::SocketPathFor(dir.path()));
         ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
         socket.close();
 
@@ -167,6 +242,195 @@ TEST(SingleInstanceTest, WhatADeadProgramLeftDoesNotBlock) {
         EXPECT_LT(clock.elapsed(), 500) << "waited for the dead program to answer";
         EXPECT_TRUE(next.Listen()) << next.problem().toStdString();
         EXPECT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown);
+    }
+}
+
+// The socket is the user's: in the runtime folder when that is the user's own, else in the
+// temporary folder with the user's id in its name; the socket file admits the user alone.
+TEST(SingleInstanceTest, TheSocketLivesWhereOnlyTheUserCanMakeIt) {
+    QTemporaryDir temporary;
+    const ScopedVariable tmp("TMPDIR", QFile::encodeName(temporary.path()));
+    QTemporaryDir runtime;
+    const QString inTemporary =
+        temporary.path() + "/lumtrell-" + QString::number(::geteuid()) + "-";
+    const struct {
+        const char* what;
+        mode_t runtimeMode;  // 0: no runtime folder
+        QString expectedStart;
+    } cases[] = {
+        {"a runtime folder of the user's own", 0700, runtime.path() + "/lumtrell-"},
+        {"a runtime folder others may write to", 0777, inTemporary},
+        {"a runtime folder its group may write to", 0770, inTemporary},
+        {"no runtime folder", 0, inTemporary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(),
+                          c.runtimeMode ? c.runtimeMode : 0700),
+                  0);
+        const ScopedVariable xdg("XDG_RUNTIME_DIR",
+                                 c.runtimeMode ? QFile::encodeName(runtime.path()) : QByteArray());
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        ASSERT_EQ(first.TryClaim(), Claim::Taken);
+        ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
+        EXPECT_TRUE(first.socketPath().startsWith(c.expectedStart))
+            << first.socketPath().toStdString();
+        EXPECT_EQ(first.socketPath(), SingleInstance::SocketPathFor(dir.path()));
+        EXPECT_EQ(ModeOf(first.socketPath()) & 077, 0u) << "others may reach the socket";
+        EXPECT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown);
+    }
+}
+
+// Another user took the socket's name first (and answers whatever connects, as if it were
+// the program): the program listens in a folder of its own, names it in the data folder, and
+// a later start finds it there. Nothing of it is left once the program ends.
+TEST(SingleInstanceTest, AnotherUsersSocketUnderTheNameKeepsNoStartOut) {
+    if (!test::OtherUserSocket::canRun()) GTEST_SKIP() << "another user's socket needs root";
+    QTemporaryDir temporary;
+    ASSERT_TRUE(test::MakeShared(temporary.path()));
+    const ScopedVariable tmp("TMPDIR", QFile::encodeName(temporary.path()));
+    const ScopedVariable xdg("XDG_RUNTIME_DIR", QByteArray());
+    QTemporaryDir dir;
+    const QString usual = SingleInstance::SocketPathFor(dir.path());
+    const QString unnamed = temporary.path() + "/" + SingleInstance::ServerNameFor(dir.path());
+    test::OtherUserSocket other({usual, unnamed});
+    ASSERT_TRUE(other.ready());
+
+    auto first = std::make_unique<SingleInstance>(dir.path());
+    ASSERT_EQ(first->TryClaim(), Claim::Taken);
+    ASSERT_TRUE(first->Listen()) << first->problem().toStdString();
+    const QString own = first->socketPath();
+    EXPECT_NE(own, usual);
+    EXPECT_EQ(ModeOf(QFileInfo(own).path()), mode_t(0700)) << "the socket's own folder";
+    const QString record = dir.filePath(SingleInstance::kSocketRecordName);
+    EXPECT_EQ(ModeOf(record), mode_t(0600));
+    QSignalSpy shown(first.get(), &SingleInstance::showRequested);
+
+    for (int start = 1; start <= 2; ++start) {
+        const LaterStart later = ClaimFromAnotherThread(dir.path());
+        EXPECT_EQ(later.claim, Claim::Shown) << later.problem.toStdString();
+        EXPECT_EQ(shown.count(), start) << "the other user's answer was taken for the program's";
+    }
+
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(record));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(own).path()));
+    SingleInstance next(dir.path());
+    EXPECT_EQ(next.TryClaim(), Claim::Taken) << next.problem().toStdString();
+}
+
+// A process of another user that reaches the socket (root can; so can anyone where the file
+// system ignores the socket file's mode) is not answered and shows no window.
+TEST(SingleInstanceTest, AnotherUserIsNotAnswered) {
+    if (!test::OtherUserSocket::canRun()) GTEST_SKIP() << "another user's process needs root";
+    QTemporaryDir temporary;
+    ASSERT_TRUE(test::MakeShared(temporary.path()));
+    const ScopedVariable tmp("TMPDIR", QFile::encodeName(temporary.path()));
+    const ScopedVariable xdg("XDG_RUNTIME_DIR", QByteArray());
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_EQ(first.TryClaim(), Claim::Taken);
+    ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    const QByteArray path = QFile::encodeName(first.socketPath());
+    ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+
+    // The other user's process: 0 when it was answered, 1 when it was not, 2 when it could
+    // not connect at all.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(test::OtherUserSocket::kUid) != 0 ||
+            ::setuid(test::OtherUserSocket::kUid) != 0)
+            ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(2);
+        (void)!::write(fd, "show\n", 5);
+        pollfd wait{fd, POLLIN, 0};
+        char answer[16] = {};
+        if (::poll(&wait, 1, 1500) == 1 && ::read(fd, answer, sizeof answer) > 0) ::_exit(0);
+        ::_exit(1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (::waitpid(child, &status, WNOHANG) == 0 && clock.elapsed() < 10'000) QTest::qWait(10);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "0: answered, 2: could not connect";
+    EXPECT_EQ(shown.count(), 0);
+    EXPECT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown)
+        << "the user is still answered";
+}
+
+// Connections that send nothing, or what no start sends, do not use up the program: at most
+// kMaxConnections stay open, idle ones end after kIdleMs, one that sends anything but a
+// beginning of the request ends at once, and a later start is answered all the while.
+TEST(SingleInstanceTest, IdleAndStrangeConnectionsAreEnded) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_EQ(first.TryClaim(), Claim::Taken);
+    ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+
+    const struct {
+        const char* what;
+        QByteArray sent;
+        bool endedAtOnce;
+    } strange[] = {
+        {"other bytes", "hello", true},
+        {"a request of another program", "GET / HTTP/1.0\r\n\r\n", true},
+        {"more after the request", "show\nshow\n", true},
+        {"the request without its line end, and more", "showx", true},
+        {"a beginning of the request", "sho", false},
+    };
+    for (const auto& c : strange) {
+        SCOPED_TRACE(c.what);
+        const int fd = Connect(first.socketPath());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, c.sent.constData(), size_t(c.sent.size())), c.sent.size());
+        QTest::qWait(300);
+        EXPECT_EQ(!StillOpen(fd), c.endedAtOnce);
+        char answer[16];
+        EXPECT_LE(::recv(fd, answer, sizeof answer, MSG_DONTWAIT), 0) << "answered";
+        ::close(fd);
+    }
+    EXPECT_EQ(shown.count(), 0);
+
+    std::vector<int> idle;
+    for (int i = 0; i < 60; ++i) {
+        const int fd = Connect(first.socketPath());
+        if (fd >= 0) idle.push_back(fd);
+        if (i % 10 == 0) QTest::qWait(20);
+    }
+    ASSERT_EQ(idle.size(), 60u);
+    QTest::qWait(300);
+    EXPECT_LE(CountOpen(idle), SingleInstance::kMaxConnections);
+    const LaterStart later = ClaimFromAnotherThread(dir.path());
+    EXPECT_EQ(later.claim, Claim::Shown) << later.problem.toStdString();
+    EXPECT_EQ(shown.count(), 1);
+
+    QTest::qWait(SingleInstance::kIdleMs + 500);
+    EXPECT_EQ(CountOpen(idle), 0) << "idle connections were kept";
+    for (const int fd : idle) ::close(fd);
+}
+
+// Qt closes the socket when it cannot take a connection (no file descriptor left, and the
+// like): the program listens again, and later starts still find it.
+TEST(SingleInstanceTest, TheSocketIsOpenedAgainWhenItStopsListening) {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    ASSERT_EQ(first.TryClaim(), Claim::Taken);
+    ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
+    auto* server = first.findChild<QLocalServer*>();
+    ASSERT_NE(server, nullptr);
+    for (int time = 1; time <= 2; ++time) {
+        server->close();
+        const LaterStart later = ClaimFromAnotherThread(dir.path());
+        EXPECT_EQ(later.claim, Claim::Shown) << later.problem.toStdString();
     }
 }
 

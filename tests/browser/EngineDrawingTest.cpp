@@ -67,3 +67,34 @@ TEST(PageDrawing, TheChoice) {
 
 }  // namespace
 }  // namespace lumtrell
+
+namespace lumtrell {
+namespace {
+
+// Run as root, the engine ends the program at its first page unless its sandbox is off: by
+// the variable (set to anything, even empty) or by the switch among the engine's switches.
+TEST(EngineSandbox, TheEngineRefusesRootWithItsSandboxOn) {
+    const struct {
+        const char* what;
+        SandboxFacts facts;
+        bool refuses;
+    } cases[] = {
+        {"an ordinary user", {false, false, "--disable-gpu"}, false},
+        {"root", {true, false, ""}, true},
+        {"root with other switches", {true, false, "--disable-gpu --log-level=3"}, true},
+        {"root with the variable", {true, true, ""}, false},
+        {"root with the variable set empty", {true, true, ""}, false},
+        {"root with the switch", {true, false, "--disable-gpu --no-sandbox"}, false},
+        {"root with the switch and one dash", {true, false, "-no-sandbox"}, false},
+        {"root with the switch and a value", {true, false, "--no-sandbox=1 --log-level=3"}, false},
+        {"root with a look-alike switch", {true, false, "--no-sandbox-and-more"}, true},
+        {"root with another sandbox switch", {true, false, "--disable-gpu-sandbox"}, true},
+        {"root with the switch's name as a value", {true, false, "--js-flags=no-sandbox"}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EngineRefusesToStart(c.facts), c.refuses) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace lumtrell

@@ -402,6 +402,7 @@ TEST_F(ProgramTest, ADataFolderThatOthersControlIsRefused) {
     EXPECT_EQ(PageRequests(), 0) << "the program ran on the folder";
     EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before)
         << "the program made something in the folder";
+}
 
 // Another user made sockets first under the names the program's socket has in the temporary
 // folder, the old one and the one with the user's id, and answers whatever connects as if it

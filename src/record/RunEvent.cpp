@@ -3,16 +3,30 @@
 namespace lumtrell {
 
 QString AddressForRecord(const QUrl& url) {
-    if (!url.isValid()) return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+    constexpr auto kept = QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo;
+    if (!url.isValid()) return AddressForRecord(url.toString(kept));
+    return url.adjusted(kept).toString();
 }
 
-// An address as typed may be no valid URL at all: whatever follows its first "?" goes.
+// An address as typed may be no valid URL at all: whatever follows its first "?" or "#"
+// goes, and so does a user name or password before an "@" of what is left.
 QString AddressForRecord(const QString& address) {
     const QUrl url(address);
     if (url.isValid() && !url.scheme().isEmpty()) return AddressForRecord(url);
-    const qsizetype query = address.indexOf(QLatin1Char('?'));
-    return query < 0 ? address : address.left(query);
+    qsizetype end = address.size();
+    for (const QChar cut : {QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = address.indexOf(cut);
+        if (at >= 0 && at < end) end = at;
+    }
+    QString kept = address.left(end);
+    const qsizetype at = kept.lastIndexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        const qsizetype authority = kept.indexOf(QStringLiteral("//"));
+        const qsizetype from = authority >= 0 && authority < at ? authority + 2 : 0;
+        const qsizetype slash = kept.indexOf(QLatin1Char('/'), from);
+        if (slash < 0 || slash > at) kept.remove(from, at + 1 - from);
+    }
+    return kept;
 }
 
 QString TimeText(const RunEvent& event) {

@@ -8,11 +8,10 @@ QString AddressForRecord(const QUrl& url) {
     return url.adjusted(kept).toString();
 }
 
-// An address as typed may be no valid URL at all: whatever follows its first "?" or "#"
-// goes, and so does a user name or password before an "@" of what is left.
+// An address as typed (or as a rule writes it, "{variable}" and all) is kept as written, and
+// may be no valid URL at all: whatever follows its first "?" or "#" goes, and so does a
+// user name or password before the "@" of its host.
 QString AddressForRecord(const QString& address) {
-    const QUrl url(address);
-    if (url.isValid() && !url.scheme().isEmpty()) return AddressForRecord(url);
     qsizetype end = address.size();
     for (const QChar cut : {QLatin1Char('?'), QLatin1Char('#')}) {
         const qsizetype at = address.indexOf(cut);

@@ -42,6 +42,7 @@ struct RunEvent {
 
 // The address as the record may keep it: no query, no fragment, no user name or password.
 QString AddressForRecord(const QUrl& url);
+// A text address is kept as written otherwise (a rule's "{variable}" stays as it is).
 QString AddressForRecord(const QString& address);
 
 // The columns of the record table.

@@ -18,13 +18,15 @@ QString AddressForRecord(const QString& address) {
         if (at >= 0 && at < end) end = at;
     }
     QString kept = address.left(end);
-    const qsizetype at = kept.lastIndexOf(QLatin1Char('@'));
-    if (at >= 0) {
-        const qsizetype authority = kept.indexOf(QStringLiteral("//"));
-        const qsizetype from = authority >= 0 && authority < at ? authority + 2 : 0;
-        const qsizetype slash = kept.indexOf(QLatin1Char('/'), from);
-        if (slash < 0 || slash > at) kept.remove(from, at + 1 - from);
-    }
+    // The user information is what stands before the last "@" of the authority: after the
+    // first "/" when that is a "//", else from the start, up to the path's first "/".
+    const qsizetype slash = kept.indexOf(QLatin1Char('/'));
+    const bool hasAuthority = slash >= 0 && kept.mid(slash, 2) == QStringLiteral("//");
+    const qsizetype from = hasAuthority ? slash + 2 : 0;
+    qsizetype hostEnd = kept.indexOf(QLatin1Char('/'), from);
+    if (hostEnd < 0) hostEnd = kept.size();
+    const qsizetype at = hostEnd > from ? kept.lastIndexOf(QLatin1Char('@'), hostEnd - 1) : -1;
+    if (at >= from) kept.remove(from, at + 1 - from);
     return kept;
 }
 

@@ -38,8 +38,8 @@ struct SignInReport {
     QString address;
     QString variable;   // the rule's variable as written (empty without one)
     Sent sent = Sent::Sent;
-    // The rule has a variable that no element of the page supplied: a "P" rule then posts
-    // the placeholder as written.
+    // The rule has a variable that no element of the page supplied: a "P" rule whose page
+    // did not become ready then posts the placeholder as written.
     bool variableMissing = false;
     // What the box was asked to open, the value filled in; and the value as read. For
     // whoever must keep the value out of what it shows: never to be recorded as it is.

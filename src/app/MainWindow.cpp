@@ -237,6 +237,12 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     signIn.report = [gatherer = runGatherer_](const SignInReport& report) {
         gatherer->SignInReported(report);
     };
+    // A rule reads its variable from its site's page, which the pass loads again when an
+    // earlier rule has sent the box elsewhere: that load is recorded as the site's.
+    signIn.siteAddress = run.address;
+    signIn.reloading = [gatherer = runGatherer_](int slot, const QString& address) {
+        gatherer->SiteRequested(slot, address);
+    };
     // The pass takes the rules as they stand when it begins.
     runControl_->setSignInPass([this, signIn, clock = &clock] {
         SignInInputs inputs = signIn;

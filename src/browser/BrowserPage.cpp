@@ -34,7 +34,13 @@ bool AskForCredentials(QWidget* owner, const QUrl& url, const QString& realm, QS
         &dialog);
     intro->setWordWrap(true);
     layout->addRow(intro);
-    if (!realm.isEmpty()) layout->addRow(new QLabel(realm, &dialog));
+    intro->setTextFormat(Qt::PlainText);
+    if (!realm.isEmpty()) {
+        // The realm is the site's text: shown as it is, never as markup.
+        auto* realmLabel = new QLabel(realm, &dialog);
+        realmLabel->setTextFormat(Qt::PlainText);
+        layout->addRow(realmLabel);
+    }
     auto* userEdit = new QLineEdit(&dialog);
     userEdit->setObjectName(QStringLiteral("userEdit"));
     auto* passwordEdit = new QLineEdit(&dialog);
@@ -53,6 +59,11 @@ bool AskForCredentials(QWidget* owner, const QUrl& url, const QString& realm, QS
 }
 
 }  // namespace
+
+bool PageConsoleShown() {
+    const QByteArray value = qgetenv(kPageConsoleVariable);
+    return !value.isEmpty() && value != "0";
+}
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent) {
@@ -88,6 +99,13 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList& 
                                      const QStringList& acceptedMimeTypes) {
     if (silent_) return {};
     return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message,
+                                           int lineNumber, const QString& sourceId) {
+    if (!PageConsoleShown()) return;
+    const QByteArray file = sourceId.toUtf8();
+    QMessageLogger(file.constData(), lineNumber, nullptr, "js").warning().noquote() << message;
 }
 
 void BrowserPage::AnswerAuthentication(const QUrl& requestUrl, QAuthenticator* authenticator) {

@@ -8,6 +8,11 @@ class QAuthenticator;
 
 namespace lumtrell {
 
+// The variable that shows the pages' console on standard error, as "js: <message>" lines,
+// when it is set to anything but empty or "0" (a debugging aid).
+inline constexpr char kPageConsoleVariable[] = "LUMTRELL_PAGE_CONSOLE";
+bool PageConsoleShown();
+
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -23,6 +28,10 @@ protected:
                           const QString& defaultValue, QString* result) override;
     QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
                             const QStringList& acceptedMimeTypes) override;
+    // The page's console stays the page's: its lines may carry session ids and tokens, so
+    // they reach standard error only when PageConsoleShown() says so.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int lineNumber, const QString& sourceId) override;
 
 private:
     void AnswerAuthentication(const QUrl& requestUrl, QAuthenticator* authenticator);

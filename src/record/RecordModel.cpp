@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextDocument>
 
 namespace lumtrell {
 
@@ -29,6 +30,10 @@ QIcon SiteStateIcon(SiteState state) {
     painter.setBrush(colour);
     painter.drawEllipse(QRectF(1, 1, 10, 10));
     return QIcon(pixmap);
+}
+
+QString PlainTextTip(const QString& text) {
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 SiteState RowState(const RunEvent& event) {
@@ -72,7 +77,7 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole: {
             QString tip = WhatText(event) + QLatin1Char('\n') + ResultText(event);
             if (!event.answer.isEmpty()) tip += QStringLiteral("\n回应：") + event.answer;
-            return tip;
+            return PlainTextTip(tip);
         }
         case Qt::BackgroundRole:
             switch (RowState(event)) {

@@ -16,6 +16,11 @@ namespace lumtrell {
 QIcon SiteStateIcon(SiteState state);
 SiteState RowState(const RunEvent& event);
 
+// A tooltip that shows the text as it is: Qt takes a tooltip that looks like markup for rich
+// text, and titles, addresses and answers come from pages, so every tooltip of the record
+// is rich text made from the escaped text (line breaks kept, long lines wrapped).
+QString PlainTextTip(const QString& text);
+
 class RecordModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -61,8 +61,8 @@ void SiteTabMarks::Mark(const RunEvent& event) {
     const int index = tabIndex_[event.slot - 1];
     if (index < 0) return;
     tabs_.setTabIcon(index, SiteStateIcon(record_.siteState(event.slot)));
-    tabs_.setTabToolTip(index, TimeText(event) + QLatin1Char(' ') + WhatText(event) +
-                                   QLatin1Char('\n') + ResultText(event));
+    tabs_.setTabToolTip(index, PlainTextTip(TimeText(event) + QLatin1Char(' ') + WhatText(event) +
+                                            QLatin1Char('\n') + ResultText(event)));
 }
 
 }  // namespace lumtrell

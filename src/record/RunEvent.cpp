@@ -3,16 +3,31 @@
 namespace lumtrell {
 
 QString AddressForRecord(const QUrl& url) {
-    if (!url.isValid()) return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+    constexpr auto kept = QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo;
+    if (!url.isValid()) return AddressForRecord(url.toString(kept));
+    return url.adjusted(kept).toString();
 }
 
-// An address as typed may be no valid URL at all: whatever follows its first "?" goes.
+// An address as typed (or as a rule writes it, "{variable}" and all) is kept as written, and
+// may be no valid URL at all: whatever follows its first "?" or "#" goes, and so does a
+// user name or password before the "@" of its host.
 QString AddressForRecord(const QString& address) {
-    const QUrl url(address);
-    if (url.isValid() && !url.scheme().isEmpty()) return AddressForRecord(url);
-    const qsizetype query = address.indexOf(QLatin1Char('?'));
-    return query < 0 ? address : address.left(query);
+    qsizetype end = address.size();
+    for (const QChar cut : {QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = address.indexOf(cut);
+        if (at >= 0 && at < end) end = at;
+    }
+    QString kept = address.left(end);
+    // The user information is what stands before the last "@" of the authority: after the
+    // first "/" when that is a "//", else from the start, up to the path's first "/".
+    const qsizetype slash = kept.indexOf(QLatin1Char('/'));
+    const bool hasAuthority = slash >= 0 && kept.mid(slash, 2) == QStringLiteral("//");
+    const qsizetype from = hasAuthority ? slash + 2 : 0;
+    qsizetype hostEnd = kept.indexOf(QLatin1Char('/'), from);
+    if (hostEnd < 0) hostEnd = kept.size();
+    const qsizetype at = hostEnd > from ? kept.lastIndexOf(QLatin1Char('@'), hostEnd - 1) : -1;
+    if (at >= from) kept.remove(from, at + 1 - from);
+    return kept;
 }
 
 QString TimeText(const RunEvent& event) {

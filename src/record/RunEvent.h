@@ -24,8 +24,8 @@ struct RunEvent {
     int rule = 0;     // a sign-in rule's 1-based place in the list
     QString method;   // a sign-in rule's method
     int ruleSite = 0; // a sign-in rule's site as written
-    QString requested;  // the address asked for, without its query
-    QString final;      // the address the load ended at, without its query
+    QString requested;  // the address asked for (a rule's as written), as AddressForRecord keeps it
+    QString final;      // the address the load ended at, as AddressForRecord keeps it
     EventResult result = EventResult::Loaded;
     QString resultText;  // the engine's error text, or why a rule sent nothing
     int httpStatus = 0;
@@ -40,8 +40,9 @@ struct RunEvent {
     }
 };
 
-// The address as the record may keep it: no query, no user name or password.
+// The address as the record may keep it: no query, no fragment, no user name or password.
 QString AddressForRecord(const QUrl& url);
+// A text address is kept as written otherwise (a rule's "{variable}" stays as it is).
 QString AddressForRecord(const QString& address);
 
 // The columns of the record table.

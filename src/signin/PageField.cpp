@@ -149,7 +149,8 @@ PageField LookupPageField(BrowserBoxApi& box, const QString& variable, RunClock&
     // Read once more, after the settling pause; when that reading fails the documents of
     // the wait stand.
     if (AttachPage(box, name, documents, clock) == Outcome::Quitting) return {Outcome::Quitting, {}};
-    return {Outcome::Done, FindFieldValue(documents, variable)};
+    const ElementSnapshot* element = FindNamedElement(documents, variable);
+    return {Outcome::Done, ReadElementValue(element), element != nullptr};
 }
 
 }  // namespace lumtrell

@@ -58,6 +58,7 @@ Outcome WaitPageComplete(BrowserBoxApi& box, int budgetMs, const QString& lookup
 struct PageField {
     Outcome outcome = Outcome::Failed;  // Done: the page was ready, value holds the value
     QString value;                      // empty when no element has that name
+    bool found = false;                 // Done: an element of that name is on the page
 };
 
 // The value of the element named by the variable on the box's page: waits for the page

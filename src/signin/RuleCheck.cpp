@@ -1,6 +1,7 @@
 #include "signin/RuleCheck.h"
 
 #include "browser/BrowserRequest.h"
+#include "signin/PageLookup.h"
 #include "signin/SignInRule.h"
 
 namespace lumtrell {
@@ -8,16 +9,22 @@ namespace lumtrell {
 namespace {
 
 // The problems of a variable in the "G" target or the "P" post data, as the parser reads
-// it: the first "{" and the next "}" after it.
-void CheckVariable(const ParsedRule& rule, QStringList& problems) {
+// it: the first "{" and the next "}" after it. A variable that names no element (none
+// closed, or an empty name) never gets a value, and the pass sends nothing without one:
+// true then.
+bool CheckVariable(const ParsedRule& rule, QStringList& problems) {
     if (!rule.hasVariable) {
-        return;
+        return false;
     }
     if (!rule.variableClosed) {
         problems << QStringLiteral("变量缺少“}”");
-    } else if (rule.variable.isEmpty()) {
-        problems << QStringLiteral("变量名为空");
+        return true;
     }
+    if (LookupName(rule.variable).isEmpty()) {
+        problems << QStringLiteral("变量名为空");
+        return true;
+    }
+    return false;
 }
 
 // The address as the box takes it: nothing to load when blank or no address at all.
@@ -61,7 +68,7 @@ RuleCheck CheckRule(const ParsedRule& rule) {
             problems << QStringLiteral("网址无效");
             fatal = true;
         }
-        CheckVariable(rule, problems);
+        if (CheckVariable(rule, problems)) fatal = true;
     } else if (isPost && rule.hasHash) {
         if (!rule.hasPostOpen) {
             problems << QStringLiteral("POST 数据须写在 <> 里");
@@ -77,7 +84,7 @@ RuleCheck CheckRule(const ParsedRule& rule) {
             if (!rule.postClosed) {
                 problems << QStringLiteral("“<”缺少“>”");
             }
-            CheckVariable(rule, problems);
+            if (CheckVariable(rule, problems)) fatal = true;
         }
     }
 

@@ -22,8 +22,9 @@ struct RuleCheck {
     // Problem: each problem, in the order of the rule's parts.
     QStringList problems;
     // True when the pass skips the rule: a blank line, no method "G" or "P", no site 1 to
-    // 8, no address. A rule with a lesser problem (a "{" without "}", a "<" without ">")
-    // still sends its request, only not the one meant.
+    // 8, no address, a variable that names nothing (a "{" without "}", an empty name). A
+    // rule with a lesser problem (a "<" without ">") still sends its request, only not the
+    // one meant.
     bool sendsNothing = true;
 };
 

@@ -1,11 +1,15 @@
 #include "signin/SignInPass.h"
 
 #include <QByteArray>
+#include <QUrl>
+#include <array>
 #include <optional>
 
+#include "browser/BrowserRequest.h"
 #include "cycle/Quitting.h"
 #include "cycle/RunControl.h"
 #include "signin/PageField.h"
+#include "signin/PageLookup.h"
 #include "signin/SignInRule.h"
 #include "signin/ValueEncoding.h"
 #include "text/Gb18030.h"
@@ -15,6 +19,13 @@ namespace lumtrell {
 namespace {
 
 enum class RuleEnd { Done, Quitting };
+
+// Where a slot's box stands in the pass: whether a rule of the pass has sent it elsewhere,
+// and which page it showed before that.
+struct SlotInPass {
+    bool sentElsewhere = false;
+    QUrl pageBefore;
+};
 
 bool Stopped(const SignInInputs& inputs) { return inputs.stopped && inputs.stopped(); }
 
@@ -28,11 +39,29 @@ SignInReport ReportOf(int number, const ParsedRule& rule, SignInReport::Sent sen
     report.method = rule.method;
     report.site = rule.site;
     report.sent = sent;
+    report.variable = rule.hasVariable ? rule.variable : QString();
     return report;
 }
 
+enum class Reload { Done, NoPage, Quitting };
+
+// Loads the site's own page in the box again, after the answer under way there has come.
+Reload ReloadSitePage(const SignInInputs& inputs, BrowserBoxApi& box, int site,
+                      const SlotInPass& slot, RunClock& clock) {
+    const qint64 endMs = clock.elapsedMs() + inputs.pageBudgetMs;
+    while (box.loadState() == BrowserBoxApi::LoadState::Loading && clock.elapsedMs() < endMs) {
+        if (clock.Wait(kAttachRetryMs) == WaitResult::Quitting) return Reload::Quitting;
+    }
+    QString address = inputs.siteAddress ? inputs.siteAddress(site) : QString();
+    if (address.trimmed().isEmpty()) address = slot.pageBefore.toString();
+    if (address.trimmed().isEmpty()) return Reload::NoPage;
+    if (inputs.reloading) inputs.reloading(site, address);
+    box.Navigate(address);
+    return Reload::Done;
+}
+
 RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRule& parsed,
-                 int number, RunClock& clock) {
+                 int number, SlotInPass& slot, RunClock& clock) {
     if (box == nullptr) return RuleEnd::Done;
     // What the rule sends are its own bytes.
     const SignInRule& rule = parsed.bytes;
@@ -40,19 +69,50 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         Report(inputs, ReportOf(number, parsed, SignInReport::Sent::OtherMethod));
         return RuleEnd::Done;
     }
+    // A variable that names nothing never gets a value: no page is read for it.
+    if (rule.hasVariable && LookupName(parsed.variable).isEmpty()) {
+        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::FieldMissing);
+        report.address = parsed.isGet() ? parsed.target : parsed.address;
+        report.variableMissing = true;
+        Report(inputs, report);
+        return RuleEnd::Done;
+    }
     std::optional<PageField> field;
     if (rule.hasVariable) {
-        field = LookupPageField(*box, parsed.variable, clock, inputs.pageBudgetMs);
-        if (field->outcome == Outcome::Quitting) return RuleEnd::Quitting;
+        // The variable comes from the site's page, not from an earlier rule's answer.
+        Reload reload = Reload::Done;
+        if (slot.sentElsewhere) {
+            if (Stopped(inputs)) return RuleEnd::Done;
+            reload = ReloadSitePage(inputs, *box, parsed.site, slot, clock);
+            if (reload == Reload::Quitting) return RuleEnd::Quitting;
+            if (reload == Reload::Done) slot.sentElsewhere = false;
+        }
+        if (reload == Reload::NoPage) {
+            field = PageField{};
+        } else {
+            field = LookupPageField(*box, parsed.variable, clock, inputs.pageBudgetMs);
+            if (field->outcome == Outcome::Quitting) return RuleEnd::Quitting;
+        }
     }
     // The lookup waits: a stop may have come meanwhile.
     if (Stopped(inputs)) return RuleEnd::Done;
     const bool ready = field && field->outcome == Outcome::Done;
+    if (ready && !field->found) {
+        // A ready page without the element: there is no value to send.
+        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::FieldMissing);
+        report.address = parsed.isGet() ? parsed.target : parsed.address;
+        report.variableMissing = true;
+        Report(inputs, report);
+        return RuleEnd::Done;
+    }
+    SignInReport report = ReportOf(number, parsed, SignInReport::Sent::Sent);
+    report.address = parsed.isGet() ? parsed.target : parsed.address;
+    if (ready) report.filledValue = field->value;
+    if (!slot.sentElsewhere) slot.pageBefore = box->hasLoadedPage() ? box->currentUrl() : QUrl();
     if (parsed.isGet()) {
         // A page that was not ready gives no address to load.
         if (field && !ready) {
-            SignInReport report = ReportOf(number, parsed, SignInReport::Sent::PageNotReady);
-            report.address = parsed.target;
+            report.sent = SignInReport::Sent::PageNotReady;
             report.variableMissing = true;
             Report(inputs, report);
             return RuleEnd::Done;
@@ -60,20 +120,25 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         const QString target =
             ready ? FromGb18030(FillGetTarget(rule.target, PlaceholderOf(rule), field->value))
                   : parsed.target;
-        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::Sent);
-        report.address = target;
+        // An address that the page gave opens only the web, never a script or a file.
+        if (ready && PlaceholderOpens(rule.target, PlaceholderOf(rule)) && !IsWebAddress(target)) {
+            report.sent = SignInReport::Sent::AddressRefused;
+            Report(inputs, report);
+            return RuleEnd::Done;
+        }
+        report.opened = target;
         Report(inputs, report);
         box->Navigate(target);
     } else {
         // A page that was not ready leaves the placeholder in the data.
         const QByteArray body =
             ready ? FillPostData(rule.postData, PlaceholderOf(rule), field->value) : rule.postData;
-        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::Sent);
-        report.address = parsed.address;
+        report.opened = parsed.address;
         report.variableMissing = field && !ready;
         Report(inputs, report);
         box->NavigatePost(parsed.address, body, QByteArray(kSignInPostHeader));
     }
+    slot.sentElsewhere = true;
     return RuleEnd::Done;
 }
 
@@ -84,6 +149,7 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
     // began with.
     const std::vector<ParsedRule> rules = inputs.rules;
     const int count = int(rules.size());
+    std::array<SlotInPass, kSiteCount> slotStates;
     for (int i = 0; i < count; ++i) {
         if (IsQuitting()) return WaitResult::Quitting;
         if (Stopped(inputs)) return WaitResult::Elapsed;
@@ -96,7 +162,8 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
             Report(inputs, ReportOf(i + 1, rule, SignInReport::Sent::SiteOutOfRange));
             continue;
         }
-        if (CarryOut(inputs, inputs.boxes[rule.site - 1], rule, i + 1, clock) ==
+        if (CarryOut(inputs, inputs.boxes[rule.site - 1], rule, i + 1, slotStates[rule.site - 1],
+                     clock) ==
             RuleEnd::Quitting) {
             return WaitResult::Quitting;
         }
@@ -105,6 +172,18 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
         }
     }
     return WaitResult::Elapsed;
+}
+
+bool IsWebAddress(const QString& address) {
+    const QString text = address.trimmed();
+    const QUrl written(text);
+    const QString scheme = written.scheme();
+    if (!written.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    if (written.host().isEmpty()) return false;
+    // What the box opens is its own reading of the address: it must be the same web address.
+    const QUrl opened = AddressToUrl(address);
+    return opened.scheme() == scheme && opened.host() == written.host();
 }
 
 }  // namespace lumtrell

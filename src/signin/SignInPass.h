@@ -23,19 +23,28 @@ inline constexpr char kSignInPostHeader[] =
 // it). Never carries the rule's post data.
 struct SignInReport {
     enum class Sent {
-        Sent,           // the request was made (to `address`)
-        PageNotReady,   // a "G" rule whose page held no value for its variable within the budget
-        SiteOutOfRange, // the site is not 1 to 8
-        OtherMethod,    // the method is neither G nor P
+        Sent,            // the request was made (to `opened`)
+        PageNotReady,    // a "G" rule whose page held no value for its variable within the budget
+        SiteOutOfRange,  // the site is not 1 to 8
+        OtherMethod,     // the method is neither G nor P
+        FieldMissing,    // the page was ready but has no element that the variable names
+        AddressRefused,  // a "G" rule whose address the page gave is no http or https address
     };
     int number = 0;     // the rule's 1-based place in the list
     QString method;     // as written
     int site = 0;       // as written
-    QString address;    // the address asked for (a "G" rule's target as filled in)
+    // The address asked for as the rule writes it, its "{variable}" unfilled (a "G" rule's
+    // target, a "P" rule's address).
+    QString address;
+    QString variable;   // the rule's variable as written (empty without one)
     Sent sent = Sent::Sent;
-    // The rule has a variable that no element of the page supplied: a "P" rule then posts
-    // the placeholder as written.
+    // The rule has a variable that no element of the page supplied: a "P" rule whose page
+    // did not become ready then posts the placeholder as written.
     bool variableMissing = false;
+    // What the box was asked to open, the value filled in; and the value as read. For
+    // whoever must keep the value out of what it shows: never to be recorded as it is.
+    QString opened;
+    QString filledValue;
 };
 
 // What the sign-in pass is given: the rules as they stood when it began, and what it reads
@@ -51,6 +60,11 @@ struct SignInInputs {
     std::array<BrowserBoxApi*, kSiteCount> boxes{};
     // Told of every rule once, as it is carried out or passed over (empty: nobody listens).
     std::function<void(const SignInReport&)> report;
+    // The address of slot N's site, the page its rules read their variables from (empty:
+    // none is given).
+    std::function<QString(int slot)> siteAddress;
+    // Told right before the pass loads a site's own page again (empty: nobody listens).
+    std::function<void(int slot, const QString& address)> reloading;
     // How long a rule's lookup waits for its page to become complete.
     int pageBudgetMs = kPageBudgetMs;
 };
@@ -60,14 +74,20 @@ struct SignInInputs {
 // Each rule was taken apart from its text's GB18030 bytes (ParseRuleText). A rule uses the
 // box of its site, boxes[site - 1]:
 //  - "G": loads the target; with a variable, only when the page field lookup finds the
-//    box's page ready, with every "{variable}" (any ASCII case) replaced by the value
-//    encoded as an address component (FillGetTarget: a placeholder that opens the target
-//    takes the value as read);
+//    box's page ready and an element of that name on it, with every "{variable}" (any
+//    ASCII case) replaced by the value encoded as an address component (FillGetTarget: a
+//    placeholder that opens the target takes the value as read, and the address so made
+//    is opened only when it is an http or https address, IsWebAddress);
 //  - "P": posts the post data to the address with kSignInPostHeader; with a variable whose
 //    page is ready the placeholder is replaced by the value form-encoded (FillPostData),
-//    otherwise the data is posted as it is;
+//    otherwise the data is posted as it is; a ready page without an element of that name
+//    gets no post;
 //  - any other method makes no request.
 // The rule's own bytes are sent as written.
+// A rule reads its variable from its site's own page: when an earlier rule of the pass has
+// sent the box elsewhere, the box loads the site's address (siteAddress; without one, the
+// page the box showed before that rule) again first, once that rule's answer has come
+// (within the page budget). With no such page the rule's page counts as not ready.
 // Every rule whose site is 1 to 8 is followed by a pause of the site interval; a rule whose
 // site is not 1 to 8 names no box, makes no request and no pause. Requests are not
 // awaited: the next rule's lookup waits for whatever the box then loads.
@@ -76,5 +96,10 @@ struct SignInInputs {
 // quit during one of its waits. Once `stopped` says so, no further request is made and the
 // pass returns Elapsed.
 WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock = SystemClock());
+
+// Whether the address, as a browser box would open it, is an http or https address with a
+// host, written out with its scheme: a page's value opens nothing else (no script, data,
+// file or browser-internal address, nothing relative).
+bool IsWebAddress(const QString& address);
 
 }  // namespace lumtrell

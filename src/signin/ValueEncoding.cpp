@@ -5,16 +5,12 @@
 
 namespace lumtrell {
 
-namespace {
-
-// Whether the text starts with the placeholder, matched as ReplaceAllIgnoreCase matches
-// it: a text of the placeholder's length that the replacement empties.
-bool StartsWithPlaceholder(const QByteArray& text, const QByteArray& placeholder) {
-    return !placeholder.isEmpty() && text.size() >= placeholder.size() &&
-           ReplaceAllIgnoreCase(text.left(placeholder.size()), placeholder, QByteArray()).isEmpty();
+// Matched as ReplaceAllIgnoreCase matches the placeholder: a text of the placeholder's
+// length that the replacement empties.
+bool PlaceholderOpens(const QByteArray& target, const QByteArray& placeholder) {
+    return !placeholder.isEmpty() && target.size() >= placeholder.size() &&
+           ReplaceAllIgnoreCase(target.left(placeholder.size()), placeholder, QByteArray()).isEmpty();
 }
-
-}  // namespace
 
 // Qt's percent encoding keeps exactly the unreserved set, A-Z, a-z, 0-9 and "-._~", and
 // writes upper-case hex digits. A space kept out of it becomes the form's "+".
@@ -27,7 +23,7 @@ QByteArray EncodeUrlComponent(const QString& value) { return value.toUtf8().toPe
 QByteArray FillGetTarget(const QByteArray& target, const QByteArray& placeholder,
                          const QString& value) {
     const QByteArray encoded = EncodeUrlComponent(value);
-    if (StartsWithPlaceholder(target, placeholder)) {
+    if (PlaceholderOpens(target, placeholder)) {
         return ToGb18030(value) +
                ReplaceAllIgnoreCase(target.mid(placeholder.size()), placeholder, encoded);
     }

@@ -18,6 +18,10 @@ QByteArray EncodeFormValue(const QString& value);
 // A component of an address (path or query): a space becomes "%20".
 QByteArray EncodeUrlComponent(const QString& value);
 
+// Whether the target starts with the placeholder, in any ASCII letter case: the target's
+// address is then taken from the page (see FillGetTarget).
+bool PlaceholderOpens(const QByteArray& target, const QByteArray& placeholder);
+
 // A "G" rule's target (GB18030 bytes) with every occurrence of the placeholder, in any
 // ASCII letter case, replaced by the value as a URL component. A placeholder that opens
 // the target takes the whole address from the page: that one occurrence gets the value

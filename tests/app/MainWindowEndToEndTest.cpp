@@ -232,5 +232,41 @@ TEST_F(MainWindowEndToEndTest, ARuleJustAddedIsCarriedOutBySignInNow) {
     EXPECT_EQ(SharedSite().requestsTo("/post").size(), 1u);
 }
 
+// Two rules for one site: the second reads its value from the site's own page (the address
+// in its box), which the pass loads again, not from the first rule's answer, a page with a
+// forged value; the run record shows that load.
+TEST_F(MainWindowEndToEndTest, ALaterRuleReadsTheValueFromTheSitesAddressAgain) {
+    test::Controls(*window).siteIntervalSlider().setPosition(0);
+    test::Controls(*window).addressEdit(1)->setText(
+        SharedSite().address(QStringLiteral("/fixed?formhash=own-hash")));
+    test::Controls(*window).signInRules().append(
+        QStringLiteral("G@1#") + SharedSite().address(QStringLiteral("/token?value=forged-hash")));
+    test::Controls(*window).signInRules().append(
+        QStringLiteral("P@1#") + SharedSite().address(QStringLiteral("/post")) +
+        QStringLiteral("<formhash={formhash}>"));
+    test::Controls(*window).testButton()->click();
+
+    const auto post = SharedSite().waitForPath("/post", 15000);
+    ASSERT_TRUE(post.has_value());
+    EXPECT_EQ(post->formValue("formhash"), "own-hash");
+    // The site's page was asked for again between the first rule's answer and the post.
+    QByteArrayList order;
+    for (const test::RecordedRequest& r : SharedSite().requests()) {
+        if (r.path != "/favicon.ico") order << r.method + ' ' + r.path;
+    }
+    const QByteArrayList expected = {"GET /token", "GET /fixed", "POST /post"};
+    ASSERT_GE(order.size(), 3);
+    EXPECT_EQ(order.mid(order.size() - 3), expected) << order.join('\n').toStdString();
+    const auto siteLoads = [this] {
+        int loads = 0;
+        for (const RunEvent& event : test::Controls(*window).runRecord().events()) {
+            if (event.kind == EventKind::SiteLoad && event.slot == 1) ++loads;
+        }
+        return loads;
+    };
+    EXPECT_TRUE(test::WaitUntil([&] { return siteLoads() == 2; }, 5000)) << siteLoads();
+    test::Controls(*window).testButton()->click();
+}
+
 }  // namespace
 }  // namespace lumtrell

@@ -298,7 +298,7 @@ std::vector<QByteArray> RunRequests(MainWindow& window, bool lifecycle) {
     Controls(window).tabs()->setCurrentIndex(0);
     Controls(window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
     Controls(window).addressEdit(2)->setText(SharedSite().address(QStringLiteral("/fixed?formhash=log-hash")));
-    Controls(window).addressEdit(4)->setText(SharedSite().address(QStringLiteral("/echo?slot=4")));
+    Controls(window).addressEdit(4)->setText(SharedSite().address(QStringLiteral("/fixed?formhash=four&slot=4")));
     Controls(window).signInRules().append(QStringLiteral("P@2#") + SharedSite().address(QStringLiteral("/post")) +
                                QStringLiteral("<formhash={formhash}>"));
     Controls(window).signInRules().append(QStringLiteral("G@4#") +

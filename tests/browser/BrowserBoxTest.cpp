@@ -488,6 +488,41 @@ TEST(BrowserBoxNotSilent, AsksForUserNameAndPassword) {
     EXPECT_TRUE(watcher.seen.front().startsWith(QStringLiteral("QDialog|")));
 }
 
+// What a page writes to its console stays out of standard error (and every other message
+// the program writes) unless LUMTRELL_PAGE_CONSOLE asks for it.
+TEST(BrowserBoxConsole, StaysOutOfTheProgramsOutputUnlessAskedFor) {
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            messages << QString::fromLatin1(context.category ? context.category : "") +
+                            QStringLiteral(": ") + message;
+        });
+    const auto consoleLines = [] { return messages.filter(QStringLiteral("console from page")); };
+    for (const QByteArray& setting : {QByteArray(), QByteArray("0"), QByteArray("1")}) {
+        SCOPED_TRACE(setting.toStdString());
+        if (setting.isNull()) {
+            qunsetenv(kPageConsoleVariable);
+        } else {
+            qputenv(kPageConsoleVariable, setting);
+        }
+        messages.clear();
+        auto box = MakeBox();
+        box->Navigate(SharedSite().address(QStringLiteral("/console")));
+        ASSERT_TRUE(WaitForLoad(*box));
+        if (setting == "1") {
+            ASSERT_TRUE(WaitUntil([&] { return consoleLines().size() == 3; }, 5000));
+            EXPECT_TRUE(consoleLines().contains(
+                QStringLiteral("js: console from page: sid=error-console")));
+        } else {
+            Pump(1000);
+            EXPECT_TRUE(consoleLines().isEmpty()) << messages.join('\n').toStdString();
+        }
+    }
+    qunsetenv(kPageConsoleVariable);
+    qInstallMessageHandler(before);
+}
+
 TEST(BrowserBoxDownloads, AreRefused) {
     TestSite& site = SharedSite();
     QTemporaryDir downloads;

@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QVariantMap>
 
 #include "FakeBrowserBox.h"
@@ -41,6 +43,14 @@ LoadOutcome Loaded(const QString& url, int status = 0) {
     outcome.ok = status == 0;
     outcome.httpStatus = status;
     return outcome;
+}
+
+// The text a tooltip shows: Qt draws a tip that looks like markup as rich text.
+QString TipShows(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 struct Gathering : ::testing::Test {
@@ -299,8 +309,8 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
             const QModelIndex index = model.index(row, column);
             EXPECT_EQ(model.data(index).toString(), texts[column]);
             EXPECT_EQ(model.data(index, Qt::BackgroundRole), rows[row].background);
-            EXPECT_TRUE(model.data(index, Qt::ToolTipRole).toString().startsWith(
-                WhatText(event) + QLatin1Char('\n') + ResultText(event)));
+            EXPECT_TRUE(TipShows(model.data(index, Qt::ToolTipRole).toString())
+                            .startsWith(WhatText(event) + QLatin1Char('\n') + ResultText(event)));
             if (column != 3) {
                 EXPECT_FALSE(model.data(index, Qt::DecorationRole).isValid());
             }
@@ -312,8 +322,8 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
             EXPECT_TRUE(SameIcon(mark, rows[row].mark));
         }
     }
-    EXPECT_TRUE(model.data(model.index(2, 0), Qt::ToolTipRole).toString().endsWith(
-        QStringLiteral("\n回应：请先登录")));
+    EXPECT_TRUE(TipShows(model.data(model.index(2, 0), Qt::ToolTipRole).toString())
+                    .endsWith(QStringLiteral("\n回应：请先登录")));
     EXPECT_TRUE(model.data(model.index(2, 2)).toString().startsWith(QStringLiteral("签到规则1 P")));
 }
 
@@ -349,6 +359,152 @@ TEST(RecordTableTest, AtTheCapTheOldestRowGivesWayToTheNewest) {
     EXPECT_TRUE(model.data(model.index(0, 2)).toString().endsWith(QStringLiteral("/%1").arg(over)));
     EXPECT_TRUE(model.data(model.index(model.rowCount() - 1, 3)).toString().startsWith(
         QStringLiteral("失败")));
+}
+
+// A rule whose value goes into its address's path or fragment: the record names the address
+// as the rule writes it, and the address the load ended at never shows the value, whether
+// the load ended where it was sent or was sent on.
+TEST_F(Gathering, AValueFilledIntoAnAddressStaysOutOfTheRecord) {
+    const struct {
+        QString final;
+        QString shown;  // the event's final address as the record keeps it
+    } cases[] = {
+        {"http://forum.test/sign/f0rm%2Bh4sh/done?x=1#frag=f0rm%2Bh4sh",
+         "http://forum.test/sign/{formhash}/done"},
+        {"http://forum.test/after/f0rm%2Bh4sh/ok#f0rm%2Bh4sh", "http://forum.test/after/{formhash}/ok"},
+        {"http://forum.test/raw/f0rm+h4sh", "http://forum.test/raw/{formhash}"},
+        {"http://forum.test/plain", "http://forum.test/plain"},
+    };
+    QTemporaryDir dir;
+    RunRecord logged(dir.filePath(QStringLiteral("record.log")));
+    RunGatherer withLog(logged, raw, clock);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.final.toStdString());
+        SignInReport sent;
+        sent.number = 1;
+        sent.method = QStringLiteral("G");
+        sent.site = 1;
+        sent.variable = QStringLiteral("formhash");
+        sent.address = QStringLiteral("http://forum.test/sign/{formhash}/done?x=1#frag={formhash}");
+        sent.opened = QStringLiteral("http://forum.test/sign/f0rm%2Bh4sh/done?x=1#frag=f0rm%2Bh4sh");
+        sent.filledValue = QStringLiteral("f0rm+h4sh");
+        withLog.SignInReported(sent);
+        fakes[0].scriptAnswer = [](const QString&) { return Facts(false, QStringLiteral("ok")); };
+        fakes[0].Navigate(sent.opened);
+        LoadOutcome outcome = Loaded(sent.opened);
+        outcome.final = QUrl(c.final);
+        withLog.LoadEnded(1, outcome);
+        QCoreApplication::processEvents();
+
+        const RunEvent& event = logged.events().back();
+        EXPECT_EQ(event.requested, QStringLiteral("http://forum.test/sign/{formhash}/done"));
+        EXPECT_EQ(event.final, c.shown);
+        RecordModel model(logged);
+        const QString tip = model.data(model.index(model.rowCount() - 1, 0), Qt::ToolTipRole).toString();
+        for (const QString& text : {LogLine(event), TipShows(tip), WhatText(event)}) {
+            EXPECT_FALSE(text.contains(QStringLiteral("h4sh"))) << text.toStdString();
+        }
+    }
+    QFile log(dir.filePath(QStringLiteral("record.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    EXPECT_EQ(lines.count('\n'), 4);
+    EXPECT_FALSE(lines.contains("h4sh"));
+}
+
+// A rule that sent nothing because the page's address was refused, or because the ready
+// page had no element of its variable's name, says so in the row and in the log line.
+TEST_F(Gathering, ARefusedAddressAndAMissingElementAreRecordedWithTheirReason) {
+    const struct {
+        SignInReport::Sent sent;
+        QString variable;
+        QString result;
+    } cases[] = {
+        {SignInReport::Sent::AddressRefused, "url",
+         QStringLiteral("未发送：页面给出的地址不是http或https网址，已拒绝打开")},
+        {SignInReport::Sent::FieldMissing, "nosuch", QStringLiteral("未发送：页面上没有名为nosuch的元素")},
+        {SignInReport::Sent::FieldMissing, "", QStringLiteral("未发送：变量名为空或缺少“}”")},
+    };
+    QSignalSpy bad(&record, &RunRecord::turnedBad);
+    int number = 0;
+    for (const auto& c : cases) {
+        SignInReport report;
+        report.number = ++number;
+        report.method = QStringLiteral("G");
+        report.site = 1;
+        report.sent = c.sent;
+        report.variable = c.variable;
+        report.address = QStringLiteral("{%1}").arg(c.variable);
+        gatherer->SignInReported(report);
+        EXPECT_EQ(last().result, EventResult::NotSent);
+        EXPECT_EQ(ResultText(last()), c.result);
+        EXPECT_TRUE(LogLine(last()).contains(c.result));
+        EXPECT_TRUE(WhatText(last()).contains(report.address));
+        EXPECT_EQ(RowState(last()), SiteState::Failed);
+    }
+    EXPECT_EQ(bad.count(), 3);
+}
+
+// Page titles, and addresses the page sent the box to, are shown as they are in the row's
+// and the site tab's tooltips, never as markup: Qt takes a tip for rich text when its first
+// line looks like markup.
+TEST(RecordTableTest, TooltipsShowPageTextsAsTheyAre) {
+    const struct {
+        QString title;
+        QString final;
+    } cases[] = {
+        {"<b>账号已被封禁</b>", "http://forum.test/a"},
+        {"&lt;b&gt;bold&lt;/b&gt;", "http://forum.test/&lt;i&gt;x&lt;/i&gt;"},
+        {"<img src=x> & <a href='http://evil.test/'>请访问</a>", "http://forum.test/<b>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        RunRecord record{QString()};
+        RecordModel model(record);
+        QTabWidget tabs;
+        tabs.addTab(new QWidget, QStringLiteral("站点1"));
+        std::array<int, kSiteCount> tabIndex;
+        tabIndex.fill(-1);
+        tabIndex[0] = 0;
+        SiteTabMarks marks(record, tabs, tabIndex);
+        RunEvent event = EventAt(0, EventResult::Loaded);
+        event.title = c.title;
+        event.final = c.final;
+        record.Add(event);
+
+        const QString row = TipShows(model.data(model.index(0, 2), Qt::ToolTipRole).toString());
+        EXPECT_EQ(row, WhatText(event) + QLatin1Char('\n') + ResultText(event));
+        EXPECT_TRUE(row.contains(QStringLiteral("「") + c.title + QStringLiteral("」")));
+        const QString tab = TipShows(tabs.tabToolTip(0));
+        EXPECT_EQ(tab, TimeText(event) + QLatin1Char(' ') + WhatText(event) + QLatin1Char('\n') +
+                           ResultText(event));
+        EXPECT_TRUE(tab.contains(c.final));
+    }
+}
+
+TEST(AddressForRecordTest, KeepsNoQueryFragmentOrUserInfo) {
+    const struct {
+        QString address;
+        QString kept;
+    } cases[] = {
+        {"http://forum.test/a/b", "http://forum.test/a/b"},
+        {"http://u:pw@forum.test/a/b?sid=1#frag", "http://forum.test/a/b"},
+        {"https://forum.test/sign#token=abc", "https://forum.test/sign"},
+        {"https://forum.test/sign?x=1#token=abc", "https://forum.test/sign"},
+        {"http://forum.test/sign/{formhash}/done#x={formhash}", "http://forum.test/sign/{formhash}/done"},
+        {"{url}", "{url}"},
+        {"{url}#frag", "{url}"},
+        {"{url}?q=1#frag", "{url}"},
+        {"{url}/sign?h={url}", "{url}/sign"},
+        {"forum.test/a#b?c", "forum.test/a"},
+        {"//u:pw@forum.test/x?y", "//forum.test/x"},
+        {"u:pw@forum.test/x", "forum.test/x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AddressForRecord(c.address), c.kept) << c.address.toStdString();
+    }
+    EXPECT_EQ(AddressForRecord(QUrl("http://u:pw@forum.test/p#f")), QStringLiteral("http://forum.test/p"));
 }
 
 TEST(RecordLogTest, AWeekAtOneMinuteOverEightSitesStaysWithinTheKeptFiles) {

@@ -84,20 +84,22 @@ TEST(RuleCheckTest, NamesEveryProblemOfARuleThatSendsNothing) {
         {"G@1#a\x01b?h={formhash}", Kind::Problem, true, "网址无效"},
         {"G@1#{url}a\x01b", Kind::Problem, true, "网址无效"},
         {"X@0", Kind::Problem, true, "方式须为 G 或 P；缺少“#”"},
+        // A variable that names nothing never gets a value, and without one nothing is sent.
+        {"G@1#http://x.example/?h={formhash", Kind::Problem, true, "变量缺少“}”"},
+        {"G@1#http://x.example/?h={}", Kind::Problem, true, "变量名为空"},
+        {"G@1#http://x.example/?h={ }", Kind::Problem, true, "变量名为空"},
+        {"P@1#http://x.example/p<h={formhash>", Kind::Problem, true, "变量缺少“}”"},
+        {"P@1#http://x.example/p<h={}>", Kind::Problem, true, "变量名为空"},
+        // A "}" before the "{" closes nothing.
+        {"G@1#http://x.example/}?h={a", Kind::Problem, true, "变量缺少“}”"},
     });
 }
 
 // These still send a request, only not the one meant.
 TEST(RuleCheckTest, NamesLesserProblemsOfARuleThatStillSends) {
     ExpectChecks({
-        {"G@1#http://x.example/?h={formhash", Kind::Problem, false, "变量缺少“}”"},
-        {"G@1#http://x.example/?h={}", Kind::Problem, false, "变量名为空"},
         {"P@1#http://x.example/p<a=1", Kind::Problem, false, "“<”缺少“>”"},
-        {"P@1#http://x.example/p<h={formhash>", Kind::Problem, false, "变量缺少“}”"},
-        {"P@1#http://x.example/p<h={}>", Kind::Problem, false, "变量名为空"},
         {"P@1#http://x.example/p<h={formhash", Kind::Problem, false, "“<”缺少“>”"},
-        // A "}" before the "{" closes nothing.
-        {"G@1#http://x.example/}?h={a", Kind::Problem, false, "变量缺少“}”"},
     });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -17,6 +18,9 @@
 #include "browser/BrowserBox.h"
 #include "browser/BrowserProfile.h"
 #include "signin/PageField.h"
+#include "record/RecordModel.h"
+#include "record/RunGatherer.h"
+#include "record/RunRecord.h"
 #include "signin/SignInPass.h"
 
 namespace lumtrell::test {
@@ -135,12 +139,16 @@ TEST_F(SignInEndToEndTest, FrameOfAnotherOriginIsPassedOver) {
     }));
     SharedSite().clear();
 
+    std::vector<SignInReport> reports;
+    inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
     ASSERT_EQ(pass({"G@1#<site>/echo?formhash={formhash}&seen=1"}), WaitResult::Elapsed);
 
-    // The page was read (the rule was carried out) and the frame's value was not.
-    const auto request = waitFor("GET", "/echo");
-    ASSERT_TRUE(request);
-    EXPECT_EQ(request->query, "formhash=&seen=1");
+    // The page was read (the rule was carried out) and the frame's value was not: the page
+    // has no element of that name, so nothing is sent.
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].sent, SignInReport::Sent::FieldMissing);
+    Pump(1000);
+    EXPECT_TRUE(SharedSite().requestsTo("/echo").empty());
 }
 
 TEST_F(SignInEndToEndTest, InputsOfAnyKindAreFoundByTheirName) {
@@ -159,20 +167,127 @@ TEST_F(SignInEndToEndTest, InputsOfAnyKindAreFoundByTheirName) {
     EXPECT_EQ(echoes[2].query, "button=button-element-value");
 }
 
-TEST_F(SignInEndToEndTest, LaterRuleReadsThePageThatTheEarlierRuleLoaded) {
+// Each rule reads its variable from its site's own page: the answer of an earlier rule (a
+// page holding a forged formhash), and a slow answer still on its way when the next rule
+// comes, never answer for it.
+TEST_F(SignInEndToEndTest, ALaterRuleReadsItsSitesOwnPageNotTheEarlierAnswer) {
     siteSeconds = 1;
-    show(1, "/fixed?formhash=old");
+    const QString own = "/fixed?formhash=own-hash";
+    inputs.siteAddress = [own](int slot) {
+        return slot == 1 ? SharedSite().address(own) : QString();
+    };
+    show(1, own);
 
-    // The form takes two seconds to come, longer than the pause after the first rule: the
-    // page that was shown before must not answer for it.
-    ASSERT_EQ(pass({"G@1#<site>/slowform", "G@1#<site>/echo?formhash={formhash}"}),
+    // The form takes two seconds to come, longer than the pause after its rule.
+    ASSERT_EQ(pass({"G@1#<site>/token?value=forged-hash", "G@1#<site>/echo?formhash={formhash}",
+                    "G@1#<site>/slowform", "P@1#<site>/post<formhash={formhash}>"}),
               WaitResult::Elapsed);
 
-    const auto request = waitFor("GET", "/echo");
-    ASSERT_TRUE(request);
-    EXPECT_NE(request->queryValue("formhash"), "old");
-    EXPECT_EQ(request->queryValue("formhash"), SessionFormhash(*request));
-    EXPECT_FALSE(request->queryValue("formhash").isEmpty());
+    const auto get = waitFor("GET", "/echo");
+    const auto post = waitFor("POST", "/post");
+    ASSERT_TRUE(get && post);
+    EXPECT_EQ(get->queryValue("formhash"), "own-hash");
+    EXPECT_EQ(post->formValue("formhash"), "own-hash");
+    EXPECT_EQ(SharedSite().requestsTo("/fixed").size(), 2u);
+    // The slow form was answered before the site's page was asked for again.
+    const auto all = SharedSite().requests();
+    const auto at = [&all](const QByteArray& path, int nth) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].path == path && nth-- == 0) return int(i);
+        return -1;
+    };
+    EXPECT_LT(at("/slowform", 0), at("/fixed", 1));
+}
+
+// A ready page without an element of the variable's name gets nothing sent, "G" or "P",
+// and the report says which variable was missing.
+TEST_F(SignInEndToEndTest, AReadyPageWithoutTheFieldGetsNothingSent) {
+    show(1, "/form");
+    std::vector<SignInReport> reports;
+    inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?v={nosuch}", "P@1#<site>/post<v={nosuch}&a=1>"}),
+              WaitResult::Elapsed);
+
+    Pump(1000);
+    EXPECT_TRUE(SharedSite().requests().empty());
+    ASSERT_EQ(reports.size(), 2u);
+    for (const SignInReport& report : reports) {
+        EXPECT_EQ(report.sent, SignInReport::Sent::FieldMissing);
+        EXPECT_EQ(report.variable, QStringLiteral("nosuch"));
+    }
+}
+
+// A value that opens a "G" rule's address may open only the web. Whatever else the page
+// holds (script, data, file, browser-internal, relative addresses) is not opened: the box
+// stays on its page, nothing is requested, no file's content reaches the record, its log or
+// a tooltip, and the record says the address was refused.
+TEST_F(SignInEndToEndTest, AnAddressThePageGivesThatIsNoWebAddressIsNotOpened) {
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath(QStringLiteral("lumtrell-record.log"));
+    RunRecord record(logPath);
+    RunGatherer gatherer(record, inputs.boxes);
+    gatherer.Watch(1, &box(1));
+    inputs.report = [&gatherer](const SignInReport& report) { gatherer.SignInReported(report); };
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("root:x:0:0:secret-file-content");
+    secret.close();
+
+    const QString values[] = {
+        QStringLiteral("javascript:document.title='ran '+document.cookie"),
+        QStringLiteral("JavaScript:document.title='ran'"),
+        QStringLiteral(" javascript:document.title='ran'"),
+        QStringLiteral("data:text/html,<title>ran</title>ran"),
+        QUrl::fromLocalFile(secret.fileName()).toString(),
+        QStringLiteral("file:///etc/passwd"),
+        secret.fileName(),
+        QStringLiteral("about:blank"),
+        QStringLiteral("chrome://version"),
+        QStringLiteral("view-source:") + SharedSite().address("/echo"),
+        QStringLiteral("echo?relative=1"),
+        QStringLiteral("//127.0.0.1:%1/echo").arg(SharedSite().port()),
+    };
+    int rules = 0;
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QString page =
+            "/token?name=url&value=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        show(1, page);
+
+        ASSERT_EQ(pass({"G@1#{url}"}), WaitResult::Elapsed);
+        ++rules;
+        Pump(1000);
+
+        EXPECT_EQ(box(1).currentUrl(), SharedSite().url(page));
+        EXPECT_EQ(box(1).view()->title(), QStringLiteral("token"));
+        EXPECT_TRUE(SharedSite().requests().empty());
+        ASSERT_EQ(record.events().size(), std::size_t(rules));
+        const RunEvent& event = record.events().back();
+        EXPECT_EQ(event.result, EventResult::NotSent);
+        EXPECT_TRUE(ResultText(event).contains(QStringLiteral("已拒绝")));
+        EXPECT_EQ(event.requested, QStringLiteral("{url}"));
+        RecordModel model(record);
+        const QString tip =
+            model.data(model.index(model.rowCount() - 1, 0), Qt::ToolTipRole).toString();
+        for (const QString& text : {LogLine(event), tip}) {
+            EXPECT_FALSE(text.contains(QStringLiteral("root:"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("ran"))) << text.toStdString();
+        }
+    }
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    EXPECT_EQ(lines.count('\n'), rules);
+    EXPECT_FALSE(lines.contains("root:"));
+
+    // A web address the page gives is opened as before.
+    show(1, "/token?name=url&value=" +
+                QString::fromLatin1(QUrl::toPercentEncoding(SharedSite().address("/echo?web=1"))));
+    ASSERT_EQ(pass({"G@1#{url}"}), WaitResult::Elapsed);
+    const auto web = waitFor("GET", "/echo");
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->query, "web=1");
 }
 
 TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceholder) {

@@ -317,7 +317,8 @@ TEST_F(SignInDialogTest, TheCheckLineSaysWhatTheTypedRuleDoesOrWhatIsWrong) {
         {"G@0#http://bbs.example.com/", QStringLiteral("规则有误：站点编号须为 1 到 8（不会发送）"), true},
         {"G@9#http://bbs.example.com/", QStringLiteral("规则有误：站点编号须为 1 到 8（不会发送）"), true},
         {"P@4#http://bbs.example.com/p<a=1", QStringLiteral("规则有误：“<”缺少“>”"), true},
-        {"G@2#http://bbs.example.com/?h={formhash", QStringLiteral("规则有误：变量缺少“}”"), true},
+        {"G@2#http://bbs.example.com/?h={formhash", QStringLiteral("规则有误：变量缺少“}”（不会发送）"),
+         true},
         {"   ", QStringLiteral("空规则，不添加"), false},
     };
     int checked = 0;

@@ -105,8 +105,11 @@ TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
          {Get(2, "http://forum.test/s?v=%E4%B8%AD%E6%96%87%20%E5%80%BC%26x%3D1%25&w=%41")}},
         // A placeholder that opens the target takes a whole address from the page.
         {"G@3#{formhash}/sign?h={formhash}", {}},
-        {"G@2#{formhash}", {Get(2, value)}},
-        {"G@1#http://forum.test/s?h={missing}", {Get(1, "http://forum.test/s?h=")}},
+        // ... when it is a web address: this value is none (see AddressesThePageGives...).
+        {"G@2#{formhash}", {}},
+        // A ready page without the element gives no value and gets no request.
+        {"G@1#http://forum.test/s?h={missing}", {}},
+        {"P@1#http://forum.test/post<h={missing}>", {}},
         {"P@1#http://forum.test/post<formhash={formhash}&a=1>",
          {Post(1, "http://forum.test/post", "formhash=ab12&a=1")}},
         {"P@2#http://forum.test/post<v={formhash}&w={FORMHASH}&n=名>",
@@ -142,25 +145,182 @@ TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
     }
 }
 
-TEST_F(SignInPassTest, RulesRunInListOrderAndALaterOneReadsThePageAnEarlierOneLoaded) {
-    // The box's page is whatever it last loaded; its formhash is the page's path.
-    FakeBrowserBox& box = fakes[0];
-    ShowPage(box, HiddenField("formhash", "start"));
-    box.scriptAnswer = [&box](const QString&) {
-        return Answer(HiddenField("formhash", box.url.path().mid(1)));
+// Each rule reads its variable from its site's own page: after an earlier rule has sent the
+// box elsewhere, the site's address is loaded again first (without an address, the page
+// the box showed before that rule). An answer page never gives a later rule its value.
+TEST_F(SignInPassTest, RulesRunInListOrderAndEachReadsItsSitesOwnPage) {
+    const struct {
+        QString siteAddress;
+        QString ownPage;
+    } cases[] = {
+        {QStringLiteral("http://forum.test/own"), QStringLiteral("http://forum.test/own")},
+        {QString(), QStringLiteral("http://forum.test/index.php")},
     };
-    setRules({"G@1#http://forum.test/form", "G@1#http://forum.test/sign?h={formhash}",
-              "P@1#http://forum.test/post<h={formhash}>",
-              "G@1#http://forum.test/again?h={formhash}"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.siteAddress.toStdString());
+        fakes[0] = FakeBrowserBox();
+        // The box's page is whatever it last loaded; its formhash is the page's path.
+        FakeBrowserBox& box = fakes[0];
+        ShowPage(box, HiddenField("formhash", "start"));
+        box.scriptAnswer = [&box](const QString&) {
+            return Answer(HiddenField("formhash", box.url.path().mid(1)));
+        };
+        inputs.siteAddress = [&c](int slot) { return slot == 1 ? c.siteAddress : QString(); };
+        std::vector<std::pair<int, QString>> reloads;
+        inputs.reloading = [&reloads](int slot, const QString& address) {
+            reloads.emplace_back(slot, address);
+        };
+        setRules({"G@1#http://forum.test/form", "G@1#http://forum.test/sign?h={formhash}",
+                  "P@1#http://forum.test/post<h={formhash}>",
+                  "G@1#http://forum.test/again?h={formhash}"});
+
+        ASSERT_EQ(runPass(), WaitResult::Elapsed);
+
+        const QString own = QUrl(c.ownPage).path().mid(1);
+        EXPECT_EQ(requests(), (std::vector<Request>{
+                                  Get(1, "http://forum.test/form"),
+                                  Get(1, c.ownPage),
+                                  Get(1, "http://forum.test/sign?h=" + own),
+                                  Get(1, c.ownPage),
+                                  Post(1, "http://forum.test/post", ("h=" + own).toUtf8()),
+                                  Get(1, c.ownPage),
+                                  Get(1, "http://forum.test/again?h=" + own),
+                              }));
+        EXPECT_EQ(reloads, (std::vector<std::pair<int, QString>>(3, {1, c.ownPage})));
+    }
+}
+
+// Rule 1 is still loading its answer when rule 2 comes: the site's page is loaded again
+// only once that answer has come, and a box that never showed a page of its own and has
+// no address gives no value.
+TEST_F(SignInPassTest, ThePageIsLoadedAgainAfterTheEarlierAnswerHasCome) {
+    FakeBrowserBox& box = fakes[0];
+    ShowPage(box, HiddenField("formhash", "own-value"));
+    box.finishLoadsAtOnce = false;
+    clock.at(3000, [&box] { box.state = BrowserBoxApi::LoadState::Loaded; });
+    clock.at(3500, [&box] { box.state = BrowserBoxApi::LoadState::Loaded; });
+    inputs.siteAddress = [](int) { return QStringLiteral("http://forum.test/own"); };
+    setRules({"P@1#http://forum.test/post<a=1>", "G@1#http://forum.test/sign?h={formhash}"});
 
     ASSERT_EQ(runPass(), WaitResult::Elapsed);
 
-    EXPECT_EQ(requests(), (std::vector<Request>{
-                              Get(1, "http://forum.test/form"),
-                              Get(1, "http://forum.test/sign?h=form"),
-                              Post(1, "http://forum.test/post", "h=sign"),
-                              Get(1, "http://forum.test/again?h=post"),
-                          }));
+    EXPECT_EQ(requests(), (std::vector<Request>{Post(1, "http://forum.test/post", "a=1"),
+                                                Get(1, "http://forum.test/own"),
+                                                Get(1, "http://forum.test/sign?h=own-value")}));
+    EXPECT_GE(clock.elapsedMs(), 3500);
+
+    // Box 2 had no page before its first rule and its slot has no address.
+    std::vector<SignInReport> reports;
+    inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
+    inputs.siteAddress = [](int) { return QString(); };
+    ShowPage(fakes[1], HiddenField("formhash", "answer-value"));
+    fakes[1].loadedOnce = false;
+    fakes[1].state = BrowserBoxApi::LoadState::Empty;
+    setRules({"G@2#http://forum.test/form", "G@2#http://forum.test/sign?h={formhash}"});
+    ASSERT_EQ(runPass(), WaitResult::Elapsed);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].sent, SignInReport::Sent::PageNotReady);
+    EXPECT_EQ(fakes[1].calls, std::vector<QString>{"GET http://forum.test/form"});
+}
+
+// A placeholder that opens a "G" rule's target takes the address from the page: only an
+// http or https address written out with its host is opened; whatever else the page holds
+// is refused and said so.
+TEST_F(SignInPassTest, AnAddressThePageGivesOpensOnlyTheWeb) {
+    const struct {
+        QString value;
+        bool opened;
+    } cases[] = {
+        {"http://forum.test/sign.php?h=1", true},
+        {"https://forum.test/sign", true},
+        {"HTTPS://Forum.Test/sign", true},
+        {"  http://forum.test/padded  ", true},
+        {"javascript:alert(document.cookie)", false},
+        {"JavaScript:alert(1)", false},
+        {" javascript:alert(1)", false},
+        {"java\tscript:alert(1)", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"file:///etc/passwd", false},
+        {"FILE:///etc/passwd", false},
+        {"/etc/passwd", false},
+        {"about:blank", false},
+        {"chrome://settings", false},
+        {"view-source:http://forum.test/", false},
+        {"blob:http://forum.test/x", false},
+        {"ftp://forum.test/x", false},
+        {"sign.php", false},
+        {"forum.test/sign.php", false},
+        {"//forum.test/sign.php", false},
+        {"http:/etc/passwd", false},
+        {"https:sign.php", false},
+        {"http://", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        fakes[0] = FakeBrowserBox();
+        ShowPage(fakes[0], HiddenField("url", c.value));
+        std::vector<SignInReport> reports;
+        inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
+        setRules({"G@1#{url}", "G@1#{URL}&x=1"});
+
+        ASSERT_EQ(runPass(), WaitResult::Elapsed);
+
+        ASSERT_EQ(reports.size(), 2u);
+        for (const SignInReport& report : reports) {
+            EXPECT_EQ(report.sent, c.opened ? SignInReport::Sent::Sent
+                                            : SignInReport::Sent::AddressRefused);
+        }
+        EXPECT_EQ(fakes[0].navigations.size(), c.opened ? 3u : 0u);  // a reload between
+        EXPECT_EQ(reports[0].address, QStringLiteral("{url}"));
+        EXPECT_EQ(IsWebAddress(c.value), c.opened);
+    }
+}
+
+// A ready page without an element of the variable's name gives no value: nothing is sent,
+// and the report says which variable was missing. A variable that names nothing does not
+// wait for a page at all.
+TEST_F(SignInPassTest, AReadyPageWithoutTheElementGetsNoRequestAndSaysWhy) {
+    siteSeconds = 1;
+    ShowPage(fakes[0], HiddenField("formhash", "ab12"));
+    std::vector<SignInReport> reports;
+    inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
+    setRules({"G@1#http://forum.test/sign/{nosuch}/go#{nosuch}",
+              "P@1#http://forum.test/post<h={nosuch}&a=1>", "G@2#http://forum.test/s?h={}",
+              "P@2#http://forum.test/p<h={formhash>", "P@1#http://forum.test/post<h={formhash}>"});
+
+    ASSERT_EQ(runPass(), WaitResult::Elapsed);
+
+    EXPECT_EQ(requests(), std::vector<Request>{Post(1, "http://forum.test/post", "h=ab12")});
+    ASSERT_EQ(reports.size(), 5u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reports[i].sent, SignInReport::Sent::FieldMissing);
+        EXPECT_TRUE(reports[i].variableMissing);
+    }
+    EXPECT_EQ(reports[0].variable, QStringLiteral("nosuch"));
+    EXPECT_EQ(reports[0].address, QStringLiteral("http://forum.test/sign/{nosuch}/go#{nosuch}"));
+    EXPECT_EQ(reports[1].address, QStringLiteral("http://forum.test/post"));
+    // Box 2 never loaded a page: the rules naming nothing did not wait for one (five
+    // pauses and the settling of three lookups on box 1's page).
+    EXPECT_LT(clock.elapsedMs(), 5000 + kPageBudgetMs);
+    EXPECT_EQ(reports[4].sent, SignInReport::Sent::Sent);
+}
+
+// What the report says of a sent rule: the address as the rule writes it, and what was
+// opened with the value apart.
+TEST_F(SignInPassTest, TheReportNamesTheRuleAsWrittenAndTheValueApart) {
+    ShowPage(fakes[0], HiddenField("formhash", "f0rm+h4sh"));
+    std::vector<SignInReport> reports;
+    inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
+    setRules({"G@1#http://forum.test/sign/{formhash}/done?x=1#frag={formhash}"});
+    ASSERT_EQ(runPass(), WaitResult::Elapsed);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].address,
+              QStringLiteral("http://forum.test/sign/{formhash}/done?x=1#frag={formhash}"));
+    EXPECT_EQ(reports[0].opened,
+              QStringLiteral("http://forum.test/sign/f0rm%2Bh4sh/done?x=1#frag=f0rm%2Bh4sh"));
+    EXPECT_EQ(reports[0].filledValue, QStringLiteral("f0rm+h4sh"));
 }
 
 TEST_F(SignInPassTest, AnEmptyListAsksNothingAndTakesNoTime) {

@@ -504,6 +504,12 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
         const int code = r.queryValue("code").toInt();
         out.status = code >= 100 && code <= 599 ? code : 500;
         html(Page("status " + QByteArray::number(out.status), "<p>status page</p>"));
+    } else if (path == "/console") {
+        html(Page("console", "<p>console</p><script>\n"
+                             "console.log('console from page: sid=log-' + document.title);\n"
+                             "console.warn('console from page: sid=warn-' + document.title);\n"
+                             "console.error('console from page: sid=error-' + document.title);\n"
+                             "</script>"));
     } else if (path == "/hostile") {
         html(Page("hostile",
                   "<input type=\"hidden\" name=\"formhash\" value=\"genuine-hash\">"

@@ -46,6 +46,8 @@
 //                        input "formhash" of value "busy-hash"
 //   /echo                a page that shows the method and the body length
 //   /status?code=N       a short page answered with the HTTP status N (100..599; else 500)
+//   /console             a page that writes "console from page: sid=<level>-console" with
+//                        console.log, console.warn and console.error
 //   /hostile             a page whose scripts replace document.getElementsByName, the value
 //                        getter of inputs, getAttribute and JSON.stringify so that they all
 //                        answer "forged"; its hidden input "formhash" holds "genuine-hash",

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QTextDocument>
 
+#include "signin/SignInRuleModel.h"
+
 namespace lumtrell {
 
 QIcon SiteStateIcon(SiteState state) {
@@ -71,11 +73,17 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
                     return SiteText(event);
                 case WhatColumn:
                     return WhatText(event);
-                default:
+                case ResultColumn:
                     return ResultText(event);
+                default:
+                    return VerdictColumnText(event);
             }
+        case Qt::ForegroundRole:
+            if (index.column() != VerdictColumn || !event.verdict) return {};
+            return VerdictColour(*event.verdict);
         case Qt::ToolTipRole: {
             QString tip = WhatText(event) + QLatin1Char('\n') + ResultText(event);
+            if (event.verdict) tip += QStringLiteral("\n判定：") + VerdictColumnText(event);
             if (!event.answer.isEmpty()) tip += QStringLiteral("\n回应：") + event.answer;
             return PlainTextTip(tip);
         }
@@ -107,6 +115,8 @@ QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int r
             return QStringLiteral("站点");
         case WhatColumn:
             return QStringLiteral("事项");
+        case VerdictColumn:
+            return QStringLiteral("判定");
         case ResultColumn:
             return QStringLiteral("结果");
         default:

@@ -24,7 +24,7 @@ QString PlainTextTip(const QString& text);
 class RecordModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { TimeColumn, SiteColumn, WhatColumn, ResultColumn, ColumnCount };
+    enum Column { TimeColumn, SiteColumn, WhatColumn, ResultColumn, VerdictColumn, ColumnCount };
 
     // Follows the record (which must outlive the model) as it grows and drops its oldest.
     explicit RecordModel(RunRecord& record, QObject* parent = nullptr);

@@ -24,10 +24,13 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(18);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // The result column takes the room left; a rule's verdict stands after it.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setSectionResizeMode(RecordModel::ResultColumn, QHeaderView::Stretch);
     table_->setColumnWidth(RecordModel::TimeColumn, 118);
     table_->setColumnWidth(RecordModel::SiteColumn, 42);
     table_->setColumnWidth(RecordModel::WhatColumn, 180);
+    table_->setColumnWidth(RecordModel::VerdictColumn, 120);
     table_->setWordWrap(false);
 
     auto* box = new QVBoxLayout(this);

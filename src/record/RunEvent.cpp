@@ -75,9 +75,17 @@ QString ResultText(const RunEvent& event) {
     return text;
 }
 
+QString VerdictColumnText(const RunEvent& event) {
+    if (!event.verdict) return QString();
+    const QString word = VerdictText(*event.verdict);
+    if (event.verdictReason.isEmpty() || event.verdictReason == word) return word;
+    return QStringLiteral("%1（%2）").arg(word, event.verdictReason);
+}
+
 QString LogLine(const RunEvent& event) {
     QString line = TimeText(event) + QLatin1Char('\t') + SiteText(event) + QLatin1Char('\t') +
                    WhatText(event) + QLatin1Char('\t') + ResultText(event);
+    if (event.verdict) line += QStringLiteral("\t判定：") + VerdictColumnText(event);
     if (!event.answer.isEmpty()) line += QStringLiteral("\t回应：") + event.answer;
     // One event, one line, whatever the page put in its title or text.
     for (QChar& c : line) {

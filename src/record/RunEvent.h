@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
+#include <optional>
+
+#include "signin/Verdict.h"
 
 namespace lumtrell {
 
@@ -34,6 +37,9 @@ struct RunEvent {
     bool signedOut = false;  // the page looks signed out
     bool variableMissing = false;
     QString answer;  // the first 200 characters of a sign-in answer's visible text
+    // A sign-in rule's verdict, and why in a few words.
+    std::optional<Verdict> verdict;
+    QString verdictReason;
 
     bool isFailure() const {
         return result == EventResult::Failed || result == EventResult::NotSent;
@@ -50,6 +56,8 @@ QString TimeText(const RunEvent& event);
 QString SiteText(const RunEvent& event);
 QString WhatText(const RunEvent& event);
 QString ResultText(const RunEvent& event);
+// A sign-in rule's verdict with its reason ("签到成功（签到成功）"); empty for a site load.
+QString VerdictColumnText(const RunEvent& event);
 // One line of the log file: every column and the answer text, on one line.
 QString LogLine(const RunEvent& event);
 

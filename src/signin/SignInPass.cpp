@@ -33,9 +33,11 @@ void Report(const SignInInputs& inputs, SignInReport report) {
     if (inputs.report) inputs.report(report);
 }
 
-SignInReport ReportOf(int number, const ParsedRule& rule, SignInReport::Sent sent) {
+SignInReport ReportOf(int number, const ParsedRule& rule, SignInReport::Sent sent,
+                      const SignInInputs& inputs) {
     SignInReport report;
     report.number = number;
+    if (size_t(number - 1) < inputs.patterns.size()) report.patterns = inputs.patterns[size_t(number - 1)];
     report.method = rule.method;
     report.site = rule.site;
     report.sent = sent;
@@ -66,12 +68,12 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
     // What the rule sends are its own bytes.
     const SignInRule& rule = parsed.bytes;
     if (!parsed.isGet() && !parsed.isPost()) {
-        Report(inputs, ReportOf(number, parsed, SignInReport::Sent::OtherMethod));
+        Report(inputs, ReportOf(number, parsed, SignInReport::Sent::OtherMethod, inputs));
         return RuleEnd::Done;
     }
     // A variable that names nothing never gets a value: no page is read for it.
     if (rule.hasVariable && LookupName(parsed.variable).isEmpty()) {
-        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::FieldMissing);
+        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::FieldMissing, inputs);
         report.address = parsed.isGet() ? parsed.target : parsed.address;
         report.variableMissing = true;
         Report(inputs, report);
@@ -99,24 +101,25 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
     const bool ready = field && field->outcome == Outcome::Done;
     if (ready && !field->found) {
         // A ready page without the element: there is no value to send.
-        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::FieldMissing);
+        SignInReport report = ReportOf(number, parsed, SignInReport::Sent::FieldMissing, inputs);
         report.address = parsed.isGet() ? parsed.target : parsed.address;
         report.variableMissing = true;
         Report(inputs, report);
         return RuleEnd::Done;
     }
-    SignInReport report = ReportOf(number, parsed, SignInReport::Sent::Sent);
+    SignInReport report = ReportOf(number, parsed, SignInReport::Sent::Sent, inputs);
     report.address = parsed.isGet() ? parsed.target : parsed.address;
     if (ready) report.filledValue = field->value;
     if (!slot.sentElsewhere) slot.pageBefore = box->hasLoadedPage() ? box->currentUrl() : QUrl();
+    // A page that was not ready gives no value: nothing is sent rather than the
+    // placeholder as written.
+    if (field && !ready) {
+        report.sent = SignInReport::Sent::PageNotReady;
+        report.variableMissing = true;
+        Report(inputs, report);
+        return RuleEnd::Done;
+    }
     if (parsed.isGet()) {
-        // A page that was not ready gives no address to load.
-        if (field && !ready) {
-            report.sent = SignInReport::Sent::PageNotReady;
-            report.variableMissing = true;
-            Report(inputs, report);
-            return RuleEnd::Done;
-        }
         const QString target =
             ready ? FromGb18030(FillGetTarget(rule.target, PlaceholderOf(rule), field->value))
                   : parsed.target;
@@ -130,11 +133,9 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         Report(inputs, report);
         box->Navigate(target);
     } else {
-        // A page that was not ready leaves the placeholder in the data.
         const QByteArray body =
             ready ? FillPostData(rule.postData, PlaceholderOf(rule), field->value) : rule.postData;
         report.opened = parsed.address;
-        report.variableMissing = field && !ready;
         Report(inputs, report);
         box->NavigatePost(parsed.address, body, QByteArray(kSignInPostHeader));
     }
@@ -158,8 +159,9 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
         // when the file starts with a UTF-8 byte-order mark and say nothing of their
         // encoding, while GB18030 has bytes for every character the text can hold.
         const ParsedRule& rule = rules[size_t(i)];
+        if (inputs.due && !inputs.due(i)) continue;
         if (!IsSlot(rule.site)) {
-            Report(inputs, ReportOf(i + 1, rule, SignInReport::Sent::SiteOutOfRange));
+            Report(inputs, ReportOf(i + 1, rule, SignInReport::Sent::SiteOutOfRange, inputs));
             continue;
         }
         if (CarryOut(inputs, inputs.boxes[rule.site - 1], rule, i + 1, slotStates[rule.site - 1],

@@ -12,6 +12,7 @@
 #include "cycle/RunClock.h"
 #include "signin/SignInRule.h"
 #include "signin/PageField.h"
+#include "signin/Verdict.h"
 
 namespace lumtrell {
 
@@ -24,7 +25,7 @@ inline constexpr char kSignInPostHeader[] =
 struct SignInReport {
     enum class Sent {
         Sent,            // the request was made (to `opened`)
-        PageNotReady,    // a "G" rule whose page held no value for its variable within the budget
+        PageNotReady,    // a rule whose page held no value for its variable within the budget
         SiteOutOfRange,  // the site is not 1 to 8
         OtherMethod,     // the method is neither G nor P
         FieldMissing,    // the page was ready but has no element that the variable names
@@ -38,9 +39,10 @@ struct SignInReport {
     QString address;
     QString variable;   // the rule's variable as written (empty without one)
     Sent sent = Sent::Sent;
-    // The rule has a variable that no element of the page supplied: a "P" rule whose page
-    // did not become ready then posts the placeholder as written.
+    // The rule has a variable that no element of the page supplied.
     bool variableMissing = false;
+    // The rule's own success and failure texts, for the verdict on its answer.
+    RulePatterns patterns;
     // What the box was asked to open, the value filled in; and the value as read. For
     // whoever must keep the value out of what it shows: never to be recorded as it is.
     QString opened;
@@ -67,9 +69,15 @@ struct SignInInputs {
     std::function<void(int slot, const QString& address)> reloading;
     // How long a rule's lookup waits for its page to become complete.
     int pageBudgetMs = kPageBudgetMs;
+    // Each rule's own success and failure texts, in list order (a rule past the end has
+    // none).
+    std::vector<RulePatterns> patterns;
+    // Whether the rule at the 0-based place is still due (empty: every rule is): a rule
+    // that is not is passed over without a report or a pause.
+    std::function<bool(int index)> due;
 };
 
-// Carries out the rules of the list, in list order.
+// Carries out the rules of the list that are due, in list order.
 //
 // Each rule was taken apart from its text's GB18030 bytes (ParseRuleText). A rule uses the
 // box of its site, boxes[site - 1]:
@@ -78,10 +86,9 @@ struct SignInInputs {
 //    ASCII case) replaced by the value encoded as an address component (FillGetTarget: a
 //    placeholder that opens the target takes the value as read, and the address so made
 //    is opened only when it is an http or https address, IsWebAddress);
-//  - "P": posts the post data to the address with kSignInPostHeader; with a variable whose
-//    page is ready the placeholder is replaced by the value form-encoded (FillPostData),
-//    otherwise the data is posted as it is; a ready page without an element of that name
-//    gets no post;
+//  - "P": posts the post data to the address with kSignInPostHeader; with a variable, only
+//    when the page is ready and has an element of that name, the placeholder replaced by
+//    the value form-encoded (FillPostData);
 //  - any other method makes no request.
 // The rule's own bytes are sent as written.
 // A rule reads its variable from its site's own page: when an earlier rule of the pass has

@@ -21,6 +21,7 @@
 #include "cycle/RunControl.h"
 #include "record/RecordLog.h"
 #include "record/RecordModel.h"
+#include "signin/SignInRuleModel.h"
 #include "record/RecordTab.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
@@ -278,17 +279,20 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
     rule.method = QStringLiteral("P");
     rule.ruleSite = 3;
     rule.answer = QStringLiteral("请先登录");
+    rule.verdict = Verdict::SignedOut;
+    rule.verdictReason = QStringLiteral("请先登录");
     record.Add(failed);
     record.Add(rule);
     record.Add(EventAt(3, EventResult::Unfinished));
 
     ASSERT_EQ(model.rowCount(), 4);
-    ASSERT_EQ(model.columnCount(), 4);
+    ASSERT_EQ(model.columnCount(), 5);
     QStringList headers;
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < 5; ++column)
         headers << model.headerData(column, Qt::Horizontal).toString();
     EXPECT_EQ(headers, (QStringList{QStringLiteral("时间"), QStringLiteral("站点"),
-                                    QStringLiteral("事项"), QStringLiteral("结果")}));
+                                    QStringLiteral("事项"), QStringLiteral("结果"),
+                                    QStringLiteral("判定")}));
 
     const struct {
         const RunEvent& event;
@@ -304,8 +308,8 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
         SCOPED_TRACE(row);
         const RunEvent& event = rows[row].event;
         const QStringList texts = {TimeText(event), SiteText(event), WhatText(event),
-                                   ResultText(event)};
-        for (int column = 0; column < 4; ++column) {
+                                   ResultText(event), VerdictColumnText(event)};
+        for (int column = 0; column < 5; ++column) {
             const QModelIndex index = model.index(row, column);
             EXPECT_EQ(model.data(index).toString(), texts[column]);
             EXPECT_EQ(model.data(index, Qt::BackgroundRole), rows[row].background);
@@ -323,7 +327,13 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
         }
     }
     EXPECT_TRUE(TipShows(model.data(model.index(2, 0), Qt::ToolTipRole).toString())
-                    .endsWith(QStringLiteral("\n回应：请先登录")));
+                    .endsWith(QStringLiteral("\n判定：未登录（请先登录）\n回应：请先登录")));
+    // The rule's verdict, in its colour; a site load has none.
+    EXPECT_EQ(model.data(model.index(2, 4)).toString(), QStringLiteral("未登录（请先登录）"));
+    EXPECT_EQ(model.data(model.index(2, 4), Qt::ForegroundRole).value<QColor>(), VerdictColour(Verdict::SignedOut));
+    EXPECT_TRUE(model.data(model.index(0, 4)).toString().isEmpty());
+    EXPECT_FALSE(model.data(model.index(0, 4), Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(LogLine(record.events()[2]).contains(QStringLiteral("\t判定：未登录（请先登录）\t回应：请先登录")));
     EXPECT_TRUE(model.data(model.index(2, 2)).toString().startsWith(QStringLiteral("签到规则1 P")));
 }
 
@@ -443,6 +453,63 @@ TEST_F(Gathering, ARefusedAddressAndAMissingElementAreRecordedWithTheirReason) {
         EXPECT_EQ(RowState(last()), SiteState::Failed);
     }
     EXPECT_EQ(bad.count(), 3);
+}
+
+// Every sign-in rule gets a verdict, told with its place in the list: from the answer it
+// loaded (with the rule's own texts tried first), or at once when it sent nothing; a rule
+// whose answer was cut short is not known to have failed.
+TEST_F(Gathering, EverySignInGetsAVerdictFromItsAnswerOrFromWhyItSentNothing) {
+    std::vector<std::pair<int, Verdict>> judged;
+    QObject::connect(gatherer.get(), &RunGatherer::signInJudged,
+                     [&](int rule, Verdict verdict, const QString&) { judged.emplace_back(rule, verdict); });
+    const auto sendRule = [&](int number, int site, const QString& answer, int status = 0,
+                              RulePatterns patterns = {}) {
+        SignInReport report;
+        report.number = number;
+        report.method = QStringLiteral("G");
+        report.site = site;
+        report.address = QStringLiteral("http://forum.test/sign");
+        report.opened = report.address;
+        report.patterns = patterns;
+        gatherer->SignInReported(report);
+        fakes[site - 1].scriptAnswer = [answer](const QString&) { return Facts(false, answer); };
+        fakes[site - 1].Navigate(report.address);
+        if (status >= 0) gatherer->LoadEnded(site, Loaded(report.address, status));
+        QCoreApplication::processEvents();
+    };
+    sendRule(1, 1, QStringLiteral("恭喜你签到成功"));
+    EXPECT_EQ(last().verdict, Verdict::SignedIn);
+    sendRule(2, 2, QStringLiteral("今日福利已到账"), 0, {QStringLiteral("福利已到账"), QString()});
+    EXPECT_EQ(last().verdict, Verdict::SignedIn);
+    sendRule(3, 3, QStringLiteral("Service Unavailable"), 503);
+    EXPECT_EQ(last().verdict, Verdict::NetworkError);
+    sendRule(4, 4, QStringLiteral("论坛首页"));
+    EXPECT_EQ(last().verdict, Verdict::Unknown);
+    EXPECT_EQ(VerdictColumnText(last()), QStringLiteral("结果未知"));
+    // Rule 5's answer never comes: rule 6 in the same box cuts it short.
+    sendRule(5, 5, QString(), -1);
+    sendRule(6, 5, QStringLiteral("您今天已经签到过了"));
+    EXPECT_EQ(record.events()[record.events().size() - 2].verdict, Verdict::Unknown);
+    EXPECT_EQ(last().verdict, Verdict::AlreadySigned);
+
+    SignInReport notReady;
+    notReady.number = 7;
+    notReady.site = 6;
+    notReady.sent = SignInReport::Sent::PageNotReady;
+    gatherer->SignInReported(notReady);
+    EXPECT_EQ(last().verdict, Verdict::NetworkError);
+    SignInReport missing = notReady;
+    missing.number = 8;
+    missing.sent = SignInReport::Sent::FieldMissing;
+    missing.variable = QStringLiteral("formhash");
+    gatherer->SignInReported(missing);
+    EXPECT_EQ(last().verdict, Verdict::Failed);
+    EXPECT_EQ(last().verdictReason, QStringLiteral("变量 formhash 不在页面"));
+
+    EXPECT_EQ(judged, (std::vector<std::pair<int, Verdict>>{
+                          {1, Verdict::SignedIn}, {2, Verdict::SignedIn}, {3, Verdict::NetworkError},
+                          {4, Verdict::Unknown}, {5, Verdict::Unknown}, {6, Verdict::AlreadySigned},
+                          {7, Verdict::NetworkError}, {8, Verdict::Failed}}));
 }
 
 // Page titles, and addresses the page sent the box to, are shown as they are in the row's

@@ -360,7 +360,9 @@ TEST_F(SignInPassTest, ThePassCarriesOutTheRulesItBeganWith) {
     EXPECT_EQ(clock.elapsedMs(), 3000);
 }
 
-TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder) {
+// A page that never became ready gives no value: neither a G nor a P rule sends its
+// placeholder as written.
+TEST_F(SignInPassTest, PageNeverReadyMakesNoRequestForEitherMethod) {
     // Box 1 never loaded a page; box 2 is stuck loading a new one.
     fakes[1].loadedOnce = true;
     fakes[1].url = QUrl("http://forum.test/");
@@ -371,8 +373,28 @@ TEST_F(SignInPassTest, PageNeverReadyGetMakesNoRequestAndPostKeepsThePlaceholder
 
     EXPECT_GT(clock.elapsedMs(), 2 * kPageBudgetMs);
     EXPECT_LT(clock.elapsedMs(), 2 * (kPageBudgetMs + kPageRecheckMs + kScriptAnswerMs));
-    EXPECT_EQ(requests(),
-              std::vector<Request>{Post(2, "http://forum.test/post", "h={formhash}&a=1")});
+    EXPECT_EQ(requests(), std::vector<Request>{});
+}
+
+// Only the rules still due are carried out: one that is not makes no request, no report and
+// no pause. Each report carries its rule's own success and failure texts.
+TEST_F(SignInPassTest, OnlyTheRulesStillDueAreCarriedOutEachWithItsPatterns) {
+    siteSeconds = 1;
+    setRules({"G@1#http://forum.test/a", "G@1#http://forum.test/b", "G@2#http://forum.test/c"});
+    inputs.patterns = {RulePatterns{QStringLiteral("ok a"), QString()},
+                       RulePatterns{QStringLiteral("ok b"), QStringLiteral("no b")}};
+    inputs.due = [](int index) { return index != 0; };
+    std::vector<SignInReport> reports;
+    inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+
+    EXPECT_EQ(requests(), (std::vector<Request>{Get(1, "http://forum.test/b"), Get(2, "http://forum.test/c")}));
+    EXPECT_EQ(clock.elapsedMs(), 2000);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].number, 2);
+    EXPECT_EQ(reports[0].patterns, (RulePatterns{QStringLiteral("ok b"), QStringLiteral("no b")}));
+    EXPECT_EQ(reports[1].number, 3);
+    EXPECT_EQ(reports[1].patterns, RulePatterns{}) << "a rule past the patterns' end has none";
 }
 
 // The page budget is the pass's input: a lookup gives up once that has passed.
@@ -384,7 +406,7 @@ TEST_F(SignInPassTest, ALookupWaitsThePageBudgetItIsGiven) {
 
     EXPECT_GT(clock.elapsedMs(), kBudgetMs);
     EXPECT_LT(clock.elapsedMs(), kBudgetMs + kPageRecheckMs + kScriptAnswerMs);
-    EXPECT_EQ(requests(), std::vector<Request>{Post(1, "http://forum.test/post", "h={formhash}")});
+    EXPECT_EQ(requests(), std::vector<Request>{});
 }
 
 TEST_F(SignInPassTest, AStopMeansNoFurtherRequest) {

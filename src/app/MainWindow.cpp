@@ -35,6 +35,7 @@
 #include "signin/SignInList.h"
 #include "signin/SignInPass.h"
 #include "signin/SignInRuleModel.h"
+#include "signin/SignInSchedule.h"
 #include "sites/SiteJump.h"
 #include "tray/NotificationSweep.h"
 #include "tray/TrayMode.h"
@@ -243,13 +244,30 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     signIn.reloading = [gatherer = runGatherer_](int slot, const QString& address) {
         gatherer->SiteRequested(slot, address);
     };
+    // Each rule's verdict goes on the rule; the pass carries out only the rules still due,
+    // a later pass too while a rule the network failed is due again, and the back-off's
+    // end brings a sign-in pass of its own during a run. 立即签到 makes every rule that is
+    // not done for the day due once more.
+    signInSchedule_ = new SignInSchedule(*signInRules_, clock, this);
+    signInSchedule_->setObjectName(QStringLiteral("signInSchedule"));
+    connect(runGatherer_, &RunGatherer::signInJudged, signInSchedule_,
+            [schedule = signInSchedule_](int rule, Verdict verdict) { schedule->Judged(rule, verdict); });
+    runControl_->setSignInDue([schedule = signInSchedule_] { return schedule->anyDueAgain(); });
+    connect(signInSchedule_, &SignInSchedule::tryDue, runControl_, [this] {
+        if (runControl_->isRunActive()) runControl_->SignInNow();
+    });
     // The pass takes the rules as they stand when it begins.
     runControl_->setSignInPass([this, signIn, clock = &clock] {
         SignInInputs inputs = signIn;
         inputs.rules = signInRules_->rules();
+        for (int i = 0; i < signInRules_->count(); ++i) inputs.patterns.push_back(signInRules_->patternsAt(i));
+        inputs.due = signInSchedule_->DueForPass();
         return SignInPass(inputs, *clock);
     });
-    connect(signInNowButton_, &QPushButton::clicked, runControl_, &RunControl::SignInNow);
+    connect(signInNowButton_, &QPushButton::clicked, runControl_, [this] {
+        signInSchedule_->AskedByUser();
+        runControl_->SignInNow();
+    });
     runControl_->setSweep([] { SweepNotificationArea(); });
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
     connect(testButton_, &QPushButton::clicked, runControl_, &RunControl::TestButtonClicked);

@@ -27,6 +27,7 @@ namespace lumtrell {
 class BrowserBox;
 class BrowserProfile;
 class PageLifecycle;
+class SignInSchedule;
 class RecordTab;
 class RunGatherer;
 class RunRecord;
@@ -137,6 +138,7 @@ private:
     RunTimer* runTimer_ = nullptr;
     WindowDragger* dragger_ = nullptr;
     RunControl* runControl_ = nullptr;
+    SignInSchedule* signInSchedule_ = nullptr;
     TrayMode* trayMode_ = nullptr;
     PageLifecycle* pageLifecycle_ = nullptr;
     RunRecord* runRecord_ = nullptr;

@@ -18,6 +18,8 @@
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "signin/SignInList.h"
+#include "signin/SignInRuleModel.h"
+#include "signin/SignInSchedule.h"
 #include "sites/TimedReminder.h"
 #include "WindowControls.h"
 
@@ -230,6 +232,47 @@ TEST_F(MainWindowEndToEndTest, ARuleJustAddedIsCarriedOutBySignInNow) {
     ASSERT_FALSE(formhash.isEmpty());
     EXPECT_EQ(post->body, "formhash=" + formhash + "&now=1");
     EXPECT_EQ(SharedSite().requestsTo("/post").size(), 1u);
+}
+
+// A site that refuses connections at the first pass and comes up a little later: the rule
+// gets 网络错误, is tried again at the end of its back-off without the user (the schedule's
+// minute made short here), signs in, and is not tried again once signed in.
+TEST_F(MainWindowEndToEndTest, ARuleTheNetworkFailedIsSignedInAtItsNextTryWithoutTheUser) {
+    test::Controls(*window).siteIntervalSlider().setPosition(0);
+    auto* schedule = window->findChild<SignInSchedule*>(QStringLiteral("signInSchedule"));
+    ASSERT_NE(schedule, nullptr);
+    schedule->setMinuteMs(100);  // the first try again 200 ms after the failure
+    test::TestSite later;
+    ASSERT_TRUE(later.start());
+    const int port = later.port();
+    later.stop();
+    later.setCannedAnswer("/sign", {200, "text/html; charset=utf-8",
+                                    QStringLiteral("<title>提示</title><p>签到成功！获得 2 金钱</p>").toUtf8()});
+    test::Controls(*window).addressEdit(1)->setText(echo(1));
+    test::Controls(*window).signInRules().append(QStringLiteral("G@1#http://127.0.0.1:%1/sign").arg(port));
+    SignInRuleModel& rules = test::Controls(*window).signInRules();
+    const auto verdict = [&]() -> std::optional<Verdict> {
+        const QVariant value = rules.data(rules.index(0), SignInRuleModel::VerdictRole);
+        if (!value.isValid()) return std::nullopt;
+        return Verdict(value.toInt());
+    };
+
+    test::Controls(*window).testButton()->click();  // the first pass and its sign-in
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict().has_value(); }, 15000));
+    EXPECT_EQ(verdict(), Verdict::NetworkError);
+    ASSERT_TRUE(later.start(port));
+
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict() == Verdict::SignedIn; }, 20000))
+        << "tries: " << rules.progressAt(0).tries;
+    EXPECT_EQ(later.requestsTo("/sign").size(), 1u);
+    EXPECT_GE(rules.progressAt(0).tries, 2);
+    // Signed in: neither the schedule nor a later pass tries it again.
+    test::Pump(1500);
+    emit test::Controls(*window).runTimer().tick();
+    test::Pump(500);
+    EXPECT_EQ(later.requestsTo("/sign").size(), 1u);
+    EXPECT_TRUE(rules.data(rules.index(0), Qt::ToolTipRole).toString().contains(QStringLiteral("上次：签到成功")));
+    test::Controls(*window).testButton()->click();
 }
 
 // Two rules for one site: the second reads its value from the site's own page (the address

@@ -290,7 +290,8 @@ TEST_F(SignInEndToEndTest, AnAddressThePageGivesThatIsNoWebAddressIsNotOpened) {
     EXPECT_EQ(web->query, "web=1");
 }
 
-TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceholder) {
+// A page that never becomes ready gives no value: neither rule sends its placeholder.
+TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoRequest) {
     // A budget of a second in place of the program's ten: the same waits, shorter.
     constexpr int kBudgetMs = 1000;
     inputs.pageBudgetMs = kBudgetMs;
@@ -307,10 +308,8 @@ TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoGetAndAPostWithItsPlaceho
     // Three lookups that each wait out the budget, and three pauses.
     EXPECT_GT(passMs, 3 * kBudgetMs + 3000);
     EXPECT_LT(passMs, 3 * kBudgetMs + 3000 + 6000);
-    const auto post = waitFor("POST", "/post");
-    ASSERT_TRUE(post);
-    EXPECT_EQ(post->body, "h={neverfield}&a=1");
     Pump(500);
+    EXPECT_TRUE(SharedSite().requestsTo("/post").empty());
     EXPECT_TRUE(SharedSite().requestsTo("/echo").empty());
 }
 

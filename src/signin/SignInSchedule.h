@@ -1,0 +1,60 @@
+#pragma once
+// Keeps each sign-in rule's tries of the day in the rule model and says which rules are
+// due: the sign-in pass carries out only those. A verdict that is heard of is put on its
+// rule; a rule the network failed is tried again when its back-off has passed (tryDue), and
+// with every pass after the back-off steps. 立即签到 makes every rule that is not done for
+// the day due once more.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "cycle/RunClock.h"
+#include "signin/RuleSchedule.h"
+#include "signin/Verdict.h"
+
+class QTimer;
+
+namespace lumtrell {
+
+class SignInRuleModel;
+
+class SignInSchedule : public QObject {
+    Q_OBJECT
+public:
+    // The model and the clock must outlive the schedule.
+    SignInSchedule(SignInRuleModel& rules, RunClock& clock, QObject* parent = nullptr);
+
+    // The next sign-in pass is the user's own (立即签到).
+    void AskedByUser() { userAsked_ = true; }
+    // For the sign-in pass that begins now: whether the rule at the 0-based place is due.
+    // Takes the user's asking, which holds for that pass alone.
+    std::function<bool(int index)> DueForPass();
+    // Whether a rule tried today is due again (a later pass then ends with the sign-in
+    // pass).
+    bool anyDueAgain() const;
+
+    // A rule (1-based place) got its verdict.
+    void Judged(int rule, Verdict verdict);
+
+    // The length of a minute of the back-off (shorter only in tests).
+    void setMinuteMs(qint64 ms) { minuteMs_ = ms; }
+
+signals:
+    // A rule's back-off has passed: a sign-in pass would carry it out now.
+    void tryDue();
+    // A rule turned signed out or needs a check, or used the day's last try: the user is
+    // needed. rule is its 1-based place.
+    void needsUser(int rule, lumtrell::Verdict verdict);
+
+private:
+    void ArmRetry();
+
+    SignInRuleModel& rules_;
+    RunClock& clock_;
+    QTimer* retry_;
+    qint64 minuteMs_ = 60'000;
+    bool userAsked_ = false;
+};
+
+}  // namespace lumtrell

@@ -83,7 +83,13 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
     if (rule.hasVariable) {
         // The variable comes from the site's page, not from an earlier rule's answer.
         Reload reload = Reload::Done;
-        if (slot.sentElsewhere) {
+        // A box that never showed its site's page (立即签到 before any pass), or whose last
+        // load of it failed, loads it first.
+        const BrowserBoxApi::LoadState state = box->loadState();
+        const bool noPageYet = !box->hasLoadedPage() &&
+                               (state == BrowserBoxApi::LoadState::Empty || state == BrowserBoxApi::LoadState::Failed) &&
+                               inputs.siteAddress && !inputs.siteAddress(parsed.site).trimmed().isEmpty();
+        if (slot.sentElsewhere || noPageYet) {
             if (Stopped(inputs)) return RuleEnd::Done;
             reload = ReloadSitePage(inputs, *box, parsed.site, slot, clock);
             if (reload == Reload::Quitting) return RuleEnd::Quitting;

@@ -223,6 +223,23 @@ TEST_F(SignInPassTest, ThePageIsLoadedAgainAfterTheEarlierAnswerHasCome) {
     EXPECT_EQ(fakes[1].calls, std::vector<QString>{"GET http://forum.test/form"});
 }
 
+// 立即签到 before any pass, or after the site's page failed: the box loads its site's page
+// first and reads the value there.
+TEST_F(SignInPassTest, ABoxWithoutItsSitesPageLoadsItFirst) {
+    inputs.siteAddress = [](int) { return QStringLiteral("http://forum.test/own"); };
+    for (const auto state : {BrowserBoxApi::LoadState::Empty, BrowserBoxApi::LoadState::Failed}) {
+        FakeBrowserBox& box = fakes[0];
+        box.calls.clear();
+        ShowPage(box, HiddenField("formhash", "own-value"));
+        box.loadedOnce = false;
+        box.state = state;
+        setRules({"G@1#http://forum.test/sign?h={formhash}"});
+        ASSERT_EQ(runPass(), WaitResult::Elapsed);
+        EXPECT_EQ(box.calls, (std::vector<QString>{"GET http://forum.test/own", "GET http://forum.test/sign?h=own-value"}))
+            << int(state);
+    }
+}
+
 // A placeholder that opens a "G" rule's target takes the address from the page: only an
 // http or https address written out with its host is opened; whatever else the page holds
 // is refused and said so.

@@ -252,6 +252,7 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     signInSchedule_->setObjectName(QStringLiteral("signInSchedule"));
     connect(runGatherer_, &RunGatherer::signInJudged, signInSchedule_,
             [schedule = signInSchedule_](int rule, Verdict verdict) { schedule->Judged(rule, verdict); });
+    connect(runGatherer_, &RunGatherer::siteLoaded, signInSchedule_, &SignInSchedule::SiteLoaded);
     runControl_->setSignInDue([schedule = signInSchedule_] { return schedule->anyDueAgain(); });
     connect(signInSchedule_, &SignInSchedule::tryDue, runControl_, [this] {
         if (runControl_->isRunActive()) runControl_->SignInNow();

@@ -7,8 +7,10 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 
+#include "config/Slots.h"
 #include "cycle/RunClock.h"
 #include "signin/RuleSchedule.h"
 #include "signin/Verdict.h"
@@ -36,6 +38,9 @@ public:
 
     // A rule (1-based place) got its verdict.
     void Judged(int rule, Verdict verdict);
+    // A page of the slot's site loaded: a rule of that site that found it signed out is due
+    // again once a page no longer looks so.
+    void SiteLoaded(int slot, bool looksSignedOut);
 
     // The length of a minute of the back-off (shorter only in tests).
     void setMinuteMs(qint64 ms) { minuteMs_ = ms; }
@@ -49,12 +54,15 @@ signals:
 
 private:
     void ArmRetry();
+    DueReasons ReasonsFor(int index, bool userAsked) const;
 
     SignInRuleModel& rules_;
     RunClock& clock_;
     QTimer* retry_;
     qint64 minuteMs_ = 60'000;
     bool userAsked_ = false;
+    // Per slot: a page looked signed in since the slot's rules were last tried.
+    std::array<bool, kSiteCount> signedInSince_{};
 };
 
 }  // namespace lumtrell

@@ -1,0 +1,77 @@
+// The schedule in front of the sign-in pass: verdicts go on their rules, and which rules are
+// due follows from them, from the user's asking and from how the rules' sites look.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "VirtualClock.h"
+#include "signin/SignInRuleModel.h"
+#include "signin/SignInSchedule.h"
+
+namespace lumtrell {
+namespace {
+
+struct ScheduleFixture : ::testing::Test {
+    ScheduleFixture() {
+        rules.append(QStringLiteral("G@1#http://forum.test/a"));
+        rules.append(QStringLiteral("G@2#http://forum.test/b"));
+        schedule.setMinuteMs(10);
+    }
+    bool due(int index) { return schedule.DueForPass()(index); }
+
+    test::VirtualClock clock{QDateTime(QDate(2026, 12, 13), QTime(8, 0))};
+    SignInRuleModel rules;
+    SignInSchedule schedule{rules, clock};
+    QSignalSpy tryDue{&schedule, &SignInSchedule::tryDue};
+    QSignalSpy needsUser{&schedule, &SignInSchedule::needsUser};
+};
+
+TEST_F(ScheduleFixture, ANetworkErrorComesBackAfterItsBackOffAndASuccessEndsTheDay) {
+    EXPECT_TRUE(due(0) && due(1)) << "rules never tried are due";
+    schedule.Judged(1, Verdict::NetworkError);
+    schedule.Judged(2, Verdict::SignedIn);
+    EXPECT_EQ(rules.progressAt(0).last, Verdict::NetworkError);
+    EXPECT_FALSE(due(0)) << "within the back-off";
+    EXPECT_FALSE(due(1));
+    EXPECT_FALSE(schedule.anyDueAgain());
+    // The back-off of two (short) minutes ends: the schedule says so, and the rule is due.
+    EXPECT_TRUE(tryDue.wait(2000));
+    (void)clock.Wait(2 * 10);
+    EXPECT_TRUE(due(0));
+    EXPECT_TRUE(schedule.anyDueAgain());
+    schedule.Judged(1, Verdict::AlreadySigned);
+    EXPECT_FALSE(due(0));
+    EXPECT_FALSE(schedule.anyDueAgain());
+    EXPECT_EQ(needsUser.count(), 0);
+}
+
+TEST_F(ScheduleFixture, ASignedOutRuleWaitsForItsSiteToLookSignedInOrForTheUser) {
+    schedule.Judged(1, Verdict::SignedOut);
+    schedule.Judged(1, Verdict::SignedOut);
+    ASSERT_EQ(needsUser.count(), 1) << "said once, when the rule turns so";
+    EXPECT_EQ(needsUser.first().at(0).toInt(), 1);
+    EXPECT_FALSE(due(0));
+    // A page of another site, or of its own that still looks signed out, changes nothing.
+    schedule.SiteLoaded(2, false);
+    schedule.SiteLoaded(1, true);
+    EXPECT_FALSE(due(0));
+    EXPECT_FALSE(schedule.anyDueAgain());
+    // The user logged in: the next page of the site looks signed in.
+    schedule.SiteLoaded(1, false);
+    EXPECT_TRUE(due(0));
+    EXPECT_TRUE(schedule.anyDueAgain());
+
+    // A failure waits for 立即签到, which holds for one pass.
+    schedule.Judged(2, Verdict::Failed);
+    EXPECT_FALSE(due(1));
+    schedule.AskedByUser();
+    const auto askedPass = schedule.DueForPass();
+    EXPECT_TRUE(askedPass(1));
+    EXPECT_FALSE(due(1)) << "the next pass is not the user's";
+    EXPECT_EQ(needsUser.count(), 1);
+    schedule.Judged(2, Verdict::NeedsCheck);
+    EXPECT_EQ(needsUser.count(), 2);
+}
+
+}  // namespace
+}  // namespace lumtrell

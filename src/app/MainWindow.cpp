@@ -448,6 +448,18 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_ = true;
 }
 
+QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
+    const QString which = QStringLiteral("签到规则%1（站点%2）").arg(rule).arg(site);
+    switch (verdict) {
+        case Verdict::SignedOut:
+            return which + QStringLiteral("：未登录。请在站点%1的页面登录，之后自动再试。").arg(site);
+        case Verdict::NeedsCheck:
+            return which + QStringLiteral("：需要验证。请在站点%1的页面完成验证后点立即签到。").arg(site);
+        default:
+            return which + QStringLiteral("：今日%1次尝试均未成功（%2）。").arg(kMaxTriesPerDay).arg(VerdictText(verdict));
+    }
+}
+
 // The run record's tab after 自动签到, the site tabs' marks, the status line's word when the
 // log file cannot be written and, while the window is in the tray, a message when something
 // goes wrong that was right before.
@@ -466,6 +478,15 @@ void MainWindow::ShowRunRecord() {
     };
     // The log file is opened by the first event; one that cannot be written is said once.
     connect(runRecord_, &RunRecord::savingFailed, this, cannotSave);
+    // A rule that needs the user says so once; a click on the message shows its site's tab,
+    // the page in view, so that the user can log in or pass the check there.
+    connect(signInSchedule_, &SignInSchedule::needsUser, trayMode_, [this, tabIndex](int rule, Verdict verdict) {
+        const int site = signInRules_->ruleAt(rule - 1).site;
+        trayMode_->ShowMessage(QStringLiteral("Lumtrell 签到"), NeedsUserText(rule, site, verdict),
+                               [this, site, tabIndex] {
+                                   if (IsSlot(site) && tabIndex[site - 1] >= 0) tabs_->setCurrentIndex(tabIndex[site - 1]);
+                               });
+    });
     connect(runRecord_, &RunRecord::turnedBad, trayMode_, [this](const QString& text) {
         trayMode_->ShowMessage(QStringLiteral("Lumtrell 运行记录"), text);
     });

@@ -63,6 +63,9 @@ public:
     static QString BrowserDataNotKeptStatusText();
     // The status line's word on a settings file that is refused (SettingsFileProblem).
     static QString SettingsFileRefusedStatusText(const QString& problem);
+    // The tray message when sign-in rule `rule` (1-based) of `site` needs the user: it found
+    // the site signed out, met a check, or used the day's tries.
+    static QString NeedsUserText(int rule, int site, Verdict verdict);
 
     void LoadSettings();
     void SaveSettings();

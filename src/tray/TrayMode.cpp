@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <utility>
 #include <QWidget>
 
 #include "about/AboutWindow.h"
@@ -39,6 +40,7 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
       run_(run),
       menu_(new QMenu(mainWindow)),
       trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
+    connect(&icon_.systemIcon(), &QSystemTrayIcon::messageClicked, this, &TrayMode::MessageClicked);
     showMessage_ = [this](const QString& title, const QString& text) {
         if (!QSystemTrayIcon::supportsMessages()) return;
         icon_.systemIcon().showMessage(title, text, QSystemTrayIcon::Warning);
@@ -89,9 +91,16 @@ void TrayMode::AutostartClicked(bool wanted) {
     ShowAutostartState();
 }
 
-void TrayMode::ShowMessage(const QString& title, const QString& text) {
+void TrayMode::ShowMessage(const QString& title, const QString& text, std::function<void()> clicked) {
     if (!isInTray() || !showMessage_) return;
+    messageClicked_ = std::move(clicked);
     showMessage_(title, text);
+}
+
+void TrayMode::MessageClicked() {
+    std::function<void()> clicked = std::exchange(messageClicked_, {});
+    if (isInTray()) LeaveTray();
+    if (clicked) clicked();
 }
 
 void TrayMode::EnterTray() {

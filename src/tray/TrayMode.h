@@ -75,8 +75,11 @@ public:
     void CheckTrayStillThere();
 
     // A warning from the tray icon, while the window is in the tray; nothing otherwise (the
-    // window in view says it another way).
-    void ShowMessage(const QString& title, const QString& text);
+    // window in view says it another way). A click on the message leaves the tray and then
+    // does `clicked` (the last message's, when there is one).
+    void ShowMessage(const QString& title, const QString& text, std::function<void()> clicked = {});
+    // The message shown last was clicked.
+    void MessageClicked();
     // What shows the message: the platform icon's balloon where the tray host shows them,
     // unless replaced (the tests note what is shown).
     void setMessageShower(std::function<void(const QString& title, const QString& text)> show) {
@@ -104,6 +107,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<void()> messageClicked_;
     void EnterTrayIfMinimised();
     void ShowAutostartState();
     void AutostartClicked(bool wanted);

@@ -138,6 +138,26 @@ TEST_F(TrayModeTest, MessagesAreShownOnlyWhileTheWindowIsInTheTray) {
     EXPECT_EQ(shown, QStringList{QStringLiteral("标题|in the tray")});
 }
 
+// A click on a message brings the window back and then does what the message was about.
+TEST_F(TrayModeTest, AClickOnAMessageLeavesTheTrayAndDoesWhatTheMessageWasAbout) {
+    tray->setMessageShower([](const QString&, const QString&) {});
+    ShowCentred();
+    tray->EnterTray();
+    int done = 0;
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("site 3"), [&] {
+        EXPECT_TRUE(window.isVisible()) << "the window is back before the action";
+        ++done;
+    });
+    emit tray->icon().systemIcon().messageClicked();
+    Settle();
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(tray->isInTray());
+    // A later click (of an older balloon) does nothing more.
+    emit tray->icon().systemIcon().messageClicked();
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackCentredAndRemovesTheIcon) {
     const struct {
         const char* means;

@@ -242,10 +242,8 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
     if (!answer.loaded && answer.httpStatus == 0)
         return Judged(Verdict::NetworkError,
                       answer.errorText.isEmpty() ? QStringLiteral("没有回答") : answer.errorText);
-    if (IsChallenge(answer)) {
-        const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts);
+    if (const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts))
         return Judged(Verdict::NeedsCheck, QString::fromUtf16(found));
-    }
     // A server error is tried again whatever its page says.
     const int status = answer.httpStatus;
     if (status >= 500 || status == 429) return Judged(Verdict::NetworkError, HttpReason(status));

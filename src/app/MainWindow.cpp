@@ -254,6 +254,8 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
             [schedule = signInSchedule_](int rule, Verdict verdict) { schedule->Judged(rule, verdict); });
     connect(runGatherer_, &RunGatherer::siteLoaded, signInSchedule_, &SignInSchedule::SiteLoaded);
     runControl_->setSignInDue([schedule = signInSchedule_] { return schedule->anyDueAgain(); });
+    signInSchedule_->setOnline(&NetworkReachable);
+    WatchNetwork(signInSchedule_, [schedule = signInSchedule_](bool online) { schedule->NetworkChanged(online); });
     connect(signInSchedule_, &SignInSchedule::tryDue, runControl_, [this] {
         if (runControl_->isRunActive()) runControl_->SignInNow();
     });

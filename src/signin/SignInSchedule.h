@@ -45,6 +45,11 @@ public:
     // The length of a minute of the back-off (shorter only in tests).
     void setMinuteMs(qint64 ms) { minuteMs_ = ms; }
 
+    // Whether the network is up (empty: always): a back-off that ends while it is down
+    // waits for it, and a rule due again is tried as soon as it comes back.
+    void setOnline(std::function<bool()> online) { online_ = std::move(online); }
+    void NetworkChanged(bool online);
+
 signals:
     // A rule's back-off has passed: a sign-in pass would carry it out now.
     void tryDue();
@@ -61,6 +66,7 @@ private:
     QTimer* retry_;
     qint64 minuteMs_ = 60'000;
     bool userAsked_ = false;
+    std::function<bool()> online_;
     // Per slot: a page looked signed in since the slot's rules were last tried.
     std::array<bool, kSiteCount> signedInSince_{};
 };

@@ -35,14 +35,35 @@ TEST_F(ScheduleFixture, ANetworkErrorComesBackAfterItsBackOffAndASuccessEndsTheD
     EXPECT_FALSE(due(1));
     EXPECT_FALSE(schedule.anyDueAgain());
     // The back-off of two (short) minutes ends: the schedule says so, and the rule is due.
-    EXPECT_TRUE(tryDue.wait(2000));
     (void)clock.Wait(2 * 10);
+    EXPECT_TRUE(tryDue.wait(2000));
+    EXPECT_EQ(tryDue.count(), 1);
     EXPECT_TRUE(due(0));
     EXPECT_TRUE(schedule.anyDueAgain());
     schedule.Judged(1, Verdict::AlreadySigned);
     EXPECT_FALSE(due(0));
     EXPECT_FALSE(schedule.anyDueAgain());
     EXPECT_EQ(needsUser.count(), 0);
+}
+
+// A back-off that ends while the network is down waits for it; the rule is tried as soon as
+// it comes back.
+TEST_F(ScheduleFixture, ATryWaitsForTheNetworkToComeBack) {
+    bool online = false;
+    schedule.setOnline([&] { return online; });
+    schedule.Judged(1, Verdict::NetworkError);
+    (void)clock.Wait(2 * 10);
+    EXPECT_FALSE(tryDue.wait(200)) << "the back-off ended with the network down";
+    EXPECT_TRUE(schedule.anyDueAgain());
+    schedule.NetworkChanged(false);
+    EXPECT_EQ(tryDue.count(), 0);
+    online = true;
+    schedule.NetworkChanged(true);
+    EXPECT_EQ(tryDue.count(), 1);
+    // Back with nothing due: nothing to try.
+    schedule.Judged(1, Verdict::SignedIn);
+    schedule.NetworkChanged(true);
+    EXPECT_EQ(tryDue.count(), 1);
 }
 
 TEST_F(ScheduleFixture, ASignedOutRuleWaitsForItsSiteToLookSignedInOrForTheUser) {

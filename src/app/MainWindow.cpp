@@ -251,7 +251,9 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     signInSchedule_ = new SignInSchedule(*signInRules_, clock, this);
     signInSchedule_->setObjectName(QStringLiteral("signInSchedule"));
     connect(runGatherer_, &RunGatherer::signInJudged, signInSchedule_,
-            [schedule = signInSchedule_](int rule, Verdict verdict) { schedule->Judged(rule, verdict); });
+            [schedule = signInSchedule_](int rule, Verdict verdict, const QString& answer) {
+                schedule->Judged(rule, verdict, answer);
+            });
     connect(runGatherer_, &RunGatherer::siteLoaded, signInSchedule_, &SignInSchedule::SiteLoaded);
     runControl_->setSignInDue([schedule = signInSchedule_] { return schedule->anyDueAgain(); });
     signInSchedule_->setOnline(&NetworkReachable);

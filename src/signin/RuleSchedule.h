@@ -26,6 +26,7 @@ struct RuleProgress {
     QDate day;                    // the day of the tries below; none yet: invalid
     std::optional<Verdict> last;  // the verdict of the last try on that day
     QDateTime lastAt;             // when it came (for the rule list and the record)
+    QString answer;               // the start of the last answer's visible text
     int tries = 0;                // tries made on that day
     int networkErrors = 0;        // network errors in a row on that day
     // For a network error: the steady time at which the next try may go, and the same as

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +25,17 @@ SignInRuleAsker& Asker() {
     return asker;
 }
 
-std::optional<QString> Ask(QWidget* owner, const QString& text) {
+// A test's asker answers the rule's text alone; the patterns stay as they are.
+std::optional<QString> Ask(QWidget* owner, const QString& text, RulePatterns& patterns,
+                           const QString& lastAnswer) {
     const SignInRuleAsker& asker = Asker();
-    return asker ? asker(owner, text) : AskSignInRuleWithDialog(owner, text);
+    return asker ? asker(owner, text) : AskSignInRuleWithDialog(owner, text, patterns, lastAnswer);
+}
+
+// What a pattern field says of its text: nothing, or why it cannot be used.
+QString PatternProblemLine(const QString& caption, const QString& pattern) {
+    const std::optional<QString> problem = AnswerPatternProblem(pattern);
+    return problem ? QStringLiteral("%1有误：%2").arg(caption, *problem) : QString();
 }
 
 const QString kFormatText = QStringLiteral(
@@ -51,7 +60,8 @@ QString CheckLine(const RuleCheck& check) {
 // confirming of a blank rule and a question before a rule with a problem is confirmed.
 class RuleDialog : public QInputDialog {
 public:
-    RuleDialog(QWidget* owner, const QString& text, bool editing)
+    RuleDialog(QWidget* owner, const QString& text, bool editing, RulePatterns* patterns = nullptr,
+               const QString& lastAnswer = QString())
         : QInputDialog(owner), editing_(editing) {
         setObjectName(QStringLiteral("signInRuleDialog"));
         setWindowTitle(QStringLiteral("请输入："));
@@ -76,6 +86,7 @@ public:
         checkLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
             box->insertWidget(box->count() - 1, checkLine_);
+            if (patterns != nullptr) box->insertWidget(box->count() - 1, MakePatternFields(*patterns, lastAnswer));
         }
         if (QLineEdit* edit = findChild<QLineEdit*>()) {
             const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
@@ -85,10 +96,17 @@ public:
         Refresh(text);
     }
 
+    // The texts in the pattern fields (none without them).
+    RulePatterns patterns() const {
+        if (successEdit_ == nullptr) return {};
+        return RulePatterns{successEdit_->text(), failureEdit_->text()};
+    }
+
     void done(int result) override {
         if (result == QDialog::Accepted) {
             const RuleCheck check = CheckSignInRule(textValue());
             if (check.kind == RuleCheck::Kind::Empty) return;
+            if (!PatternProblems().isEmpty()) return;
             if (check.kind == RuleCheck::Kind::Problem && !KeepAnyway(check)) return;
         }
         QInputDialog::done(result);
@@ -103,6 +121,50 @@ protected:
 private:
     static constexpr int kWidth = 520;  // wide enough for a real rule
 
+    // The rule's own texts, and what its last answer was: a box of their own under the
+    // check line.
+    QWidget* MakePatternFields(const RulePatterns& patterns, const QString& lastAnswer) {
+        auto* fields = new QWidget(this);
+        fields->setObjectName(QStringLiteral("rulePatterns"));
+        auto* form = new QFormLayout(fields);
+        form->setContentsMargins(0, 0, 0, 0);
+        successEdit_ = new QLineEdit(patterns.success, fields);
+        successEdit_->setObjectName(QStringLiteral("successPatternEdit"));
+        successEdit_->setPlaceholderText(QStringLiteral("可留空；文字或 /正则表达式/"));
+        failureEdit_ = new QLineEdit(patterns.failure, fields);
+        failureEdit_->setObjectName(QStringLiteral("failurePatternEdit"));
+        failureEdit_->setPlaceholderText(QStringLiteral("可留空；文字或 /正则表达式/"));
+        form->addRow(QStringLiteral("成功文字："), successEdit_);
+        form->addRow(QStringLiteral("失败文字："), failureEdit_);
+        patternLine_ = new QLabel(fields);
+        patternLine_->setObjectName(QStringLiteral("patternProblemLine"));
+        patternLine_->setStyleSheet(QStringLiteral("color: #c00000;"));
+        patternLine_->setWordWrap(true);
+        form->addRow(patternLine_);
+        if (!lastAnswer.isEmpty()) {
+            auto* answer = new QLabel(lastAnswer, fields);
+            answer->setObjectName(QStringLiteral("lastAnswerLine"));
+            answer->setTextFormat(Qt::PlainText);
+            answer->setWordWrap(true);
+            answer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            form->addRow(QStringLiteral("上次回答："), answer);
+        }
+        for (QLineEdit* edit : {successEdit_, failureEdit_})
+            connect(edit, &QLineEdit::textChanged, this, [this] { Refresh(textValue()); });
+        return fields;
+    }
+
+    QString PatternProblems() const {
+        if (successEdit_ == nullptr) return {};
+        QStringList problems;
+        for (const QString& line : {PatternProblemLine(QStringLiteral("成功文字"), successEdit_->text()),
+                                    PatternProblemLine(QStringLiteral("失败文字"), failureEdit_->text())}) {
+            if (!line.isEmpty()) problems << line;
+        }
+        return problems.join(QLatin1Char('\n'));
+    }
+
     void Refresh(const QString& text) {
         const RuleCheck check = CheckSignInRule(text);
         const QString line = CheckLine(check);
@@ -111,9 +173,14 @@ private:
         checkLine_->setStyleSheet(check.kind == RuleCheck::Kind::Problem
                                       ? QStringLiteral("color: #c00000;")
                                       : QString());
+        const QString patternProblems = PatternProblems();
+        if (patternLine_ != nullptr) {
+            patternLine_->setText(patternProblems);
+            patternLine_->setVisible(!patternProblems.isEmpty());
+        }
         if (auto* buttons = findChild<QDialogButtonBox*>()) {
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
-                ok->setEnabled(check.kind != RuleCheck::Kind::Empty);
+                ok->setEnabled(check.kind != RuleCheck::Kind::Empty && patternProblems.isEmpty());
             }
         }
     }
@@ -138,6 +205,9 @@ private:
 
     bool editing_;
     QLabel* checkLine_ = nullptr;
+    QLineEdit* successEdit_ = nullptr;
+    QLineEdit* failureEdit_ = nullptr;
+    QLabel* patternLine_ = nullptr;
 };
 
 }  // namespace
@@ -152,22 +222,38 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
     return dialog.textValue();
 }
 
+std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
+                                               RulePatterns& patterns, const QString& lastAnswer) {
+    RuleDialog dialog(owner, text, !text.isEmpty(), &patterns, lastAnswer);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    patterns = dialog.patterns();
+    return dialog.textValue();
+}
+
 void AddSignInRule(SignInRuleModel& rules, QWidget* owner) {
-    const std::optional<QString> text = Ask(owner, QString());
+    RulePatterns patterns;
+    const std::optional<QString> text = Ask(owner, QString(), patterns, QString());
     if (!text || text->trimmed().isEmpty()) return;
-    rules.append(*text);
+    const int row = rules.append(*text);
+    if (patterns != RulePatterns{}) rules.setPatternsAt(row, patterns);
 }
 
 bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
     if (index < 0 || index >= rules.count()) return false;
     const QString old = rules.textAt(index);
-    const std::optional<QString> text = Ask(owner, old);
+    const RulePatterns oldPatterns = rules.patternsAt(index);
+    RulePatterns patterns = oldPatterns;
+    const RuleProgress progress = rules.progressAt(index);
+    const QString lastAnswer =
+        progress.last ? QStringLiteral("%1 %2").arg(VerdictText(*progress.last), progress.answer) : QString();
+    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer);
     // The list may have changed while the dialog was open.
     if (!text || text->trimmed().isEmpty() || index >= rules.count() || rules.textAt(index) != old ||
-        *text == old) {
+        (*text == old && patterns == oldPatterns)) {
         return false;
     }
-    rules.replaceAt(index, *text);
+    if (*text != old) rules.replaceAt(index, *text);
+    if (patterns != oldPatterns) rules.setPatternsAt(index, patterns);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "signin/Verdict.h"
+
 class QAbstractItemView;
 class QWidget;
 
@@ -32,14 +34,23 @@ SignInRuleAsker SetSignInRuleAsker(SignInRuleAsker asker);
 // kept.
 std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text = {});
 
+// The same dialog with the rule's own success and failure texts below the rule, each plain
+// text or /a regular expression/ (one that does not compile cannot be confirmed), and, for a
+// rule that was tried, the verdict and the start of its last answer (lastAnswer; empty:
+// none), so that a text can be written from it. patterns holds the texts to start from and
+// gets the confirmed ones.
+std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
+                                               RulePatterns& patterns, const QString& lastAnswer);
+
 // Click on 添加签到: asks for a rule (the dialog owned by `owner`) and appends the confirmed
-// text unchanged as the last rule; the selection stays as it was. A cancel, or a blank
-// text, changes nothing.
+// text unchanged as the last rule, with its success and failure texts; the selection stays
+// as it was. A cancel, or a blank text, changes nothing.
 void AddSignInRule(SignInRuleModel& rules, QWidget* owner);
 
-// Double-click on a rule: asks with the rule's text and puts the confirmed text in its
-// place. A cancel, a blank text or the same text changes nothing; a changed text drops
-// the bytes the old text was loaded from. Returns whether the rule changed.
+// Double-click on a rule: asks with the rule's text, its success and failure texts and its
+// last answer, and puts what was confirmed in its place. A cancel, a blank text or the same
+// texts change nothing; a changed rule text drops the bytes the old text was loaded from.
+// Returns whether the rule changed.
 bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner);
 
 // Click on 删除签到: deletes the rule selected in the list, after which nothing is

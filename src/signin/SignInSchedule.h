@@ -36,8 +36,8 @@ public:
     // pass).
     bool anyDueAgain() const;
 
-    // A rule (1-based place) got its verdict.
-    void Judged(int rule, Verdict verdict);
+    // A rule (1-based place) got its verdict; answer is the start of the answer's text.
+    void Judged(int rule, Verdict verdict, const QString& answer = QString());
     // A page of the slot's site loaded: a rule of that site that found it signed out is due
     // again once a page no longer looks so.
     void SiteLoaded(int slot, bool looksSignedOut);

@@ -269,14 +269,20 @@ TEST_F(SignInDialogTest, DialogLooksAsItShould) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("请输入："));
         EXPECT_TRUE(dialog->isModal());
         EXPECT_GE(dialog->width(), 520) << "wide enough for a real rule";
+        // The rule's field, then its own success and failure texts.
         const auto edits = dialog->findChildren<QLineEdit*>();
-        ASSERT_EQ(edits.size(), 1);
-        EXPECT_TRUE(edits[0]->text().isEmpty());
+        ASSERT_EQ(edits.size(), 3);
+        EXPECT_EQ(edits[0], dialog->findChild<QLineEdit*>()) << "the rule's field comes first";
+        for (QLineEdit* edit : edits) EXPECT_TRUE(edit->text().isEmpty());
+        EXPECT_NE(dialog->findChild<QLineEdit*>(QStringLiteral("successPatternEdit")), nullptr);
+        EXPECT_NE(dialog->findChild<QLineEdit*>(QStringLiteral("failurePatternEdit")), nullptr);
         QStringList shown;
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             if (label->isVisible()) shown << label->text();
         }
-        ASSERT_EQ(shown.size(), 2) << shown.join('|').toStdString();
+        ASSERT_EQ(shown.size(), 4) << shown.join('|').toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("成功文字：")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("失败文字：")));
         EXPECT_TRUE(shown.contains(QStringLiteral(
             "格式：G@站点编号#网址 或 P@站点编号#网址<POST数据>，例如 "
             "P@3#http://bbs.example.com/plugin.php?id=sign<formhash={formhash}>")));
@@ -442,6 +448,37 @@ TEST_F(SignInDialogTest, ARuleOfAnyLengthIsEditedWhole) {
     EXPECT_FALSE(line.startsWith(QStringLiteral("规则有误"))) << line.left(80).toStdString();
     EXPECT_TRUE(question.isEmpty()) << question.toStdString();
     EXPECT_EQ(list.textAt(index), QStringLiteral("P@2") + rule.mid(3));
+}
+
+// The rule's own success and failure texts are edited in the same dialog, beside its last
+// answer; a regular expression that does not compile cannot be confirmed.
+TEST_F(SignInDialogTest, TheRulesOwnTextsAreEditedBesideItsLastAnswer) {
+    window.show();
+    const QDateTime at(QDate(2026, 12, 13), QTime(8, 5));
+    RuleProgress progress = AfterTry({}, Verdict::Unknown, at.date(), at, 0);
+    progress.answer = QStringLiteral("今日福利已到账 +5 金币");
+    model.setProgressAt(1, progress);
+    QString answerShown;
+    bool okWithBadPattern = true;
+    whenShown([&](QInputDialog* dialog) {
+        auto* success = dialog->findChild<QLineEdit*>(QStringLiteral("successPatternEdit"));
+        auto* answer = dialog->findChild<QLabel*>(QStringLiteral("lastAnswerLine"));
+        ASSERT_NE(success, nullptr);
+        ASSERT_NE(answer, nullptr);
+        answerShown = answer->text();
+        success->setText(QStringLiteral("/+5 ([/"));
+        okWithBadPattern = okButton(dialog)->isEnabled();
+        QTest::keyClick(success, Qt::Key_Return);  // refused: the dialog stays
+        EXPECT_TRUE(dialog->isVisible());
+        success->setText(QStringLiteral("福利已到账"));
+        QTest::keyClick(success, Qt::Key_Return);
+    });
+    EXPECT_TRUE(EditSignInRule(list, 1));
+    EXPECT_EQ(answerShown, QStringLiteral("结果未知 今日福利已到账 +5 金币"));
+    EXPECT_FALSE(okWithBadPattern);
+    EXPECT_EQ(model.patternsAt(1), (RulePatterns{QStringLiteral("福利已到账"), QString()}));
+    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "P@3#c<d>"})) << "the rule's text stays";
+    EXPECT_EQ(model.progressAt(1).tries, 1) << "the same rule: its tries stand";
 }
 
 TEST_F(SignInDialogTest, EditingStartsFromTheRuleAndReplacesIt) {

@@ -334,7 +334,7 @@ TEST(IniDocumentWrite, FollowsTheWindowsProfileWriter) {
 // A line the document adds ends as the file's first line does; a file without any line end
 // gets CR LF, as the Windows writer gives it.
 TEST(IniDocumentWrite, NewLinesEndAsTheFilesLinesDo) {
-    for (const QByteArray eol : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+    for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         IniDocument doc = IniDocument::fromBytes("[S]" + eol + "a=1" + eol + "; end" + eol);
         doc.setValue("S", "b", "2");
         doc.setValue("T", "c", "3");

@@ -281,7 +281,8 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
     return Judged(Verdict::Unknown, QString());
 }
 
-Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable) {
+Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable,
+                               bool lastHadUser) {
     if (!ready) {
         if (!page.loaded && page.httpStatus == 0 && !page.errorText.isEmpty())
             return Judged(Verdict::NetworkError, page.errorText);
@@ -289,7 +290,8 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
         return Judged(Verdict::NetworkError, QStringLiteral("页面未载入"));
     }
     if (IsChallenge(page)) return Judged(Verdict::NeedsCheck, QStringLiteral("变量 %1 不在页面").arg(variable));
-    if (LooksSignedOut(page)) return Judged(Verdict::SignedOut, QStringLiteral("变量 %1 不在页面").arg(variable));
+    if (LooksSignedOut(page, lastHadUser))
+        return Judged(Verdict::SignedOut, QStringLiteral("变量 %1 不在页面").arg(variable));
     return Judged(Verdict::Failed, QStringLiteral("变量 %1 不在页面").arg(variable));
 }
 

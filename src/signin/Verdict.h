@@ -75,8 +75,10 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns = {});
 // The verdict on a rule whose {variable} could not be filled, so that nothing was sent. page
 // is the site's page the variable was to be read from; ready tells whether that page had
 // loaded. A page that did not load is a network error; a ready page without the element
-// looks signed out or else is a failure that names the variable.
-Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable);
+// looks signed out (see LooksSignedOut for lastHadUser) or else is a failure that names the
+// variable.
+Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable,
+                               bool lastHadUser = true);
 
 // Whether an answer or a loaded page looks signed out: a password field or a login form in
 // view, a redirect to a login address, a text that asks to log in, a 401/403 answer with a

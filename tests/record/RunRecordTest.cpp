@@ -510,6 +510,12 @@ TEST_F(Gathering, EverySignInGetsAVerdictFromItsAnswerOrFromWhyItSentNothing) {
                           {1, Verdict::SignedIn}, {2, Verdict::SignedIn}, {3, Verdict::NetworkError},
                           {4, Verdict::Unknown}, {5, Verdict::Unknown}, {6, Verdict::AlreadySigned},
                           {7, Verdict::NetworkError}, {8, Verdict::Failed}}));
+
+    // The same missing element on a site whose page now shows a login form: signed out.
+    load(6, Facts(true));
+    missing.number = 9;
+    gatherer->SignInReported(missing);
+    EXPECT_EQ(last().verdict, Verdict::SignedOut);
 }
 
 // Page titles, and addresses the page sent the box to, are shown as they are in the row's

@@ -58,15 +58,9 @@ struct AnswerCase {
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<AnswerCase> AnswerCases() {
-    LoginSigns loginPage;
-    loginPage.passwordShown = true;
-    loginPage.loginForm = true;
-    loginPage.loginLinks = true;
-    LoginSigns guestLinks;
-    guestLinks.loginLinks = true;
-    guestLinks.guestShown = true;
-    LoginSigns user;
-    user.userShown = true;
+    const LoginSigns loginPage{.passwordShown = true, .loginForm = true, .loginLinks = true};
+    const LoginSigns guestLinks{.loginLinks = true, .guestShown = true};
+    const LoginSigns user{.userShown = true};
     return {
         // Success, in forum plugin pages and message boxes.
         {"PluginSuccessSimplified", Page(u"恭喜你签到成功!获得随机奖励 金钱 3."_s), Verdict::SignedIn},
@@ -187,8 +181,7 @@ TEST(Verdict, TheUsersPatternsComeBeforeTheBuiltInOnes) {
 }
 
 TEST(Verdict, AMissingVariableSendsNothingAndSaysWhy) {
-    LoginSigns loginPage;
-    loginPage.passwordShown = true;
+    const LoginSigns loginPage{.passwordShown = true};
     // The page it was to be read from never loaded.
     EXPECT_EQ(JudgeMissingVariable(NoAnswer(u"net::ERR_CONNECTION_REFUSED"_s), false, u"formhash"_s).verdict,
               Verdict::NetworkError);
@@ -203,17 +196,11 @@ TEST(Verdict, AMissingVariableSendsNothingAndSaysWhy) {
 }
 
 TEST(Verdict, APageLooksSignedOutByItsLoginSignsOrItsTexts) {
-    LoginSigns none;
-    LoginSigns password;
-    password.passwordShown = true;
-    LoginSigns guest;
-    guest.loginLinks = true;
-    guest.guestShown = true;
-    LoginSigns linksBesideUser;
-    linksBesideUser.loginLinks = true;
-    linksBesideUser.userShown = true;
-    LoginSigns linksOnly;
-    linksOnly.loginLinks = true;
+    const LoginSigns none;
+    const LoginSigns password{.passwordShown = true};
+    const LoginSigns guest{.loginLinks = true, .guestShown = true};
+    const LoginSigns linksBesideUser{.loginLinks = true, .userShown = true};
+    const LoginSigns linksOnly{.loginLinks = true};
 
     EXPECT_FALSE(LooksSignedOut(WithLogin(Page(u"欢迎回来 admin 退出"_s), linksBesideUser)));
     EXPECT_TRUE(LooksSignedOut(WithLogin(Page(u"用户名 密码"_s), password)));

@@ -1,7 +1,10 @@
 #include "cycle/RunControl.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "controls/RunTimer.h"
 #include "cycle/Quitting.h"
@@ -9,6 +12,30 @@
 namespace lumtrell {
 
 qint64 SiteIntervalMs(int seconds) { return qint64(seconds) * 1000; }
+
+namespace {
+
+// A timer armed for a moment of the wall clock (a drawn minute, the end of quiet hours) ticks
+// this much after it, so that a tick a little early by the wall clock still finds it passed.
+constexpr qint64 kAlarmMarginMs = 500;
+
+QString MinuteText(const QTime& time) { return time.toString(QStringLiteral("HH:mm")); }
+
+}  // namespace
+
+QString PlanStatusText(const PlanTimes& times) {
+    if (times.quietUntil) return QStringLiteral("静默时段，%1 继续").arg(MinuteText(*times.quietUntil));
+    QStringList parts;
+    if (times.nextPass.isValid()) parts << QStringLiteral("下次刷新 ") + MinuteText(times.nextPass.time());
+    if (times.nextSignIn) parts << QStringLiteral("下次签到 ") + MinuteText(*times.nextSignIn);
+    return parts.join(QStringLiteral("，"));
+}
+
+QString JoinStatus(const QString& runText, const QString& planText) {
+    if (planText.isEmpty()) return runText;
+    if (runText.isEmpty()) return planText;
+    return runText + QStringLiteral("；") + planText;
+}
 
 RunControl::RunControl(RunInputs inputs, RunTimer& timer, RunClock& clock, QObject* parent)
     : QObject(parent), inputs_(std::move(inputs)), timer_(timer), clock_(clock) {
@@ -49,8 +76,9 @@ void RunControl::setMode(RunMode mode) {
 void RunControl::StartRun(RunMode mode) {
     setMode(mode);
     timer_.setPeriod(RunPeriodMs(inputs_.refreshMinutes()));
+    ArmNextPass();
     CountAndStamp();
-    inputs_.writeStatus(StartText(counters_.passCount, counters_.lastPassText));
+    WriteStatus(StartText(counters_.passCount, counters_.lastPassText));
     if (sweep_) sweep_();
     inputs_.lockControls(true);
 }
@@ -58,6 +86,9 @@ void RunControl::StartRun(RunMode mode) {
 void RunControl::StopRun() {
     timer_.setPeriod(0);
     setMode(RunMode::Idle);
+    runText_.clear();
+    quietUntil_.reset();
+    nextPassAt_ = QDateTime();
     inputs_.writeStatus(StopText(counters_.passCount, counters_.lastPassText));
     counters_.passCount = 0;
     startHeld_ = false;
@@ -66,7 +97,17 @@ void RunControl::StopRun() {
     inputs_.lockControls(false);
 }
 
-void RunControl::TimerTick() { RunPasses(Held::Tick); }
+void RunControl::TimerTick() {
+    // Under a plan the timer is armed afresh for the pass after this one; a tick in quiet
+    // hours arms it for their end instead.
+    if (!plan_.isOff() && !isQuiet(clock_.now())) ArmNextPass();
+    RunPasses(Held::Tick);
+}
+
+void RunControl::ScheduledSignIn() {
+    if (!isRunActive() || isQuiet(clock_.now())) return;
+    SignInNow();
+}
 
 void RunControl::RefreshPass() { RunPasses(Held::Pass); }
 
@@ -103,9 +144,22 @@ void RunControl::RunPasses(Held first) {
     Held next = first;
     while (next != Held::Nothing && !IsQuitting()) {
         passStopped_ = false;
+        if (next != Held::SignIn && !plan_.isOff()) {
+            const QDateTime now = clock_.now();
+            if (isQuiet(now)) {
+                // No pass starts in quiet hours: their end brings it. The user's own
+                // sign-in still goes.
+                HoldForQuiet(now);
+                startHeld_ = false;
+                tickHeld_ = false;
+                next = std::exchange(signInHeld_, false) ? Held::SignIn : Held::Nothing;
+                continue;
+            }
+            quietUntil_.reset();
+        }
         if (next == Held::Tick) {
             CountAndStamp();
-            inputs_.writeStatus(TickText(counters_.passCount, counters_.lastPassText));
+            WriteStatus(TickText(counters_.passCount, counters_.lastPassText));
             if (sweep_) sweep_();
         }
         const PassEnd end = next == Held::SignIn ? SignInStep(clock_.now().date()) : OnePass();
@@ -135,6 +189,14 @@ RunControl::PassEnd RunControl::SignInStep(const QDate& day) {
     if (signInPass_() == WaitResult::Quitting) return PassEnd::Quitting;
     if (passStopped_) return PassEnd::Stopped;
     counters_.signInDay = day;
+    if (plan_.signInWindow) {
+        DayOf(day).done = true;
+        if (saveDay_) saveDay_(day_);
+    }
+    if (!plan_.isOff()) {
+        if (isRunActive() && !runText_.isEmpty()) WriteStatus(runText_);
+        emit planChanged();
+    }
     return PassEnd::Done;
 }
 
@@ -150,7 +212,8 @@ RunControl::PassEnd RunControl::OnePass() {
 
 RunControl::PassEnd RunControl::PassSteps() {
     inputs_.lockControls(true);
-    const QDate day = clock_.now().date();
+    const QDateTime start = clock_.now();
+    const QDate day = start.date();
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         // A text of blanks is an address too: no trimming.
         const QString address = inputs_.address(slot);
@@ -158,14 +221,137 @@ RunControl::PassEnd RunControl::PassSteps() {
         emit requested(slot, address);
         inputs_.boxes[slot - 1]->Navigate(address);
         // Read afresh before every wait.
-        if (clock_.Wait(SiteIntervalMs(inputs_.siteIntervalSeconds())) == WaitResult::Quitting)
+        if (clock_.Wait(NextSiteWaitMs()) == WaitResult::Quitting)
             return PassEnd::Quitting;
         if (passStopped_) return PassEnd::Stopped;
     }
-    if (counters_.signInDay != day || (signInDue_ && signInDue_())) {
+    if (SignInDueAt(start) || (signInDue_ && signInDue_())) {
         return SignInStep(day);
     }
     return PassEnd::Done;
+}
+
+// Without a sign-in window the first pass of the day signs in; with one, the first pass that
+// begins at or after the day's drawn minute while the day's sign-in is still to make.
+bool RunControl::SignInDueAt(const QDateTime& passStart) {
+    if (!plan_.signInWindow) return counters_.signInDay != passStart.date();
+    const DaySignIn& today = DayOf(passStart.date());
+    return !today.done && passStart.time() >= today.minute;
+}
+
+// The day's sign-in as kept, a minute drawn afresh for a new day (or for a window that no
+// longer holds the kept minute; a sign-in made stays made).
+DaySignIn& RunControl::DayOf(const QDate& day) {
+    if (!dayLoaded_) {
+        if (loadDay_) day_ = loadDay_();
+        dayLoaded_ = true;
+    }
+    const bool newDay = day_.day != day;
+    if (newDay || !day_.minute.isValid() || !plan_.signInWindow->contains(day_.minute)) {
+        if (newDay) day_ = DaySignIn{day, QTime(), false};
+        day_.minute = DrawSignInMinute(*plan_.signInWindow, draw_);
+        if (saveDay_) saveDay_(day_);
+    }
+    return day_;
+}
+
+std::optional<DaySignIn> RunControl::today() {
+    if (!plan_.signInWindow) return std::nullopt;
+    return DayOf(clock_.now().date());
+}
+
+void RunControl::setPlan(const RunPlan& plan, RandomDraw draw) {
+    draw_ = std::move(draw);
+    if (plan == plan_) return;
+    plan_ = plan;
+    if (isRunActive()) {
+        quietUntil_.reset();
+        if (plan_.isOff()) {
+            // Back to the exact interval, counted from now.
+            nextPassAt_ = QDateTime();
+            timer_.setPeriod(0);
+            timer_.setPeriod(RunPeriodMs(inputs_.refreshMinutes()));
+        } else {
+            ArmNextPass();
+        }
+        WriteStatus(runText_);
+    }
+    emit planChanged();
+}
+
+PlanTimes RunControl::planTimes() {
+    PlanTimes times;
+    if (!isRunActive() || plan_.isOff()) return times;
+    if (quietUntil_) {
+        times.quietUntil = quietUntil_->time();
+        return times;
+    }
+    times.nextPass = nextPassAt_;
+    const QDateTime now = clock_.now();
+    if (plan_.signInWindow) {
+        const DaySignIn& today = DayOf(now.date());
+        if (!today.done) {
+            const QDateTime at(now.date(), today.minute);
+            times.nextSignIn = at > now || !nextPassAt_.isValid() ? today.minute : nextPassAt_.time();
+        }
+    } else if (counters_.signInDay != now.date() && nextPassAt_.isValid()) {
+        times.nextSignIn = nextPassAt_.time();
+    }
+    return times;
+}
+
+qint64 RunControl::NextSiteWaitMs() {
+    return VariedWaitMs(SiteIntervalMs(inputs_.siteIntervalSeconds()), plan_.siteVariation, kMinSiteWaitMs, draw_);
+}
+
+// Under a plan: the next pass after a varied wait, or at the day's drawn minute when that
+// comes first, moved to the end of quiet hours that would hold it.
+void RunControl::ArmNextPass() {
+    if (plan_.isOff() || !isRunActive()) return;
+    const QDateTime now = clock_.now();
+    const qint64 wait =
+        VariedWaitMs(RunPeriodMs(inputs_.refreshMinutes()), plan_.refreshVariation, kMinPassWaitMs, draw_);
+    QDateTime next = now.addMSecs(wait);
+    bool alarm = false;
+    if (plan_.signInWindow) {
+        const DaySignIn& today = DayOf(now.date());
+        const QDateTime at(now.date(), today.minute);
+        if (!today.done && at > now && at < next) {
+            next = at;
+            alarm = true;
+        }
+    }
+    if (isQuiet(next)) {
+        next = QuietEnd(plan_.quietHours, next);
+        alarm = true;
+    }
+    ArmAt(now, next, alarm);
+}
+
+void RunControl::ArmAt(const QDateTime& now, const QDateTime& next, bool alarm) {
+    nextPassAt_ = next;
+    const qint64 ms = std::clamp<qint64>(now.msecsTo(next) + (alarm ? kAlarmMarginMs : 0), 1,
+                                         std::numeric_limits<int>::max());
+    // Written through 0, so that the countdown starts now even for the period it had.
+    timer_.setPeriod(0);
+    timer_.setPeriod(int(ms));
+    timerDueMs_ = clock_.elapsedMs() + ms;
+    emit planChanged();
+}
+
+// A pass asked for in quiet hours: the timer brings it at their end, and the status line
+// says when.
+void RunControl::HoldForQuiet(const QDateTime& now) {
+    const QDateTime end = QuietEnd(plan_.quietHours, now);
+    const bool told = quietUntil_ == end;
+    quietUntil_ = end;
+    ArmAt(now, end, true);
+    if (!told) WriteStatus(runText_);
+}
+
+void RunControl::WriteStatus(const QString& runText) {
+    runText_ = runText;
+    inputs_.writeStatus(JoinStatus(runText, PlanStatusText(planTimes())));
 }
 
 }  // namespace lumtrell

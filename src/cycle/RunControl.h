@@ -10,6 +10,7 @@
 #include "cycle/PumpedWait.h"
 #include "cycle/RunClock.h"
 #include "cycle/RunCounters.h"
+#include "cycle/RunPlan.h"
 
 namespace lumtrell {
 
@@ -42,6 +43,29 @@ enum class RunMode {
 // interval's kept value in seconds.
 qint64 SiteIntervalMs(int seconds);
 
+// The day's sign-in under a sign-in window: the minute drawn for the day and whether the
+// day's sign-in was made. Kept in the data folder, so that a second start on one day does
+// not sign in again.
+struct DaySignIn {
+    QDate day;      // invalid: nothing kept
+    QTime minute;   // the drawn minute of that day
+    bool done = false;
+    bool operator==(const DaySignIn&) const = default;
+};
+
+// The times a run works to, as its timer is armed; for the status line and the tray.
+struct PlanTimes {
+    QDateTime nextPass;             // when the timer brings the next pass (invalid: none)
+    std::optional<QTime> nextSignIn;  // while the day's sign-in is still to come
+    std::optional<QTime> quietUntil;  // a pass waits for the end of quiet hours
+};
+
+// The plan's words on the status line: "静默时段，07:00 继续", or "下次刷新 10:20，下次签到
+// 08:47"; empty when there is nothing to say.
+QString PlanStatusText(const PlanTimes& times);
+// The status line: a run's text with the plan's words after it.
+QString JoinStatus(const QString& runText, const QString& planText);
+
 // Owns the timed keep-alive run: whether a run is active and which button started it,
 // the pass under way and the pass held for later, the pass count and time stamp. Says what
 // changed through its signals; the window sets its buttons from them.
@@ -58,6 +82,12 @@ qint64 SiteIntervalMs(int seconds);
 // again at the end of the first pass that begins on a new local day (a run that spans
 // midnight, or a computer that slept through it, signs in again); two passes on one day
 // sign in once.
+//
+// A plan changes that: with a sign-in window the rules become due at the day's drawn minute
+// (the first pass from then on signs in; an idle run is brought a pass for it) and the day's
+// sign-in is kept by the day keeper; the waits between passes and between sites are drawn
+// anew; and no pass starts in quiet hours, whose end brings the pass that waited. The timer
+// is then armed afresh at every tick for the next pass.
 class RunControl : public QObject {
     Q_OBJECT
 public:
@@ -111,6 +141,35 @@ public:
     // Clears stale icons from the notification area at every start and tick.
     void setSweep(std::function<void()> sweep) { sweep_ = std::move(sweep); }
 
+    // The plan of the run (off: every pass at the exact refresh interval, the sign-in at the
+    // first pass of the day, round the clock) and the random source of its draws. A run
+    // under way takes a new plan from its next pass on.
+    void setPlan(const RunPlan& plan, RandomDraw draw = SystemDraw());
+    const RunPlan& plan() const { return plan_; }
+    // Where the day's sign-in under a sign-in window is kept (empty: in memory only). load
+    // is read once, at the first need.
+    void setDayKeeper(std::function<DaySignIn()> load, std::function<void(const DaySignIn&)> save) {
+        loadDay_ = std::move(load);
+        saveDay_ = std::move(save);
+        dayLoaded_ = false;
+    }
+    // Under a sign-in window: today's drawn minute and whether today's sign-in was made
+    // (drawn when first asked on a day). Without a window: nothing.
+    std::optional<DaySignIn> today();
+    // The times the run's timer is armed for (nothing while no run is active or the plan is
+    // off).
+    PlanTimes planTimes();
+    // The steady time (RunClock::elapsedMs) at which the armed timer ticks next under a plan;
+    // for a clock that is not real, whose user ticks the timer itself.
+    qint64 timerDueMs() const { return timerDueMs_; }
+    // The pause after a site or a sign-in rule: the site interval, varied by the plan.
+    qint64 NextSiteWaitMs();
+    // A sign-in the schedule asks for (a back-off that ended): as SignInNow, except in quiet
+    // hours, whose end brings a pass that carries the rule out.
+    void ScheduledSignIn();
+    // Whether the time lies in the plan's quiet hours.
+    bool isQuiet(const QDateTime& at) const { return plan_.quietHours && plan_.quietHours->contains(at.time()); }
+
 signals:
     // A run began or ended, or another button started it.
     void modeChanged(lumtrell::RunMode mode);
@@ -121,6 +180,8 @@ signals:
     // A pass is about to load the address in the slot's box (1..kSiteCount); said right
     // before each site load the pass makes, never for a load made by hand.
     void requested(int slot, const QString& address);
+    // The times the run works to changed, or the day's sign-in was made.
+    void planChanged();
 
 private:
     enum class Held { Nothing, Pass, Tick, SignIn };
@@ -132,6 +193,12 @@ private:
     PassEnd OnePass();
     PassEnd PassSteps();
     PassEnd SignInStep(const QDate& day);
+    bool SignInDueAt(const QDateTime& passStart);
+    DaySignIn& DayOf(const QDate& day);
+    void ArmNextPass();
+    void ArmAt(const QDateTime& now, const QDateTime& next, bool alarm);
+    void HoldForQuiet(const QDateTime& now);
+    void WriteStatus(const QString& runText);
 
     RunInputs inputs_;
     RunTimer& timer_;
@@ -146,6 +213,16 @@ private:
     bool startHeld_ = false;
     bool tickHeld_ = false;
     bool signInHeld_ = false;
+    RunPlan plan_;
+    RandomDraw draw_ = SystemDraw();
+    std::function<DaySignIn()> loadDay_;
+    std::function<void(const DaySignIn&)> saveDay_;
+    DaySignIn day_;
+    bool dayLoaded_ = false;
+    QDateTime nextPassAt_;
+    qint64 timerDueMs_ = 0;
+    std::optional<QDateTime> quietUntil_;
+    QString runText_;
 };
 
 }  // namespace lumtrell

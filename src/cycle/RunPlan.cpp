@@ -1,0 +1,155 @@
+#include "cycle/RunPlan.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace lumtrell {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("签到时段");
+const QString kQuietName = QStringLiteral("静默时段");
+const QString kRefreshName = QStringLiteral("刷新间隔浮动");
+const QString kSiteName = QStringLiteral("站点间隔浮动");
+
+std::optional<QTime> ReadClockTime(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,2})\\s*[:：]\\s*(\\d{2})\\s*$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    const int hour = match.captured(1).toInt();
+    const int minute = match.captured(2).toInt();
+    if (hour > 23 || minute > 59) return std::nullopt;
+    return QTime(hour, minute);
+}
+
+int MinuteOfDay(const QTime& time) { return time.hour() * 60 + time.minute(); }
+
+}  // namespace
+
+bool DaySpan::contains(const QTime& time) const {
+    if (!crossesMidnight()) return from <= time && time < to;
+    return time >= from || time < to;
+}
+
+QString DaySpan::text() const {
+    return from.toString(QStringLiteral("hh:mm")) + QLatin1Char('-') + to.toString(QStringLiteral("hh:mm"));
+}
+
+RandomDraw SystemDraw() {
+    return [](quint64 bound) { return QRandomGenerator::global()->bounded(quint64(0), bound); };
+}
+
+QString ReadDaySpan(const QString& text, const QString& what, std::optional<DaySpan>& span) {
+    if (text.trimmed().isEmpty()) {
+        span.reset();
+        return {};
+    }
+    const QStringList parts = text.split(QLatin1Char('-'));
+    std::optional<QTime> from;
+    std::optional<QTime> to;
+    if (parts.size() == 2) {
+        from = ReadClockTime(parts[0]);
+        to = ReadClockTime(parts[1]);
+    }
+    if (!from || !to) {
+        return what + QStringLiteral("应写成 时:分-时:分，例如 08:00-09:00（留空为关闭）");
+    }
+    if (*from == *to) return what + QStringLiteral("的开始与结束相同");
+    span = DaySpan{*from, *to};
+    return {};
+}
+
+QString ReadVariation(const QString& text, const QString& what, int& percent) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        percent = 0;
+        return {};
+    }
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}\\s*%?$"));
+    bool ok = digits.match(trimmed).hasMatch();
+    const int value = ok ? QString(trimmed).remove(QLatin1Char('%')).trimmed().toInt(&ok) : -1;
+    if (!ok || value < 0 || value > kMaxVariationPercent) {
+        return what + QStringLiteral("应为 0 到 %1 之间的整数（百分比）").arg(kMaxVariationPercent);
+    }
+    percent = value;
+    return {};
+}
+
+QString ReadPlan(const PlanTexts& texts, RunPlan& plan) {
+    RunPlan read;
+    for (const QString& problem :
+         {ReadDaySpan(texts.signInWindow, kWindowName, read.signInWindow),
+          ReadDaySpan(texts.quietHours, kQuietName, read.quietHours),
+          ReadVariation(texts.refreshVariation, kRefreshName, read.refreshVariation),
+          ReadVariation(texts.siteVariation, kSiteName, read.siteVariation)}) {
+        if (!problem.isEmpty()) return problem;
+    }
+    if (read.signInWindow) {
+        const DaySpan& window = *read.signInWindow;
+        if (window.crossesMidnight()) {
+            return kWindowName + QStringLiteral(" %1 跨过了午夜：签到时段须在同一天之内，开始早于结束")
+                .arg(window.text());
+        }
+        if (read.quietHours) {
+            for (int minute = MinuteOfDay(window.from); minute < MinuteOfDay(window.to); ++minute) {
+                if (read.quietHours->contains(QTime(minute / 60, minute % 60))) {
+                    return kWindowName + QStringLiteral(" %1 落在静默时段 %2 之内，两者矛盾")
+                        .arg(window.text(), read.quietHours->text());
+                }
+            }
+        }
+    }
+    plan = read;
+    return {};
+}
+
+PlanTexts PlanTextsOf(const QMap<QString, SettingText>& own) {
+    const auto text = [&own](const char* key) { return own.value(QString::fromLatin1(key)).text; };
+    return {text(kSignInWindowKey), text(kQuietHoursKey), text(kRefreshVariationKey), text(kSiteVariationKey)};
+}
+
+void PutPlanTexts(const PlanTexts& texts, QMap<QString, SettingText>& own) {
+    const auto put = [&own](const char* key, const QString& value) {
+        const QString name = QString::fromLatin1(key);
+        // A key the file does not hold stays out of it while it is off.
+        if (value.isEmpty() && !own.contains(name)) return;
+        own[name] = own.value(name).edited(value);
+    };
+    put(kSignInWindowKey, texts.signInWindow);
+    put(kQuietHoursKey, texts.quietHours);
+    put(kRefreshVariationKey, texts.refreshVariation);
+    put(kSiteVariationKey, texts.siteVariation);
+}
+
+RunPlan PlanOf(const QMap<QString, SettingText>& own, QString* problem) {
+    RunPlan plan;
+    const QString why = ReadPlan(PlanTextsOf(own), plan);
+    if (problem != nullptr) *problem = why;
+    return plan;
+}
+
+qint64 VariedWaitMs(qint64 intervalMs, int percent, qint64 floorMs, const RandomDraw& draw) {
+    if (percent <= 0) return intervalMs;
+    const qint64 spread = std::max<qint64>(0, intervalMs) * std::min(percent, kMaxVariationPercent) / 100;
+    const qint64 offset = qint64(draw(quint64(2 * spread + 1))) - spread;
+    return std::max(intervalMs + offset, floorMs);
+}
+
+QTime DrawSignInMinute(const DaySpan& window, const RandomDraw& draw) {
+    const int first = MinuteOfDay(window.from);
+    int count = MinuteOfDay(window.to) - first;
+    if (count <= 0) count += 24 * 60;
+    const int minute = (first + int(draw(quint64(count)))) % (24 * 60);
+    return QTime(minute / 60, minute % 60);
+}
+
+QDateTime QuietEnd(const std::optional<DaySpan>& quiet, const QDateTime& at) {
+    if (!quiet || !quiet->contains(at.time())) return at;
+    QDate day = at.date();
+    // Before the end on this day, or (across midnight, late in the evening) on the next.
+    if (at.time() >= quiet->to) day = day.addDays(1);
+    return QDateTime(day, quiet->to);
+}
+
+}  // namespace lumtrell

@@ -305,7 +305,7 @@ qint64 RunControl::NextSiteWaitMs() {
 }
 
 // Under a plan: the next pass after a varied wait, or at the day's drawn minute when that
-// comes first, moved to the end of quiet hours that would hold it.
+// comes first (or less than a minute later), moved to the end of quiet hours that would hold it.
 void RunControl::ArmNextPass() {
     if (plan_.isOff() || !isRunActive()) return;
     const QDateTime now = clock_.now();
@@ -316,21 +316,26 @@ void RunControl::ArmNextPass() {
     if (plan_.signInWindow) {
         const DaySignIn& today = DayOf(now.date());
         const QDateTime at(now.date(), today.minute);
-        if (!today.done && at > now && at < next) {
-            next = at;
+        // A drawn minute less than a minute after the pass otherwise next takes that pass's
+        // place, so that passes stay a minute apart.
+        if (!today.done && at > now && at < next.addMSecs(kMinPassWaitMs)) {
+            next = std::max(at, now.addMSecs(kMinPassWaitMs));
             alarm = true;
         }
     }
     if (isQuiet(next)) {
-        next = QuietEnd(plan_.quietHours, next);
-        alarm = true;
+        // The pass waits for the end of the quiet hours; the timer ticks as they begin, so
+        // that the status line says so meanwhile.
+        ArmAt(now, QuietEnd(plan_.quietHours, next), true, std::max(now, QuietStart(plan_.quietHours, next)));
+        return;
     }
     ArmAt(now, next, alarm);
 }
 
-void RunControl::ArmAt(const QDateTime& now, const QDateTime& next, bool alarm) {
+void RunControl::ArmAt(const QDateTime& now, const QDateTime& next, bool alarm, std::optional<QDateTime> tickAt) {
     nextPassAt_ = next;
-    const qint64 ms = std::clamp<qint64>(now.msecsTo(next) + (alarm ? kAlarmMarginMs : 0), 1,
+    const QDateTime at = tickAt.value_or(next);
+    const qint64 ms = std::clamp<qint64>(now.msecsTo(at) + (alarm ? kAlarmMarginMs : 0), 1,
                                          std::numeric_limits<int>::max());
     // Written through 0, so that the countdown starts now even for the period it had.
     timer_.setPeriod(0);

@@ -196,7 +196,7 @@ private:
     bool SignInDueAt(const QDateTime& passStart);
     DaySignIn& DayOf(const QDate& day);
     void ArmNextPass();
-    void ArmAt(const QDateTime& now, const QDateTime& next, bool alarm);
+    void ArmAt(const QDateTime& now, const QDateTime& next, bool alarm, std::optional<QDateTime> tickAt = {});
     void HoldForQuiet(const QDateTime& now);
     void WriteStatus(const QString& runText);
 

@@ -152,4 +152,12 @@ QDateTime QuietEnd(const std::optional<DaySpan>& quiet, const QDateTime& at) {
     return QDateTime(day, quiet->to);
 }
 
+QDateTime QuietStart(const std::optional<DaySpan>& quiet, const QDateTime& at) {
+    if (!quiet || !quiet->contains(at.time())) return at;
+    QDate day = at.date();
+    // Across midnight, early in the morning: they began the evening before.
+    if (at.time() < quiet->from) day = day.addDays(-1);
+    return QDateTime(day, quiet->from);
+}
+
 }  // namespace lumtrell

@@ -99,5 +99,7 @@ QTime DrawSignInMinute(const DaySpan& window, const RandomDraw& draw);
 // When quiet hours that hold `at` end (the first moment after `at` outside them); `at` itself
 // when it is outside them or there are none.
 QDateTime QuietEnd(const std::optional<DaySpan>& quiet, const QDateTime& at);
+// When quiet hours that hold `at` began; `at` itself when it is outside them.
+QDateTime QuietStart(const std::optional<DaySpan>& quiet, const QDateTime& at);
 
 }  // namespace lumtrell

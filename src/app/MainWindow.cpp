@@ -13,12 +13,15 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "about/AboutWindow.h"
 #include "about/Logo.h"
+#include "app/KeptSignInDay.h"
 #include "app/KeptWindowPlace.h"
 #include "app/PageLifecycle.h"
+#include "app/PlanDialog.h"
 #include "app/SaveQuestion.h"
 #include "app/SiteTab.h"
 #include "app/TabPages.h"
@@ -92,6 +95,9 @@ QString MainWindow::SaveFailedStatusText() { return QStringLiteral("保存失败
 QString MainWindow::SettingsFileRefusedStatusText(const QString& problem) {
     return QStringLiteral("配置文件") + problem + QStringLiteral("，已用默认设置，保存不会写入它");
 }
+QString MainWindow::PlanRefusedStatusText(const QString& problem) {
+    return QStringLiteral("计划设置有误：") + problem + QStringLiteral("；计划未启用");
+}
 QString MainWindow::BrowserDataNotKeptStatusText() {
     return QStringLiteral("浏览器数据目录无法写入，登录只保留到本次退出");
 }
@@ -120,6 +126,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     ShapeWindow();
     ConnectEditing();
     MakeRun(profile, clock);
+    MakePlanControls();
     MakeTray();
 
     // Made for the engine's surfaces before the first show, so the first page does not
@@ -228,12 +235,18 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     run.lockControls = [this](bool locked) { LockRunControls(locked); };
     run.writeStatus = [this](const QString& text) { statusLine_->Write(text); };
     runControl_ = new RunControl(run, *runTimer_, clock, this);
+    // Under a sign-in window the day's sign-in is kept in the data folder: a second start on
+    // the same day does not sign in again.
+    runControl_->setDayKeeper([dir = dataDir_] { return LoadSignInDay(dir); },
+                              [dir = dataDir_](const DaySignIn& day) { SaveSignInDay(dir, day); });
     runGatherer_->Follow(*runControl_);
 
     // The last step of the first pass of a program run and of each day: the sign-in rules.
     SignInInputs signIn;
     signIn.boxes = run.boxes;
     signIn.siteIntervalSeconds = run.siteIntervalSeconds;
+    // The pauses between rules vary as the plan says, as those between sites do.
+    signIn.siteWaitMs = [this] { return runControl_->NextSiteWaitMs(); };
     signIn.stopped = [this] { return runControl_->isPassStopped(); };
     signIn.report = [gatherer = runGatherer_](const SignInReport& report) {
         gatherer->SignInReported(report);
@@ -258,9 +271,8 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     runControl_->setSignInDue([schedule = signInSchedule_] { return schedule->anyDueAgain(); });
     signInSchedule_->setOnline(&NetworkReachable);
     WatchNetwork(signInSchedule_, [schedule = signInSchedule_](bool online) { schedule->NetworkChanged(online); });
-    connect(signInSchedule_, &SignInSchedule::tryDue, runControl_, [this] {
-        if (runControl_->isRunActive()) runControl_->SignInNow();
-    });
+    // Outside quiet hours: their end brings a pass that carries the rule out.
+    connect(signInSchedule_, &SignInSchedule::tryDue, runControl_, &RunControl::ScheduledSignIn);
     // The pass takes the rules as they stand when it begins.
     runControl_->setSignInPass([this, signIn, clock = &clock] {
         SignInInputs inputs = signIn;
@@ -376,6 +388,7 @@ void MainWindow::LoadSettings() {
     loaded_ = LoadSettingsFile(settingsFilePath());
     ShowSettings(loaded_);
     saved_ = CurrentSettings();
+    ApplyPlan();
     // A settings file that is no file (a FIFO, a device) or far too large is never opened:
     // the window starts with the defaults and a save leaves it alone.
     const QString problem = SettingsFileProblem(settingsFilePath());
@@ -394,6 +407,7 @@ void MainWindow::ShowSettings(const Settings& settings) {
         addressEdit(slot)->setText(settings.siteUris[slot - 1].text);
     }
     signInRules_->setRules(settings.rules);
+    planTexts_ = PlanTextsOf(settings.own);
     refreshSlider_->setPosition(settings.refreshMinutes);
     refreshCaption_->setText(RefreshIntervalCaption(
         settings.refreshText.isEmpty() ? QString::number(settings.refreshMinutes) : settings.refreshText));
@@ -411,6 +425,7 @@ Settings MainWindow::CurrentSettings() const {
     settings.refreshMinutes = KeptOrLoaded(*refreshSlider_, loaded_.refreshMinutes);
     settings.siteIntervalSeconds = KeptOrLoaded(*siteIntervalSlider_, loaded_.siteIntervalSeconds);
     settings.rules = signInRules_->ruleSettings();
+    PutPlanTexts(planTexts_, settings.own);
     return settings;
 }
 
@@ -494,6 +509,52 @@ void MainWindow::ShowRunRecord() {
     connect(runRecord_, &RunRecord::turnedBad, trayMode_, [this](const QString& text) {
         trayMode_->ShowMessage(QStringLiteral("Lumtrell 运行记录"), text);
     });
+}
+
+// The 计划 button under the sign-in list's buttons and, under it, the day's sign-in minute
+// while a sign-in window is set.
+void MainWindow::MakePlanControls() {
+    planButton_ = new QPushButton(QStringLiteral("计划"), this);
+    planButton_->setObjectName(QStringLiteral("计划"));
+    planButton_->setFixedSize(96, 24);
+    planButton_->setToolTip(QStringLiteral("签到时段、静默时段与间隔浮动"));
+    daySignInLabel_ = new QLabel(this);
+    daySignInLabel_->setObjectName(QStringLiteral("今日签到时刻"));
+    daySignInLabel_->setFixedWidth(96);
+    daySignInLabel_->setAlignment(Qt::AlignCenter);
+    daySignInLabel_->hide();
+    if (auto* buttons = findChild<QVBoxLayout*>(QStringLiteral("ruleButtons"))) {
+        const int at = buttons->indexOf(deleteRuleButton_) + 1;
+        buttons->insertWidget(at, planButton_);
+        buttons->insertWidget(at + 1, daySignInLabel_);
+    }
+    connect(planButton_, &QPushButton::clicked, this, [this] {
+        if (const std::optional<PlanTexts> texts = EditPlan(planTexts_, this)) {
+            planTexts_ = *texts;
+            ApplyPlan();
+        }
+    });
+    connect(runControl_, &RunControl::planChanged, this, &MainWindow::ShowDaySignIn);
+}
+
+// The plan the texts give goes to the run at once, as a slider's value does; one the file
+// gives with a problem is off, and the status line says why.
+void MainWindow::ApplyPlan() {
+    RunPlan plan;
+    const QString problem = ReadPlan(planTexts_, plan);
+    if (!problem.isEmpty()) statusLine_->Write(PlanRefusedStatusText(problem));
+    runControl_->setPlan(plan);
+    ShowDaySignIn();
+}
+
+void MainWindow::ShowDaySignIn() {
+    const std::optional<DaySignIn> today = runControl_->today();
+    daySignInLabel_->setVisible(today.has_value());
+    if (!today) return;
+    const QString minute = today->minute.toString(QStringLiteral("HH:mm"));
+    daySignInLabel_->setText(today->done ? QStringLiteral("今日 %1 已签").arg(minute)
+                                         : QStringLiteral("今日签到 %1").arg(minute));
+    daySignInLabel_->setToolTip(QStringLiteral("今天在签到时段内抽到的签到时刻"));
 }
 
 }  // namespace lumtrell

@@ -10,6 +10,7 @@
 #include "controls/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
+#include "cycle/RunPlan.h"
 #include "signin/SignInRuleModel.h"
 
 class QLabel;
@@ -63,6 +64,8 @@ public:
     static QString BrowserDataNotKeptStatusText();
     // The status line's word on a settings file that is refused (SettingsFileProblem).
     static QString SettingsFileRefusedStatusText(const QString& problem);
+    // The status line's word on a plan in the settings file that is refused.
+    static QString PlanRefusedStatusText(const QString& problem);
     // The tray message when sign-in rule `rule` (1-based) of `site` needs the user: it found
     // the site signed out, met a check, or used the day's tries.
     static QString NeedsUserText(int rule, int site, Verdict verdict);
@@ -116,6 +119,11 @@ private:
     // The settings as the controls show them now.
     Settings CurrentSettings() const;
     void ShowRunRecord();
+    // The plan: the 计划 button and the day's sign-in minute on the sign-in tab; the plan as
+    // the settings give it put in the run.
+    void MakePlanControls();
+    void ApplyPlan();
+    void ShowDaySignIn();
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
@@ -133,6 +141,8 @@ private:
     QPushButton* signInNowButton_ = nullptr;
     QPushButton* testButton_ = nullptr;
     QPushButton* trayButton_ = nullptr;
+    QPushButton* planButton_ = nullptr;
+    QLabel* daySignInLabel_ = nullptr;
     KeptSlider* refreshSlider_ = nullptr;
     KeptSlider* siteIntervalSlider_ = nullptr;
     QListView* signInList_ = nullptr;
@@ -152,6 +162,8 @@ private:
     // no control shows), and as last loaded or saved.
     Settings loaded_;
     Settings saved_;
+    // The plan's settings as the 计划 dialog last left them.
+    PlanTexts planTexts_;
     // Whether the window has been shown: only then is its size and place kept.
     bool shown_ = false;
     bool keptPlace_ = false;

@@ -175,7 +175,8 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
             RuleEnd::Quitting) {
             return WaitResult::Quitting;
         }
-        if (clock.Wait(SiteIntervalMs(inputs.siteIntervalSeconds())) == WaitResult::Quitting) {
+        const qint64 pause = inputs.siteWaitMs ? inputs.siteWaitMs() : SiteIntervalMs(inputs.siteIntervalSeconds());
+        if (clock.Wait(pause) == WaitResult::Quitting) {
             return WaitResult::Quitting;
         }
     }

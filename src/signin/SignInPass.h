@@ -56,6 +56,9 @@ struct SignInInputs {
     std::vector<ParsedRule> rules;
     // The site interval's kept value in seconds.
     std::function<int()> siteIntervalSeconds;
+    // The pause after each rule in milliseconds, drawn afresh for each (empty: the site
+    // interval, exactly).
+    std::function<qint64()> siteWaitMs;
     // Whether the run was stopped meanwhile: asked before every request (empty: never).
     std::function<bool()> stopped;
     // Slot N's browser box at index N - 1.

@@ -1,0 +1,167 @@
+// The plan through the window: the 计划 dialog, the day's minute on the sign-in tab, the keys
+// in the settings file and the day's sign-in kept in the data folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/KeptSignInDay.h"
+#include "app/MainWindow.h"
+#include "app/PlanDialog.h"
+#include "WindowControls.h"
+
+namespace lumtrell {
+namespace {
+
+class PlanWindowTest : public ::testing::Test {
+protected:
+    QString settingsPath() const { return dir.filePath(QStringLiteral("Lumtrek配置文件.ini")); }
+    void writeSettings(const QByteArray& bytes) {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readSettings() const {
+        QFile file(settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    std::unique_ptr<MainWindow> open() { return std::make_unique<MainWindow>(dir.path()); }
+    static QLabel* dayLabel(const MainWindow& window) { return window.findChild<QLabel*>(QStringLiteral("今日签到时刻")); }
+
+    QTemporaryDir dir;
+};
+
+TEST(PlanDialogTest, ChecksAsTypedAndCannotConfirmABadPlan) {
+    PlanDialog dialog(PlanTexts{});
+    auto* window = dialog.findChild<QLineEdit*>(QStringLiteral("签到时段"));
+    auto* quiet = dialog.findChild<QLineEdit*>(QStringLiteral("静默时段"));
+    auto* refresh = dialog.findChild<QLineEdit*>(QStringLiteral("刷新间隔浮动"));
+    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("planProblemLine"));
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(window && quiet && refresh && problem && ok);
+    EXPECT_EQ(window->placeholderText(), QStringLiteral("08:00-09:00"));
+    EXPECT_TRUE(ok->isEnabled()) << "all off is a plan";
+
+    struct Step {
+        QLineEdit* field;
+        QString text;
+        const char* says;  // empty: good
+    };
+    const Step steps[] = {
+        {window, QStringLiteral("23:00-01:00"), "跨过了午夜"},
+        {window, QStringLiteral("06:30-07:30"), ""},
+        {quiet, QStringLiteral("01:00-07:00"), "落在静默时段"},
+        {window, QStringLiteral("08:00-09:00"), ""},
+        {refresh, QStringLiteral("60"), "刷新间隔浮动应为 0 到 50"},
+        {refresh, QStringLiteral("30"), ""},
+    };
+    for (const Step& step : steps) {
+        step.field->setText(step.text);
+        const QString says = QString::fromUtf8(step.says);
+        EXPECT_EQ(ok->isEnabled(), says.isEmpty()) << step.text.toStdString();
+        EXPECT_EQ(problem->text().isEmpty(), says.isEmpty()) << problem->text().toStdString();
+        if (!says.isEmpty()) EXPECT_TRUE(problem->text().contains(says)) << problem->text().toStdString();
+    }
+    refresh->setText(QStringLiteral("99"));
+    dialog.done(QDialog::Accepted);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected) << "a bad plan is not confirmed by any path";
+    refresh->setText(QStringLiteral("30"));
+    EXPECT_EQ(dialog.texts(), (PlanTexts{QStringLiteral("08:00-09:00"), QStringLiteral("01:00-07:00"),
+                                         QStringLiteral("30"), QString()}));
+}
+
+// The 计划 button edits the plan: it takes effect at once, shows the day's minute, counts as
+// an unsaved change and is saved in Lumtrell's own section; a file without the keys is
+// saved without them.
+TEST_F(PlanWindowTest, ThePlanButtonSetsThePlanAndASaveKeepsIt) {
+    writeSettings("[站点配置]\r\nsiteuri1=http://a.example/\r\n");
+    auto window = open();
+    EXPECT_TRUE(dayLabel(*window)->isHidden()) << "no window, no minute";
+    window->SaveSettings();
+    EXPECT_FALSE(readSettings().contains("Lumtrell")) << "a plan left off adds nothing";
+
+    QTimer::singleShot(0, window.get(), [] {
+        auto* dialog = qobject_cast<PlanDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("签到时段"))->setText(QStringLiteral("08:00-09:00"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("站点间隔浮动"))->setText(QStringLiteral("20"));
+        dialog->accept();
+    });
+    window->findChild<QPushButton*>(QStringLiteral("计划"))->click();
+
+    RunControl& run = test::Controls(*window).runControl();
+    ASSERT_TRUE(run.plan().signInWindow.has_value());
+    EXPECT_EQ(run.plan().siteVariation, 20);
+    ASSERT_TRUE(run.today().has_value());
+    EXPECT_FALSE(dayLabel(*window)->isHidden());
+    EXPECT_EQ(dayLabel(*window)->text(),
+              QStringLiteral("今日签到 ") + run.today()->minute.toString(QStringLiteral("HH:mm")));
+    EXPECT_TRUE(window->hasUnsavedChanges());
+    window->SaveSettings();
+    const QByteArray saved = readSettings();
+    EXPECT_TRUE(saved.contains("[Lumtrell]")) << saved.constData();
+    EXPECT_TRUE(saved.contains("signin_window=08:00-09:00")) << saved.constData();
+    EXPECT_TRUE(saved.contains("site_variation=20")) << saved.constData();
+    EXPECT_FALSE(saved.contains("quiet_hours")) << saved.constData();
+    EXPECT_FALSE(window->hasUnsavedChanges());
+}
+
+// The day's minute is drawn once a day: a second start on the same data folder shows the
+// same one, read from the data folder, and knows the day's sign-in was made.
+TEST_F(PlanWindowTest, ASecondStartOnTheSameDayKeepsTheDaysMinuteAndSignIn) {
+    writeSettings("[Lumtrell]\r\nsignin_window=08:00-09:00\r\n");
+    QTime minute;
+    {
+        auto window = open();
+        const std::optional<DaySignIn> today = test::Controls(*window).runControl().today();
+        ASSERT_TRUE(today.has_value());
+        minute = today->minute;
+        EXPECT_EQ(dayLabel(*window)->text(), QStringLiteral("今日签到 ") + minute.toString(QStringLiteral("HH:mm")));
+        test::Controls(*window).runControl().SignInNow();  // no rules; counts as the day's sign-in
+    }
+    auto window = open();
+    const std::optional<DaySignIn> today = test::Controls(*window).runControl().today();
+    ASSERT_TRUE(today.has_value());
+    EXPECT_EQ(today->minute, minute);
+    EXPECT_TRUE(today->done);
+    EXPECT_EQ(dayLabel(*window)->text(), QStringLiteral("今日 %1 已签").arg(minute.toString(QStringLiteral("HH:mm"))));
+}
+
+TEST_F(PlanWindowTest, APlanTheFileGivesWithAProblemIsOffAndSaysWhy) {
+    writeSettings("[Lumtrell]\r\nsignin_window=23:00-01:00\r\nrefresh_variation=30\r\n");
+    auto window = open();
+    EXPECT_TRUE(test::Controls(*window).runControl().plan().isOff());
+    EXPECT_TRUE(test::Controls(*window).statusLine().text().startsWith(QStringLiteral("计划设置有误：")))
+        << test::Controls(*window).statusLine().text().toStdString();
+    EXPECT_TRUE(test::Controls(*window).statusLine().text().contains(QStringLiteral("跨过了午夜")));
+    EXPECT_FALSE(window->hasUnsavedChanges()) << "the texts stay as the file has them";
+}
+
+TEST_F(PlanWindowTest, TheKeptDayReadsBackAndAnythingElseIsNoDay) {
+    const DaySignIn day{QDate(2026, 12, 13), QTime(8, 47), true};
+    ASSERT_TRUE(SaveSignInDay(dir.path(), day));
+    EXPECT_EQ(LoadSignInDay(dir.path()), day);
+    EXPECT_EQ(QFile(SignInDayPath(dir.path())).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
+
+    for (const QByteArray& text : {QByteArray(), QByteArray("[signin]\nday=yesterday\n"), QByteArray("\x00\xff", 2)}) {
+        QFile file(SignInDayPath(dir.path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_FALSE(LoadSignInDay(dir.path()).day.isValid()) << text.constData();
+    }
+    QFile::remove(SignInDayPath(dir.path()));
+    ASSERT_TRUE(QFile::link(settingsPath(), SignInDayPath(dir.path())));
+    EXPECT_FALSE(SaveSignInDay(dir.path(), day)) << "a link in its place is not written through";
+    EXPECT_FALSE(QFile::exists(settingsPath()));
+}
+
+}  // namespace
+}  // namespace lumtrell

@@ -34,7 +34,7 @@ QString PlanStatusText(const PlanTimes& times) {
 QString JoinStatus(const QString& runText, const QString& planText) {
     if (planText.isEmpty()) return runText;
     if (runText.isEmpty()) return planText;
-    return runText + QStringLiteral("；") + planText;
+    return planText + QStringLiteral("；") + runText;
 }
 
 RunControl::RunControl(RunInputs inputs, RunTimer& timer, RunClock& clock, QObject* parent)

@@ -63,7 +63,8 @@ struct PlanTimes {
 // The plan's words on the status line: "静默时段，07:00 继续", or "下次刷新 10:20，下次签到
 // 08:47"; empty when there is nothing to say.
 QString PlanStatusText(const PlanTimes& times);
-// The status line: a run's text with the plan's words after it.
+// The status line: the plan's words, then a run's text; first, so that the tray icon's
+// tooltip, which keeps only the start of the line, still holds the times.
 QString JoinStatus(const QString& runText, const QString& planText);
 
 // Owns the timed keep-alive run: whether a run is active and which button started it,

@@ -14,6 +14,7 @@
 #include "app/KeptSignInDay.h"
 #include "app/MainWindow.h"
 #include "app/PlanDialog.h"
+#include "tray/TrayIcon.h"
 #include "WindowControls.h"
 
 namespace lumtrell {
@@ -131,6 +132,25 @@ TEST_F(PlanWindowTest, ASecondStartOnTheSameDayKeepsTheDaysMinuteAndSignIn) {
     EXPECT_EQ(today->minute, minute);
     EXPECT_TRUE(today->done);
     EXPECT_EQ(dayLabel(*window)->text(), QStringLiteral("今日 %1 已签").arg(minute.toString(QStringLiteral("HH:mm"))));
+}
+
+// The tray icon's tooltip keeps only the start of the status line: the times come first.
+TEST_F(PlanWindowTest, TheTrayTooltipHoldsTheNextTimes) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime from(now.time().hour(), now.time().minute());
+    if (from.hour() >= 21) GTEST_SKIP() << "a window two hours on would cross midnight";
+    auto window = open();
+    test::Controls(*window).siteIntervalSlider().setPosition(0);
+    RunControl& run = test::Controls(*window).runControl();
+    run.setPlan({.signInWindow = DaySpan{from.addSecs(3600), from.addSecs(7200)}});
+    test::Controls(*window).testButton()->click();
+    const QString tip = TrayTipText(test::Controls(*window).statusLine().text());
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("下次刷新 ") + run.planTimes().nextPass.toString(QStringLiteral("HH:mm"))))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("下次签到 ") + run.today()->minute.toString(QStringLiteral("HH:mm"))))
+        << tip.toStdString();
+    test::Controls(*window).testButton()->click();
+    EXPECT_FALSE(test::Controls(*window).statusLine().text().contains(QStringLiteral("下次"))) << "stopped";
 }
 
 TEST_F(PlanWindowTest, APlanTheFileGivesWithAProblemIsOffAndSaysWhy) {

@@ -146,7 +146,7 @@ TEST_F(PlannedRunTest, AQuietWeekLoadsNothingAtNightAndGoesOnAtTheEnd) {
     for (const QDateTime& at : signIns) EXPECT_FALSE(kNight.contains(at.time()));
     EXPECT_EQ(signIns.size(), 7u) << "the first pass of each day signs in";
     EXPECT_NE(std::count_if(lines.begin(), lines.end(),
-                            [](const QString& line) { return line.endsWith(QStringLiteral("静默时段，07:00 继续")); }),
+                            [](const QString& line) { return line.startsWith(QStringLiteral("静默时段，07:00 继续；正在执行")); }),
               0);
 }
 
@@ -233,7 +233,7 @@ TEST(PlanStatusText, ReadsAsTheUserSeesIt) {
     EXPECT_EQ(PlanStatusText({.nextPass = pass, .quietUntil = QTime(7, 0)}), QStringLiteral("静默时段，07:00 继续"));
     EXPECT_EQ(JoinStatus(QStringLiteral("正在执行"), QString()), QStringLiteral("正在执行"));
     EXPECT_EQ(JoinStatus(QStringLiteral("正在执行"), QStringLiteral("下次刷新 10:20")),
-              QStringLiteral("正在执行；下次刷新 10:20"));
+              QStringLiteral("下次刷新 10:20；正在执行"));
 }
 
 // A back-off's sign-in waits out quiet hours; the user's own goes at once.

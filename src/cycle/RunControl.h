@@ -55,9 +55,9 @@ struct DaySignIn {
 
 // The times a run works to, as its timer is armed; for the status line and the tray.
 struct PlanTimes {
-    QDateTime nextPass;             // when the timer brings the next pass (invalid: none)
-    std::optional<QTime> nextSignIn;  // while the day's sign-in is still to come
-    std::optional<QTime> quietUntil;  // a pass waits for the end of quiet hours
+    QDateTime nextPass{};               // when the timer brings the next pass (invalid: none)
+    std::optional<QTime> nextSignIn{};  // while the day's sign-in is still to come
+    std::optional<QTime> quietUntil{};  // a pass waits for the end of quiet hours
 };
 
 // The plan's words on the status line: "静默时段，07:00 继续", or "下次刷新 10:20，下次签到

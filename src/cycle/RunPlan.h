@@ -50,8 +50,8 @@ using RandomDraw = std::function<quint64(quint64 bound)>;
 RandomDraw SystemDraw();
 
 struct RunPlan {
-    std::optional<DaySpan> signInWindow;  // none: the first pass of the day signs in
-    std::optional<DaySpan> quietHours;    // none: passes run round the clock
+    std::optional<DaySpan> signInWindow{};  // none: the first pass of the day signs in
+    std::optional<DaySpan> quietHours{};    // none: passes run round the clock
     int refreshVariation = 0;             // percent, 0..kMaxVariationPercent
     int siteVariation = 0;
 
@@ -63,10 +63,10 @@ struct RunPlan {
 
 // The texts of the plan as the user types them (empty: off).
 struct PlanTexts {
-    QString signInWindow;
-    QString quietHours;
-    QString refreshVariation;
-    QString siteVariation;
+    QString signInWindow{};
+    QString quietHours{};
+    QString refreshVariation{};
+    QString siteVariation{};
     bool operator==(const PlanTexts&) const = default;
 };
 

@@ -67,7 +67,9 @@ TEST(PlanDialogTest, ChecksAsTypedAndCannotConfirmABadPlan) {
         const QString says = QString::fromUtf8(step.says);
         EXPECT_EQ(ok->isEnabled(), says.isEmpty()) << step.text.toStdString();
         EXPECT_EQ(problem->text().isEmpty(), says.isEmpty()) << problem->text().toStdString();
-        if (!says.isEmpty()) EXPECT_TRUE(problem->text().contains(says)) << problem->text().toStdString();
+        if (!says.isEmpty()) {
+            EXPECT_TRUE(problem->text().contains(says)) << problem->text().toStdString();
+        }
     }
     refresh->setText(QStringLiteral("99"));
     dialog.done(QDialog::Accepted);

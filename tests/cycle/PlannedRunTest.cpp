@@ -38,11 +38,11 @@ protected:
     ~PlannedRunTest() override { ResetQuittingForTests(); }
 
     // A run control as a program start makes it: the day's sign-in kept in `kept`.
-    void StartProgram(const RunPlan& plan) {
+    void StartProgram(const RunPlan& plan, bool firstPass = true) {
         RunInputs inputs;
         inputs.address = [](int slot) { return slot == 1 ? QStringLiteral("http://one.example/") : QString(); };
         inputs.refreshMinutes = [this] { return refreshMinutes; };
-        inputs.siteIntervalSeconds = [] { return 5; };
+        inputs.siteIntervalSeconds = [this] { return siteSeconds; };
         inputs.lockControls = [](bool) {};
         inputs.writeStatus = [this](const QString& text) { lines.push_back(text); };
         for (int i = 0; i < kSiteCount; ++i) {
@@ -64,7 +64,7 @@ protected:
         });
         startedMs = clock.elapsedMs();
         run->StartRun(RunMode::Tray);
-        run->RefreshPass();
+        if (firstPass) run->RefreshPass();
     }
 
     // When the timer ticks next: as armed under a plan, else one period after the last tick.
@@ -85,6 +85,7 @@ protected:
     }
 
     int refreshMinutes = 10;
+    int siteSeconds = 5;
     qint64 startedMs = 0;
     qint64 lastTickMs = 0;
     std::mt19937_64 engine{2026};
@@ -199,6 +200,25 @@ TEST_F(PlannedRunTest, TwoStartsOnOneDaySignInOnceOnlyWithAWindow) {
         EXPECT_EQ(signIns.size(), c.signIns) << c.plan.isOff();
     }
     EXPECT_FALSE(kept.day.isValid()) << "without a window nothing is kept";
+}
+
+// The drawn minute comes during a pass: that pass finishes first, and the next one, brought
+// by the timer right after it, signs in.
+TEST_F(PlannedRunTest, APassUnderWayAtTheDrawnMinuteFinishesBeforeTheSignIn) {
+    siteSeconds = 120;
+    clock.setNow(kMonday.addSecs(8 * 3600 + 29 * 60));
+    StartProgram({.signInWindow = DaySpan{QTime(8, 30), QTime(8, 31)}}, false);  // the minute is 08:30
+    EXPECT_EQ(run->planTimes().nextPass.time(), QTime(8, 30));
+    clock.at(run->timerDueMs(), [this] { emit timer->tick(); });
+    run->RefreshPass();  // 08:29 to 08:31: began before the minute, ended after it
+
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0].time(), QTime(8, 29));
+    EXPECT_EQ(loads[1].time(), QTime(8, 31)) << "the tick's pass runs right after";
+    ASSERT_EQ(signIns.size(), 1u);
+    EXPECT_GT(signIns[0], loads[1]) << "at the end of the tick's pass";
+    RunUntil(kMonday.addSecs(12 * 3600));
+    EXPECT_EQ(signIns.size(), 1u);
 }
 
 // The times on the status line are the ones the run works to: the next pass begins when the

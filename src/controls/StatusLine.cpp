@@ -5,8 +5,16 @@
 
 namespace lumtrell {
 
+QString JoinStatusParts(const QStringList& parts) {
+    QStringList shown;
+    for (const QString& part : parts) {
+        if (!part.isEmpty()) shown << part;
+    }
+    return shown.join(QChar(0x3000));
+}
+
 StatusLine::StatusLine(QStatusBar* bar, const QString& caption, const QString& tooltip)
-    : QObject(bar), caption_(new QLabel(caption, bar)), line_(new QLabel(bar)) {
+    : QObject(bar), caption_(new QLabel(caption, bar)), line_(new QLabel(bar)), tooltip_(tooltip) {
     // The bar draws no frames of its own around its parts; the line draws its own panel.
     bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
     bar->setSizeGripEnabled(false);
@@ -23,7 +31,32 @@ StatusLine::StatusLine(QStatusBar* bar, const QString& caption, const QString& t
 }
 
 void StatusLine::Write(const QString& text) {
+    message_ = text;
+    Show();
+}
+
+void StatusLine::setAddition(StatusAddition part, const QString& text) {
+    QString& kept = additions_[part];
+    if (kept == text) return;
+    kept = text;
+    Show();
+}
+
+QStringList StatusLine::additions() const {
+    QStringList parts;
+    for (const auto& [part, text] : additions_) {
+        if (!text.isEmpty()) parts << text;
+    }
+    return parts;
+}
+
+QString StatusLine::additionsFirst() const { return JoinStatusParts(additions() << message_); }
+
+void StatusLine::Show() {
+    const QStringList added = additions();
+    const QString text = JoinStatusParts(QStringList{message_} + added);
     line_->setText(text);
+    line_->setToolTip(added.isEmpty() ? tooltip_ : tooltip_ + QLatin1Char('\n') + added.join(QLatin1Char('\n')));
     emit written(text);
 }
 

@@ -555,6 +555,56 @@ TEST(RecordTableTest, TooltipsShowPageTextsAsTheyAre) {
     }
 }
 
+// A site tab's tooltip says, under its last outcome, when its site last looked signed in:
+// a signed-out page keeps the time of the last signed-in one. Other tabs are not touched.
+TEST(RecordTableTest, ASiteTabSaysWhenItsSiteLastLookedSignedIn) {
+    RunRecord record{QString()};
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, QStringLiteral("站点1"));
+    tabs.addTab(new QWidget, QStringLiteral("站点2"));
+    std::array<int, kSiteCount> tabIndex;
+    tabIndex.fill(-1);
+    tabIndex[0] = 0;
+    tabIndex[1] = 1;
+    SiteTabMarks marks(record, tabs, tabIndex);
+    const QDateTime morning(QDate(2026, 12, 13), QTime(8, 47, 5));
+    const QString outcome = [&] {
+        RunEvent event = EventAt(0, EventResult::Loaded);  // slot 1
+        record.Add(event);
+        return TimeText(event) + QLatin1Char(' ') + WhatText(event) + QLatin1Char('\n') + ResultText(event);
+    }();
+    ASSERT_EQ(TipShows(tabs.tabToolTip(0)), outcome) << "nothing said before a page was read";
+
+    const struct {
+        bool signedOut;
+        QDateTime at;
+        QString line;
+    } steps[] = {
+        {true, morning, QStringLiteral("看似未登录；本次运行还没有看似已登录的页面")},
+        {false, morning.addSecs(60), QStringLiteral("上次看似已登录：12-13 08:48")},
+        {true, morning.addSecs(3600), QStringLiteral("看似未登录；上次看似已登录：12-13 08:48")},
+        {true, morning.addDays(1), QStringLiteral("看似未登录；上次看似已登录：12-13 08:48")},
+        {false, morning.addDays(1), QStringLiteral("上次看似已登录：12-14 08:47")},
+    };
+    for (const auto& step : steps) {
+        marks.SiteLooked(1, step.signedOut, step.at);
+        EXPECT_EQ(TipShows(tabs.tabToolTip(0)), outcome + QLatin1Char('\n') + step.line) << step.line.toStdString();
+    }
+    EXPECT_TRUE(tabs.tabToolTip(1).isEmpty()) << "another site's tab";
+
+    // A later outcome keeps the line under it; a slot without a tab, or out of range, is
+    // ignored.
+    RunEvent later = EventAt(8, EventResult::Failed);  // slot 1 again
+    record.Add(later);
+    EXPECT_EQ(TipShows(tabs.tabToolTip(0)), TimeText(later) + QLatin1Char(' ') + WhatText(later) +
+                                                QLatin1Char('\n') + ResultText(later) +
+                                                QStringLiteral("\n上次看似已登录：12-14 08:47"));
+    marks.SiteLooked(3, false, morning);
+    marks.SiteLooked(0, false, morning);
+    marks.SiteLooked(9, false, morning);
+    EXPECT_TRUE(tabs.tabToolTip(1).isEmpty());
+}
+
 TEST(AddressForRecordTest, KeepsNoQueryFragmentOrUserInfo) {
     const struct {
         QString address;

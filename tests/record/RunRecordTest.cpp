@@ -98,6 +98,50 @@ TEST_F(Gathering, APasswordFieldAfterNoneLooksSignedOutAndStaysSoWhileItIsShown)
     EXPECT_FALSE(last().requested.contains(QStringLiteral("sid")));
 }
 
+// Whether each page of a site looks signed out, as the schedule hears it: login links with
+// no user count once the site has shown a user, or once a rule of the site found it signed
+// out (a program started after the forum ended the session greets a guest from the first
+// page on, and its rule must wait for a page with the user, not try again at every pass).
+TEST_F(Gathering, LoginLinksWithoutAUserLookSignedOutOnceTheSiteHadAUserOrARuleFoundItSignedOut) {
+    const auto page = [](bool user, bool guest) {
+        const QJsonObject facts{{QStringLiteral("title"), QStringLiteral("论坛")},
+                                {QStringLiteral("text"), guest ? QStringLiteral("您好，游客 登录 | 注册")
+                                                               : QStringLiteral("欢迎 alice 退出")},
+                                {QStringLiteral("loginLinks"), !user},
+                                {QStringLiteral("user"), user},
+                                {QStringLiteral("guest"), guest}};
+        return QVariant(QString::fromUtf8(QJsonDocument(facts).toJson(QJsonDocument::Compact)));
+    };
+    std::vector<std::pair<int, bool>> heard;
+    QObject::connect(gatherer.get(), &RunGatherer::siteLoaded,
+                     [&](int slot, bool signedOut) { heard.emplace_back(slot, signedOut); });
+    const auto signIn = [&](int site) {
+        SignInReport report;
+        report.number = 1;
+        report.method = QStringLiteral("G");
+        report.site = site;
+        report.address = report.opened = QStringLiteral("http://forum.test/sign");
+        gatherer->SignInReported(report);
+        fakes[size_t(site - 1)].scriptAnswer = [&](const QString&) { return page(false, true); };
+        fakes[size_t(site - 1)].Navigate(report.address);
+        gatherer->LoadEnded(site, Loaded(report.address));
+        QCoreApplication::processEvents();
+    };
+    // Site 1 showed its user, then a guest.
+    load(1, page(true, false));
+    load(1, page(false, true));
+    // Site 2 greets a guest from the first page on: nothing to compare with, until its rule
+    // is answered with the guest greeting too.
+    load(2, page(false, true));
+    signIn(2);
+    load(2, page(false, true));
+    load(2, page(true, false));
+    const std::vector<std::pair<int, bool>> expected = {
+        {1, false}, {1, true}, {2, false}, {2, true}, {2, false},
+    };
+    EXPECT_EQ(heard, expected);
+}
+
 // Whoever hears of an event (the site tabs' marks) finds the site's state already the
 // event's: a site's first load marks its tab at once.
 TEST_F(Gathering, TheSitesStateFollowsTheEventBeforeItIsHeardOf) {

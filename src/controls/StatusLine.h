@@ -24,8 +24,9 @@ QString JoinStatusParts(const QStringList& parts);
 //
 // The line shows the last message written and, after it, the window's additions (the
 // day's tally), which stay while messages come and go. The line's tooltip repeats the
-// additions on lines of their own, where a long message would hide them; a tip that keeps
-// only its start takes them first (additionsFirst).
+// additions on lines of their own; a message too long to stand beside them is shown cut
+// short with "…", so that the additions stay in sight (text() is always the whole line). A
+// tip that keeps only its start takes them first (additionsFirst).
 class StatusLine : public QObject {
     Q_OBJECT
 public:
@@ -51,13 +52,18 @@ signals:
     // The line changed (a message, or an addition); text is the whole line.
     void written(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Show();
+    void Fit();
 
     QLabel* caption_;
     QLabel* line_;
     QString tooltip_;
     QString message_;
+    QString text_;
     std::map<StatusAddition, QString> additions_;
 };
 

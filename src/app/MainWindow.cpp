@@ -490,8 +490,9 @@ void MainWindow::ShowRunRecord() {
     }
     auto* marks = new SiteTabMarks(*runRecord_, *tabs_, tabIndex, this);
     // Each site tab says when its site last looked signed in.
-    connect(runGatherer_, &RunGatherer::siteLoaded, marks,
-            [this, marks](int slot, bool looksSignedOut) { marks->SiteLooked(slot, looksSignedOut, clock_->now()); });
+    connect(runGatherer_, &RunGatherer::siteLoaded, marks, [this, marks](int slot, bool looksSignedOut) {
+        marks->SiteLooked(slot, looksSignedOut, clock_->now());
+    });
     const auto cannotSave = [this] {
         statusLine_->Write(QStringLiteral("运行记录无法保存到文件：") + runRecord_->logPath());
     };

@@ -60,7 +60,8 @@ void StatusLine::Show() {
     const QStringList added = additions();
     text_ = JoinStatusParts(QStringList{message_} + added);
     Fit();
-    line_->setToolTip(added.isEmpty() ? tooltip_ : tooltip_ + QLatin1Char('\n') + added.join(QLatin1Char('\n')));
+    line_->setToolTip(added.isEmpty() ? tooltip_
+                                      : tooltip_ + QLatin1Char('\n') + added.join(QLatin1Char('\n')));
     emit written(text_);
 }
 
@@ -70,7 +71,8 @@ void StatusLine::Fit() {
     if (!added.isEmpty() && !message_.isEmpty() && line_->isVisible()) {
         const QFontMetrics metrics = line_->fontMetrics();
         // The label keeps a little room inside its frame.
-        const int room = line_->contentsRect().width() - 2 * line_->margin() - metrics.horizontalAdvance(QLatin1Char('x'));
+        const int room = line_->contentsRect().width() - 2 * line_->margin() -
+                         metrics.horizontalAdvance(QLatin1Char('x'));
         if (metrics.horizontalAdvance(text_) > room) {
             const QString tail = JoinStatusParts(added);
             const int messageRoom = room - metrics.horizontalAdvance(QChar(0x3000) + tail);

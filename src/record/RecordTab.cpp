@@ -65,7 +65,8 @@ void SiteTabMarks::Mark(const RunEvent& event) {
     const int index = tabIndex_[event.slot - 1];
     if (index < 0) return;
     tabs_.setTabIcon(index, SiteStateIcon(record_.siteState(event.slot)));
-    outcome_[event.slot - 1] = TimeText(event) + QLatin1Char(' ') + WhatText(event) + QLatin1Char('\n') + ResultText(event);
+    outcome_[event.slot - 1] = TimeText(event) + QLatin1Char(' ') + WhatText(event) +
+                               QLatin1Char('\n') + ResultText(event);
     ShowTip(event.slot);
 }
 
@@ -89,9 +90,10 @@ void SiteTabMarks::ShowTip(int slot) {
 }
 
 QString SignedInText(bool looksSignedOut, const QDateTime& lastSignedIn) {
-    const QString when = lastSignedIn.isValid()
-                             ? QStringLiteral("上次看似已登录：") + lastSignedIn.toString(QStringLiteral("MM-dd HH:mm"))
-                             : QStringLiteral("本次运行还没有看似已登录的页面");
+    const QString when =
+        lastSignedIn.isValid()
+            ? QStringLiteral("上次看似已登录：") + lastSignedIn.toString(QStringLiteral("MM-dd HH:mm"))
+            : QStringLiteral("本次运行还没有看似已登录的页面");
     return looksSignedOut ? QStringLiteral("看似未登录；") + when : when;
 }
 

@@ -21,7 +21,8 @@ QString WordFor(const RuleProgress& progress, const QDate& today) {
         case Verdict::Failed:
             return QStringLiteral("失败");
         case Verdict::NetworkError:
-            return IsOutOfTries(progress, today) ? QStringLiteral("网络错误") : QStringLiteral("稍后重试");
+            return IsOutOfTries(progress, today) ? QStringLiteral("网络错误")
+                                                 : QStringLiteral("稍后重试");
         case Verdict::Unknown:
             return QStringLiteral("结果未知");
     }
@@ -47,14 +48,16 @@ QString DayTallyText(const std::vector<TalliedRule>& rules, const QDate& today) 
         if (!notes.contains(note)) notes << note;
     }
     if (!triedToday) return QString();
-    return (QStringList{QStringLiteral("今日签到 %1/%2").arg(done).arg(sending)} + notes).join(QStringLiteral("，"));
+    return (QStringList{QStringLiteral("今日签到 %1/%2").arg(done).arg(sending)} + notes)
+        .join(QStringLiteral("，"));
 }
 
 QString DayTallyText(const SignInRuleModel& rules, const QDate& today) {
     std::vector<TalliedRule> tallied;
     tallied.reserve(size_t(rules.count()));
     for (int i = 0; i < rules.count(); ++i) {
-        tallied.push_back({rules.ruleAt(i).site, !rules.checkAt(i).sendsNothing, rules.progressAt(i)});
+        tallied.push_back(
+            {rules.ruleAt(i).site, !rules.checkAt(i).sendsNothing, rules.progressAt(i)});
     }
     return DayTallyText(tallied, today);
 }

@@ -15,8 +15,8 @@ class SignInRuleModel;
 
 // One rule as the tally sees it.
 struct TalliedRule {
-    int site = 0;               // as written
-    bool sends = true;          // false: the pass never sends it (an empty or broken rule)
+    int site = 0;       // as written
+    bool sends = true;  // false: the pass never sends it (an empty or broken rule)
     RuleProgress progress;
 };
 

@@ -287,7 +287,8 @@ protected:
         ASSERT_TRUE(forum.start());
         test::Controls(*window).siteIntervalSlider().setPosition(2);
         TrayMode& tray = test::Controls(*window).trayMode();
-        tray.setMessageShower([this](const QString& title, const QString& text) { said << title + '|' + text; });
+        tray.setMessageShower(
+            [this](const QString& title, const QString& text) { said << title + '|' + text; });
         tray.icon().SetTrayIcon(window->windowIcon(), QStringLiteral("签到"));
         ASSERT_TRUE(tray.isInTray());
         home(kSignedIn);
@@ -301,7 +302,9 @@ protected:
         if (!value.isValid()) return std::nullopt;
         return Verdict(value.toInt());
     }
-    void home(const QString& page) { forum.setCannedAnswer("/home", {200, "text/html; charset=utf-8", page.toUtf8()}); }
+    void home(const QString& page) {
+        forum.setCannedAnswer("/home", {200, "text/html; charset=utf-8", page.toUtf8()});
+    }
     void sign(const QString& page, int status = 200) {
         forum.setCannedAnswer("/sign", {status, "text/html; charset=utf-8", page.toUtf8()});
     }

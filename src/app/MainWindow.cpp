@@ -35,6 +35,7 @@
 #include "record/RecordTab.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
+#include "signin/DayTally.h"
 #include "signin/SignInList.h"
 #include "signin/SignInPass.h"
 #include "signin/SignInRuleModel.h"
@@ -219,6 +220,7 @@ void MainWindow::ConnectEditing() {
 // The run and what it reads of the window: the boxes, the addresses, the intervals and the
 // sign-in rules; the run record that notes what each of its requests got.
 void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
+    clock_ = &clock;
     RunInputs run;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         browserBox(slot)->setProfile(profile);
@@ -285,6 +287,13 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
         signInSchedule_->AskedByUser();
         runControl_->SignInNow();
     });
+    // The day's tally follows every rule's progress and the list's changes; a new day's
+    // first pass puts yesterday's away.
+    connect(signInRules_, &SignInRuleModel::dataChanged, this, &MainWindow::ShowDayTally);
+    connect(signInRules_, &SignInRuleModel::rowsInserted, this, &MainWindow::ShowDayTally);
+    connect(signInRules_, &SignInRuleModel::rowsRemoved, this, &MainWindow::ShowDayTally);
+    connect(signInRules_, &SignInRuleModel::modelReset, this, &MainWindow::ShowDayTally);
+    connect(runControl_, &RunControl::passStarted, this, &MainWindow::ShowDayTally);
     runControl_->setSweep([] { SweepNotificationArea(); });
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
     connect(testButton_, &QPushButton::clicked, runControl_, &RunControl::TestButtonClicked);
@@ -355,7 +364,6 @@ void MainWindow::LockRunControls(bool locked) {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         addressEdit(slot)->setDisabled(locked);
         jumpButton(slot)->setDisabled(locked);
-        browserBox(slot)->setBoxDisabled(locked);
         browserBox(slot)->setSilent(locked);
     }
     refreshSlider_->widget()->setDisabled(locked);
@@ -363,6 +371,10 @@ void MainWindow::LockRunControls(bool locked) {
     saveButton_->setDisabled(locked);
     addRuleButton_->setDisabled(locked);
     deleteRuleButton_->setDisabled(locked);
+}
+
+void MainWindow::ShowDayTally() {
+    statusLine_->setAddition(StatusAddition::DayTally, DayTallyText(*signInRules_, clock_->now().date()));
 }
 
 // The button that started the run offers to stop it; the other one waits until it ends.
@@ -479,9 +491,9 @@ QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
     }
 }
 
-// The run record's tab after 自动签到, the site tabs' marks, the status line's word when the
-// log file cannot be written and, while the window is in the tray, a message when something
-// goes wrong that was right before.
+// The run record's tab after 自动签到, the site tabs' marks and when each site last looked
+// signed in, the status line's word when the log file cannot be written and, while the
+// window is in the tray, a message when something goes wrong that was right before.
 void MainWindow::ShowRunRecord() {
     recordTab_ = new RecordTab(*runRecord_, tabs_);
     tabs_->addTab(recordTab_, QStringLiteral("运行记录"));
@@ -491,7 +503,11 @@ void MainWindow::ShowRunRecord() {
         while (page != nullptr && tabs_->indexOf(page) < 0) page = page->parentWidget();
         tabIndex[slot - 1] = page != nullptr ? tabs_->indexOf(page) : -1;
     }
-    new SiteTabMarks(*runRecord_, *tabs_, tabIndex, this);
+    auto* marks = new SiteTabMarks(*runRecord_, *tabs_, tabIndex, this);
+    // Each site tab says when its site last looked signed in.
+    connect(runGatherer_, &RunGatherer::siteLoaded, marks, [this, marks](int slot, bool looksSignedOut) {
+        marks->SiteLooked(slot, looksSignedOut, clock_->now());
+    });
     const auto cannotSave = [this] {
         statusLine_->Write(QStringLiteral("运行记录无法保存到文件：") + runRecord_->logPath());
     };

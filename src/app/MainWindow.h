@@ -88,10 +88,11 @@ public:
     TrayMode& trayMode() { return *trayMode_; }
 
     // The lock set of a run, visited in one order both ways: for each slot its address
-    // box, jump button and browser box (disabled and silent), then both sliders, the save
-    // button and the two sign-in list buttons. Every write is made, even when the control
-    // already has that state. The tabs, the sign-in list, the About button and the two run
-    // buttons are not touched.
+    // box, jump button and browser box (silent: no dialogs of its own), then both sliders,
+    // the save button and the two sign-in list buttons. Every write is made, even when the
+    // control already has that state. The tabs, the sign-in list, the About button and the
+    // two run buttons are not touched. The browser boxes take the mouse and keyboard during
+    // a run: only the box a pass is loading or reading is disabled, by the pass itself.
     void LockRunControls(bool locked);
 
 signals:
@@ -124,6 +125,8 @@ private:
     void MakePlanControls();
     void ApplyPlan();
     void ShowDaySignIn();
+    // The day's sign-ins after the status line's message (and in the tray's tooltip).
+    void ShowDayTally();
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
@@ -157,6 +160,7 @@ private:
     RunRecord* runRecord_ = nullptr;
     RunGatherer* runGatherer_ = nullptr;
     RecordTab* recordTab_ = nullptr;
+    RunClock* clock_ = nullptr;
     // The settings as last loaded (with the bytes each value was read from, so that a value
     // the user did not change is saved back byte for byte, and Lumtrell's own settings that
     // no control shows), and as last loaded or saved.

@@ -39,7 +39,8 @@ public:
     virtual void setSilent(bool silent) = 0;
     virtual bool isSilent() const = 0;
 
-    // Disabled: the box takes no user input. Set together with silent for a run.
+    // Disabled: the box takes no user input. A pass disables the box it is loading or
+    // reading (BoxInUse); silent holds for the whole run.
     virtual void setBoxDisabled(bool disabled) = 0;
     virtual bool isBoxDisabled() const = 0;
 
@@ -54,6 +55,24 @@ public:
     // is gone.
     virtual void runIsolatedScript(const QString& source,
                                    std::function<void(const QVariant&)> done) = 0;
+};
+
+// Keeps the box (none: nothing) from the user's mouse and keyboard while it lives: a pass
+// holds one for each step that loads or reads the box's page, so that a click or a key
+// cannot change the page under it. The box takes input again when the step is over.
+class BoxInUse {
+public:
+    explicit BoxInUse(BrowserBoxApi* box) : box_(box) {
+        if (box_ != nullptr) box_->setBoxDisabled(true);
+    }
+    ~BoxInUse() {
+        if (box_ != nullptr) box_->setBoxDisabled(false);
+    }
+    BoxInUse(const BoxInUse&) = delete;
+    BoxInUse& operator=(const BoxInUse&) = delete;
+
+private:
+    BrowserBoxApi* box_;
 };
 
 }  // namespace lumtrell

@@ -219,6 +219,8 @@ RunControl::PassEnd RunControl::PassSteps() {
         const QString address = inputs_.address(slot);
         if (address.isEmpty()) continue;
         emit requested(slot, address);
+        // The box takes no input while it loads, until the site interval after it is over.
+        const BoxInUse inUse(inputs_.boxes[slot - 1]);
         inputs_.boxes[slot - 1]->Navigate(address);
         // Read afresh before every wait.
         if (clock_.Wait(NextSiteWaitMs()) == WaitResult::Quitting)

@@ -79,6 +79,10 @@ QString JoinStatus(const QString& runText, const QString& planText);
 // whatever is held and ends the pass under way at its next wait: after a stop no request
 // is made, the sign-in rules included.
 //
+// The box a pass is loading takes no user input until the site interval after it is over
+// (BoxInUse); the other boxes take the mouse and keyboard, between passes too, so that the
+// user can log in or pass a check during a run.
+//
 // The sign-in rules are carried out at the end of the first pass of the program run, and
 // again at the end of the first pass that begins on a new local day (a run that spans
 // midnight, or a computer that slept through it, signs in again); two passes on one day

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
@@ -64,8 +65,36 @@ void SiteTabMarks::Mark(const RunEvent& event) {
     const int index = tabIndex_[event.slot - 1];
     if (index < 0) return;
     tabs_.setTabIcon(index, SiteStateIcon(record_.siteState(event.slot)));
-    tabs_.setTabToolTip(index, PlainTextTip(TimeText(event) + QLatin1Char(' ') + WhatText(event) +
-                                            QLatin1Char('\n') + ResultText(event)));
+    outcome_[event.slot - 1] = TimeText(event) + QLatin1Char(' ') + WhatText(event) +
+                               QLatin1Char('\n') + ResultText(event);
+    ShowTip(event.slot);
+}
+
+void SiteTabMarks::SiteLooked(int slot, bool looksSignedOut, const QDateTime& at) {
+    if (!IsSlot(slot)) return;
+    Login& login = login_[slot - 1];
+    login.seen = true;
+    login.signedOut = looksSignedOut;
+    if (!looksSignedOut) login.lastSignedIn = at;
+    ShowTip(slot);
+}
+
+void SiteTabMarks::ShowTip(int slot) {
+    const int index = tabIndex_[slot - 1];
+    if (index < 0) return;
+    QStringList lines;
+    if (!outcome_[slot - 1].isEmpty()) lines << outcome_[slot - 1];
+    const Login& login = login_[slot - 1];
+    if (login.seen) lines << SignedInText(login.signedOut, login.lastSignedIn);
+    tabs_.setTabToolTip(index, PlainTextTip(lines.join(QLatin1Char('\n'))));
+}
+
+QString SignedInText(bool looksSignedOut, const QDateTime& lastSignedIn) {
+    const QString when =
+        lastSignedIn.isValid()
+            ? QStringLiteral("上次看似已登录：") + lastSignedIn.toString(QStringLiteral("MM-dd HH:mm"))
+            : QStringLiteral("本次运行还没有看似已登录的页面");
+    return looksSignedOut ? QStringLiteral("看似未登录；") + when : when;
 }
 
 }  // namespace lumtrell

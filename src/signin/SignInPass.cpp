@@ -170,6 +170,9 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
             Report(inputs, ReportOf(i + 1, rule, SignInReport::Sent::SiteOutOfRange, inputs));
             continue;
         }
+        // The rule's box takes no input while the rule reads its page and sends, until the
+        // site interval after it is over.
+        const BoxInUse inUse(inputs.boxes[rule.site - 1]);
         if (CarryOut(inputs, inputs.boxes[rule.site - 1], rule, i + 1, slotStates[rule.site - 1],
                      clock) ==
             RuleEnd::Quitting) {

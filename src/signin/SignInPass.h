@@ -99,6 +99,8 @@ struct SignInInputs {
 // page the box showed before that rule) again first, once that rule's answer has come
 // (within the page budget). With no such page the rule's page counts as not ready. A box
 // that never showed a page, or whose last load failed, loads the site's address first too.
+// A rule's box takes no user input from the start of the rule to the end of the pause after
+// it (BoxInUse); the other boxes are left as they are.
 // Every rule whose site is 1 to 8 is followed by a pause of the site interval; a rule whose
 // site is not 1 to 8 names no box, makes no request and no pause. Requests are not
 // awaited: the next rule's lookup waits for whatever the box then loads.

@@ -59,8 +59,8 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
     connect(menu_, &QMenu::aboutToShow, this, &TrayMode::ShowAutostartState);
 
     window_->installEventFilter(this);
-    connect(&status_, &StatusLine::written, this,
-            [this](const QString& text) { icon_.SetTrayTip(text); });
+    // The tooltip keeps only its start: the day's tally comes before the message.
+    connect(&status_, &StatusLine::written, this, [this] { icon_.SetTrayTip(status_.additionsFirst()); });
     connect(&icon_, &TrayIcon::trayEvent, this, &TrayMode::TrayEvent);
     connect(&run_, &RunControl::passStarted, this, &TrayMode::CheckTrayStillThere);
 }
@@ -107,7 +107,7 @@ void TrayMode::EnterTray() {
     window_->hide();
     QIcon image = window_->windowIcon();
     if (image.isNull()) image = LumtrellIcon();
-    icon_.SetTrayIcon(image, status_.text());
+    icon_.SetTrayIcon(image, status_.additionsFirst());
     SweepNotificationArea();
 }
 

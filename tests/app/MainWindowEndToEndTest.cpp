@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QStringEncoder>
 #include <QTimer>
+#include <QWebEngineView>
 #include <optional>
 
 #include "BrowserTestSupport.h"
@@ -21,6 +22,7 @@
 #include "signin/SignInRuleModel.h"
 #include "signin/SignInSchedule.h"
 #include "sites/TimedReminder.h"
+#include "tray/TrayMode.h"
 #include "WindowControls.h"
 
 namespace lumtrell {
@@ -272,6 +274,145 @@ TEST_F(MainWindowEndToEndTest, ARuleTheNetworkFailedIsSignedInAtItsNextTryWithou
     test::Pump(500);
     EXPECT_EQ(later.requestsTo("/sign").size(), 1u);
     EXPECT_TRUE(rules.data(rules.index(0), Qt::ToolTipRole).toString().contains(QStringLiteral("上次：签到成功")));
+    test::Controls(*window).testButton()->click();
+}
+
+// A forum with a page of its own at /home and a sign-in address at /sign, each answering
+// what the test gives it; the tray's messages noted as the window in the tray would show
+// them.
+class ForumEndToEndTest : public MainWindowEndToEndTest {
+protected:
+    void SetUp() override {
+        MainWindowEndToEndTest::SetUp();
+        ASSERT_TRUE(forum.start());
+        test::Controls(*window).siteIntervalSlider().setPosition(2);
+        TrayMode& tray = test::Controls(*window).trayMode();
+        tray.setMessageShower(
+            [this](const QString& title, const QString& text) { said << title + '|' + text; });
+        tray.icon().SetTrayIcon(window->windowIcon(), QStringLiteral("签到"));
+        ASSERT_TRUE(tray.isInTray());
+        home(kSignedIn);
+        test::Controls(*window).addressEdit(1)->setText(forum.address(QStringLiteral("/home")));
+        rules().append(QStringLiteral("G@1#") + forum.address(QStringLiteral("/sign")));
+    }
+
+    SignInRuleModel& rules() const { return test::Controls(*window).signInRules(); }
+    std::optional<Verdict> verdict() const {
+        const QVariant value = rules().data(rules().index(0), SignInRuleModel::VerdictRole);
+        if (!value.isValid()) return std::nullopt;
+        return Verdict(value.toInt());
+    }
+    void home(const QString& page) {
+        forum.setCannedAnswer("/home", {200, "text/html; charset=utf-8", page.toUtf8()});
+    }
+    void sign(const QString& page, int status = 200) {
+        forum.setCannedAnswer("/sign", {status, "text/html; charset=utf-8", page.toUtf8()});
+    }
+    size_t tries() const { return forum.requestsTo("/sign").size(); }
+    // A pass of the run (it runs inside the tick), and time for an answer it asked for.
+    void pass() {
+        emit test::Controls(*window).runTimer().tick();
+        test::Pump(1500);
+    }
+    QString statusLine() const { return test::Controls(*window).statusLine().text(); }
+    QString siteTabTip() const { return test::Controls(*window).tabs()->tabToolTip(0); }
+
+    static inline const QString kSignedIn =
+        QStringLiteral("<title>论坛首页</title><p>欢迎回来，alice <a href=\"/logout\">退出</a></p>");
+    // What a forum shows once the session has ended on its side: a guest greeting with links
+    // to log in and register, and no password field.
+    static inline const QString kGuest = QStringLiteral(
+        "<title>论坛首页</title><p>您好，游客 <a href=\"/login\">登录</a> | <a href=\"/register\">注册</a></p>");
+    static inline const QString kSuccess = QStringLiteral("<title>提示</title><p>签到成功！获得 2 金钱</p>");
+
+    test::TestSite forum;
+    QStringList said;
+};
+
+// The forum ended the session on its side: the sign-in answer greets a guest. The rule gets
+// 未登录 and the tray says so once; passes whose page still greets a guest do not try it
+// again; once the page shows the user again (the user logged in in the box), the next pass
+// tries it and it signs in. The status line's tally and the site tab's tooltip follow.
+TEST_F(ForumEndToEndTest, AServerSideLogoutIsSaidOnceAndTriedAgainOnlyOnceThePageLooksSignedIn) {
+    sign(kGuest);
+    test::Controls(*window).testButton()->click();  // the first pass, and its sign-in
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict().has_value(); }, 15000));
+    EXPECT_EQ(verdict(), Verdict::SignedOut);
+    EXPECT_EQ(said, QStringList{QStringLiteral("Lumtrell 签到|") + MainWindow::NeedsUserText(1, 1, Verdict::SignedOut)});
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 0/1，站点1 需要登录"))) << statusLine().toStdString();
+    EXPECT_TRUE(siteTabTip().contains(QStringLiteral("\n上次看似已登录："))) << siteTabTip().toStdString();
+
+    home(kGuest);
+    pass();
+    pass();
+    EXPECT_EQ(tries(), 1u) << "the page greets a guest: the rule waits";
+    EXPECT_EQ(verdict(), Verdict::SignedOut);
+    EXPECT_TRUE(siteTabTip().contains(QStringLiteral("看似未登录；上次看似已登录："))) << siteTabTip().toStdString();
+
+    home(kSignedIn);
+    sign(kSuccess);
+    pass();
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict() == Verdict::SignedIn; }, 15000)) << "tries: " << tries();
+    EXPECT_EQ(tries(), 2u);
+    EXPECT_EQ(said.size(), 1) << said.join('\n').toStdString();
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 1/1"))) << statusLine().toStdString();
+    pass();
+    EXPECT_EQ(tries(), 2u) << "signed in: not tried again";
+    test::Controls(*window).testButton()->click();
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 1/1"))) << "the tally outlives the run";
+}
+
+// A check stands in the way (a browser check answered 503): the rule gets 需要验证 and the
+// tray says so once; later passes, with the forum's page signed in all along, do not try it
+// again: only 立即签到, once the user has passed the check, does. (The run record's own
+// message on the 503 answer is not the sign-in's.)
+TEST_F(ForumEndToEndTest, AChallengeIsSaidOnceAndTriedAgainOnlyWhenTheUserAsks) {
+    sign(QStringLiteral("<title>Just a moment...</title><p>Checking your browser before accessing the forum.</p>"), 503);
+    const auto signInMessages = [this] { return said.filter(QStringLiteral("Lumtrell 签到|")); };
+    test::Controls(*window).testButton()->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict().has_value(); }, 15000));
+    EXPECT_EQ(verdict(), Verdict::NeedsCheck);
+    EXPECT_EQ(signInMessages(),
+              QStringList{QStringLiteral("Lumtrell 签到|") + MainWindow::NeedsUserText(1, 1, Verdict::NeedsCheck)});
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 0/1，站点1 需要验证"))) << statusLine().toStdString();
+
+    pass();
+    pass();
+    EXPECT_EQ(tries(), 1u) << "a check waits for the user";
+    EXPECT_EQ(verdict(), Verdict::NeedsCheck);
+
+    sign(kSuccess);
+    test::Controls(*window).signInNowButton()->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict() == Verdict::SignedIn; }, 15000)) << "tries: " << tries();
+    EXPECT_EQ(tries(), 2u);
+    EXPECT_EQ(signInMessages().size(), 1) << said.join('\n').toStdString();
+    test::Controls(*window).testButton()->click();
+}
+
+// During a run, only the box the pass is loading takes no input: the others do, and every
+// box does between passes; the editing controls stay locked for the whole run.
+TEST_F(MainWindowEndToEndTest, BoxesTakeInputDuringARunExceptTheOneBeingLoaded) {
+    test::Controls(*window).addressEdit(2)->setText(slotAddress(2));
+    test::Controls(*window).addressEdit(7)->setText(slotAddress(7));
+    test::Controls(*window).jumpButton(7)->click();  // a page in box 7 before the run
+    ASSERT_TRUE(test::WaitForLoad(*test::Controls(*window).browserBox(7)));
+    const auto takesInput = [&](int slot) {
+        BrowserBox* box = test::Controls(*window).browserBox(slot);
+        return box->isEnabled() && (box->view() == nullptr || box->view()->isEnabled());
+    };
+    std::optional<bool> loadedTakesInput, otherTakesInput;
+    QObject context;
+    QTimer::singleShot(500, &context, [&] {  // box 2 loads, box 7 waits its turn
+        loadedTakesInput = takesInput(2);
+        otherTakesInput = takesInput(7);
+    });
+    test::Controls(*window).testButton()->click();  // the pass runs inside the click
+    ASSERT_TRUE(loadedTakesInput.has_value());
+    EXPECT_FALSE(*loadedTakesInput);
+    EXPECT_TRUE(*otherTakesInput);
+    ASSERT_TRUE(test::Controls(*window).runControl().isRunActive());
+    for (int slot = 1; slot <= kSiteCount; ++slot) EXPECT_TRUE(takesInput(slot)) << "between passes, box " << slot;
+    EXPECT_EQ(test::LockStateOf(*window), test::LockState::Locked);
     test::Controls(*window).testButton()->click();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,9 @@
 
 #include "MainWindowFixture.h"
 #include "TestText.h"
+#include "VirtualClock.h"
 #include "app/MainWindow.h"
+#include "cycle/WakeWatch.h"
 #include "signin/SignInList.h"
 #include "version/VersionBlock.h"
 #include "WindowControls.h"
@@ -482,6 +485,40 @@ TEST_F(MainWindowTest, TheRunButtonsAndTheLockFollowTheRun) {
           "tray run");
     run.StopRun();
     check(idle, "after the tray run");
+}
+
+// A computer that slept: the wall clock jumps hours ahead of the run's steady clock. The
+// window's run starts its next pass within a minute of the wake (the watch looks every
+// kLookEveryMs, the pass follows kSettleMs after it saw the wake), without waiting for the
+// refresh interval; with no run, a wake starts nothing.
+TEST_F(MainWindowTest, AWakeFromSleepStartsTheRunsNextPassWithinAMinute) {
+    static_assert(WakeWatch::kLookEveryMs + WakeWatch::kSettleMs < 60'000);
+    test::VirtualClock clock(QDateTime(QDate(2026, 12, 13), QTime(0, 30)));
+    MainWindow window(dir.path(), nullptr, clock);
+    auto* watch = window.findChild<WakeWatch*>();
+    ASSERT_NE(watch, nullptr);
+    RunControl& run = test::Controls(window).runControl();
+    int passes = 0;
+    QObject::connect(&run, &RunControl::passStarted, [&] { ++passes; });
+    // Eight hours asleep; then the watch's look.
+    const auto sleepAndWake = [&] {
+        clock.setNow(clock.now().addSecs(8 * 3600));
+        watch->Look();
+    };
+
+    sleepAndWake();
+    test::Pump(WakeWatch::kSettleMs + 500);
+    EXPECT_EQ(passes, 0) << "no run, no pass";
+
+    test::Controls(window).testButton()->click();  // the run's first pass
+    ASSERT_EQ(passes, 1);
+    ASSERT_EQ(test::Controls(window).runTimer().period(), 600000) << "the next tick is ten minutes away";
+    QElapsedTimer sinceWake;
+    sleepAndWake();
+    sinceWake.start();
+    ASSERT_TRUE(test::WaitUntil([&] { return passes == 2; }, 60'000));
+    EXPECT_LE(sinceWake.elapsed(), WakeWatch::kSettleMs + 2'000);
+    test::Controls(window).testButton()->click();
 }
 
 }  // namespace

@@ -138,6 +138,66 @@ TEST(StatusLineTest, WriteReplacesTheWholeLineAndLeavesTheCaption) {
     EXPECT_EQ(line.linePart()->toolTip(), QStringLiteral("当前运行状态或提示"));
 }
 
+// The window's additions (the day's tally) stand after every message written, until they
+// change; the line's tooltip and a tip that keeps only its start show them too.
+TEST(StatusLineTest, AdditionsStayAfterEveryMessage) {
+    QStatusBar bar;
+    StatusLine line(&bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
+    QSignalSpy written(&line, &StatusLine::written);
+    const QString tally = QStringLiteral("今日签到 1/2，站点3 需要登录");
+    const QString space(QChar(0x3000));
+
+    line.Write(QStringLiteral("正在执行"));
+    line.setAddition(StatusAddition::DayTally, tally);
+    EXPECT_EQ(line.text(), QStringLiteral("正在执行") + space + tally);
+    EXPECT_EQ(written.count(), 2);
+    EXPECT_EQ(written.last().at(0).toString(), line.text());
+    line.setAddition(StatusAddition::DayTally, tally);
+    EXPECT_EQ(written.count(), 2) << "the same addition again changes nothing";
+
+    line.Write(QStringLiteral("已停止"));
+    EXPECT_EQ(line.text(), QStringLiteral("已停止") + space + tally);
+    EXPECT_EQ(line.message(), QStringLiteral("已停止"));
+    EXPECT_EQ(line.linePart()->text(), line.text());
+    EXPECT_EQ(line.linePart()->toolTip(), QStringLiteral("当前运行状态或提示\n") + tally);
+    EXPECT_EQ(line.additionsFirst(), tally + space + QStringLiteral("已停止"));
+
+    line.setAddition(StatusAddition::DayTally, QString());
+    EXPECT_EQ(line.text(), QStringLiteral("已停止"));
+    EXPECT_EQ(line.additionsFirst(), QStringLiteral("已停止"));
+    EXPECT_EQ(line.linePart()->toolTip(), QStringLiteral("当前运行状态或提示"));
+    line.Write(QString());
+    line.setAddition(StatusAddition::DayTally, tally);
+    EXPECT_EQ(line.text(), tally) << "no separator before an addition without a message";
+}
+
+// A shown line too narrow for the message and the additions cuts the message short and
+// keeps the additions whole; once wide enough, it shows the whole line again. A message
+// alone is never cut by the line itself.
+TEST(StatusLineTest, ANarrowLineCutsTheMessageAndKeepsTheAdditionsInSight) {
+    QStatusBar bar;
+    StatusLine line(&bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
+    bar.resize(360, 22);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const QString message = QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2026-12-13 08:00:00");
+    const QString tally = QStringLiteral("今日签到 5/6，站点3 需要登录");
+    line.Write(message);
+    EXPECT_EQ(line.linePart()->text(), message) << "without additions the message is shown as it is";
+    line.setAddition(StatusAddition::DayTally, tally);
+    QCoreApplication::processEvents();
+    const QString shown = line.linePart()->text();
+    EXPECT_EQ(line.text(), message + QChar(0x3000) + tally);
+    EXPECT_TRUE(shown.endsWith(QChar(0x3000) + tally)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("正在执行"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(line.linePart()->fontMetrics().horizontalAdvance(shown), line.linePart()->contentsRect().width());
+
+    bar.resize(1600, 22);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line.linePart()->text(), line.text());
+}
+
 TEST(WindowStateTest, WritesActOnlyWhileTheWindowIsShown) {
     QWidget window;
     window.resize(200, 100);

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "FakeBrowserBox.h"
@@ -241,6 +242,41 @@ TEST_F(RunControlTest, ASignInPassEndedByQuittingIsNotCountedAsDone) {
     run->RefreshPass();
     EXPECT_FALSE(run->counters().signInDay.isValid());
     EXPECT_EQ(passesFinished, 0);
+}
+
+// Only the box a pass is loading takes no input, from its load to the end of the site
+// interval after it; the others, and every box between passes and after a stop, take the
+// mouse and keyboard during the run.
+TEST_F(RunControlTest, OnlyTheBoxBeingLoadedIsDisabledAndOnlyUntilItsSiteIntervalEnds) {
+    addresses[1] = QStringLiteral("http://two.example/");
+    addresses[6] = QStringLiteral("http://seven.example/");
+    siteSeconds = 2;
+    // The disabled boxes (1-based slots) at some moments of the pass.
+    const auto disabled = [this] {
+        std::vector<int> which;
+        for (int i = 0; i < kSiteCount; ++i) {
+            if (boxes[size_t(i)].isBoxDisabled()) which.push_back(i + 1);
+        }
+        return which;
+    };
+    std::vector<std::pair<qint64, std::vector<int>>> seen;
+    for (qint64 atMs : {1000, 1999, 2001, 3000, 3999}) {
+        clock.at(atMs, [&, atMs] { seen.push_back({atMs, disabled()}); });
+    }
+    run->TestButtonClicked();  // the start, and its pass
+    const std::vector<std::pair<qint64, std::vector<int>>> expected = {
+        {1000, {2}}, {1999, {2}}, {2001, {7}}, {3000, {7}}, {3999, {7}},
+    };
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(run->isRunActive());
+    EXPECT_EQ(locked, true) << "the editing controls stay locked for the run";
+    EXPECT_TRUE(disabled().empty()) << "between passes every box takes input";
+
+    // A stop in the middle of a load gives the box back too.
+    clock.after(500, [this] { run->TestButtonClicked(); });
+    emit timer.tick();
+    EXPECT_FALSE(run->isRunActive());
+    EXPECT_TRUE(disabled().empty());
 }
 
 TEST_F(RunControlTest, TheStatusTextsReadAsTheUserSeesThem) {

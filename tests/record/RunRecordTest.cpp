@@ -98,6 +98,50 @@ TEST_F(Gathering, APasswordFieldAfterNoneLooksSignedOutAndStaysSoWhileItIsShown)
     EXPECT_FALSE(last().requested.contains(QStringLiteral("sid")));
 }
 
+// Whether each page of a site looks signed out, as the schedule hears it: login links with
+// no user count once the site has shown a user, or once a rule of the site found it signed
+// out (a program started after the forum ended the session greets a guest from the first
+// page on, and its rule must wait for a page with the user, not try again at every pass).
+TEST_F(Gathering, LoginLinksWithoutAUserLookSignedOutOnceTheSiteHadAUserOrARuleFoundItSignedOut) {
+    const auto page = [](bool user, bool guest) {
+        const QJsonObject facts{{QStringLiteral("title"), QStringLiteral("论坛")},
+                                {QStringLiteral("text"), guest ? QStringLiteral("您好，游客 登录 | 注册")
+                                                               : QStringLiteral("欢迎 alice 退出")},
+                                {QStringLiteral("loginLinks"), !user},
+                                {QStringLiteral("user"), user},
+                                {QStringLiteral("guest"), guest}};
+        return QVariant(QString::fromUtf8(QJsonDocument(facts).toJson(QJsonDocument::Compact)));
+    };
+    std::vector<std::pair<int, bool>> heard;
+    QObject::connect(gatherer.get(), &RunGatherer::siteLoaded,
+                     [&](int slot, bool signedOut) { heard.emplace_back(slot, signedOut); });
+    const auto signIn = [&](int site) {
+        SignInReport report;
+        report.number = 1;
+        report.method = QStringLiteral("G");
+        report.site = site;
+        report.address = report.opened = QStringLiteral("http://forum.test/sign");
+        gatherer->SignInReported(report);
+        fakes[size_t(site - 1)].scriptAnswer = [&](const QString&) { return page(false, true); };
+        fakes[size_t(site - 1)].Navigate(report.address);
+        gatherer->LoadEnded(site, Loaded(report.address));
+        QCoreApplication::processEvents();
+    };
+    // Site 1 showed its user, then a guest.
+    load(1, page(true, false));
+    load(1, page(false, true));
+    // Site 2 greets a guest from the first page on: nothing to compare with, until its rule
+    // is answered with the guest greeting too.
+    load(2, page(false, true));
+    signIn(2);
+    load(2, page(false, true));
+    load(2, page(true, false));
+    const std::vector<std::pair<int, bool>> expected = {
+        {1, false}, {1, true}, {2, false}, {2, true}, {2, false},
+    };
+    EXPECT_EQ(heard, expected);
+}
+
 // Whoever hears of an event (the site tabs' marks) finds the site's state already the
 // event's: a site's first load marks its tab at once.
 TEST_F(Gathering, TheSitesStateFollowsTheEventBeforeItIsHeardOf) {
@@ -553,6 +597,56 @@ TEST(RecordTableTest, TooltipsShowPageTextsAsTheyAre) {
                            ResultText(event));
         EXPECT_TRUE(tab.contains(c.final));
     }
+}
+
+// A site tab's tooltip says, under its last outcome, when its site last looked signed in:
+// a signed-out page keeps the time of the last signed-in one. Other tabs are not touched.
+TEST(RecordTableTest, ASiteTabSaysWhenItsSiteLastLookedSignedIn) {
+    RunRecord record{QString()};
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, QStringLiteral("站点1"));
+    tabs.addTab(new QWidget, QStringLiteral("站点2"));
+    std::array<int, kSiteCount> tabIndex;
+    tabIndex.fill(-1);
+    tabIndex[0] = 0;
+    tabIndex[1] = 1;
+    SiteTabMarks marks(record, tabs, tabIndex);
+    const QDateTime morning(QDate(2026, 12, 13), QTime(8, 47, 5));
+    const QString outcome = [&] {
+        RunEvent event = EventAt(0, EventResult::Loaded);  // slot 1
+        record.Add(event);
+        return TimeText(event) + QLatin1Char(' ') + WhatText(event) + QLatin1Char('\n') + ResultText(event);
+    }();
+    ASSERT_EQ(TipShows(tabs.tabToolTip(0)), outcome) << "nothing said before a page was read";
+
+    const struct {
+        bool signedOut;
+        QDateTime at;
+        QString line;
+    } steps[] = {
+        {true, morning, QStringLiteral("看似未登录；本次运行还没有看似已登录的页面")},
+        {false, morning.addSecs(60), QStringLiteral("上次看似已登录：12-13 08:48")},
+        {true, morning.addSecs(3600), QStringLiteral("看似未登录；上次看似已登录：12-13 08:48")},
+        {true, morning.addDays(1), QStringLiteral("看似未登录；上次看似已登录：12-13 08:48")},
+        {false, morning.addDays(1), QStringLiteral("上次看似已登录：12-14 08:47")},
+    };
+    for (const auto& step : steps) {
+        marks.SiteLooked(1, step.signedOut, step.at);
+        EXPECT_EQ(TipShows(tabs.tabToolTip(0)), outcome + QLatin1Char('\n') + step.line) << step.line.toStdString();
+    }
+    EXPECT_TRUE(tabs.tabToolTip(1).isEmpty()) << "another site's tab";
+
+    // A later outcome keeps the line under it; a slot without a tab, or out of range, is
+    // ignored.
+    RunEvent later = EventAt(8, EventResult::Failed);  // slot 1 again
+    record.Add(later);
+    EXPECT_EQ(TipShows(tabs.tabToolTip(0)), TimeText(later) + QLatin1Char(' ') + WhatText(later) +
+                                                QLatin1Char('\n') + ResultText(later) +
+                                                QStringLiteral("\n上次看似已登录：12-14 08:47"));
+    marks.SiteLooked(3, false, morning);
+    marks.SiteLooked(0, false, morning);
+    marks.SiteLooked(9, false, morning);
+    EXPECT_TRUE(tabs.tabToolTip(1).isEmpty());
 }
 
 TEST(AddressForRecordTest, KeepsNoQueryFragmentOrUserInfo) {

@@ -377,6 +377,34 @@ TEST_F(SignInPassTest, ThePassCarriesOutTheRulesItBeganWith) {
     EXPECT_EQ(clock.elapsedMs(), 3000);
 }
 
+// A rule's box takes no input while the rule reads its page, sends and pauses; the other
+// boxes do, and every box does once the pass is over.
+TEST_F(SignInPassTest, OnlyTheBoxOfTheRuleUnderWayIsDisabled) {
+    siteSeconds = 1;
+    fakes[1].loadedOnce = true;  // box 2 is stuck loading: the rule's lookup waits its budget
+    fakes[1].url = QUrl("http://forum.test/");
+    fakes[1].state = BrowserBoxApi::LoadState::Loading;
+    setRules({"P@2#http://forum.test/post<h={formhash}>", "G@5#http://forum.test/b", "G@9#http://forum.test/c"});
+    const auto disabled = [this] {
+        std::vector<int> which;
+        for (std::size_t i = 0; i < fakes.size(); ++i) {
+            if (fakes[i].isBoxDisabled()) which.push_back(int(i) + 1);
+        }
+        return which;
+    };
+    std::vector<std::vector<int>> atReport, atPause;
+    inputs.report = [&](const SignInReport& report) {
+        atReport.push_back(disabled());
+        // Most of the way through the pause after the rule.
+        if (report.site == 5) clock.after(900, [&] { atPause.push_back(disabled()); });
+    };
+    clock.at(kPageBudgetMs / 2, [&] { atPause.push_back(disabled()); });  // rule 1's lookup
+    EXPECT_EQ(runPass(), WaitResult::Elapsed);
+    EXPECT_EQ(atReport, (std::vector<std::vector<int>>{{2}, {5}, {}}));
+    EXPECT_EQ(atPause, (std::vector<std::vector<int>>{{2}, {5}}));
+    EXPECT_EQ(disabled(), std::vector<int>{});
+}
+
 // A page that never became ready gives no value: neither a G nor a P rule sends its
 // placeholder as written.
 TEST_F(SignInPassTest, PageNeverReadyMakesNoRequestForEitherMethod) {

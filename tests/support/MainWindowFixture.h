@@ -18,7 +18,9 @@
 
 namespace lumtrell::test {
 
-// Where the run's lock set stands: every control locked, none, or some of each.
+// Where the run's lock set stands: every control locked, none, or some of each. The
+// browser boxes are in it for their silence only: their input is locked by each pass step
+// that uses them, not by the run.
 enum class LockState { Locked, Unlocked, Mixed };
 
 inline LockState LockStateOf(MainWindow& window) {
@@ -27,7 +29,6 @@ inline LockState LockStateOf(MainWindow& window) {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         count(!Controls(window).addressEdit(slot)->isEnabled());
         count(!Controls(window).jumpButton(slot)->isEnabled());
-        count(Controls(window).browserBox(slot)->isBoxDisabled());
         count(Controls(window).browserBox(slot)->isSilent());
     }
     count(!Controls(window).refreshSlider().widget()->isEnabled());

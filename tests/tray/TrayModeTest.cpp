@@ -106,6 +106,23 @@ TEST_F(TrayModeTest, WithoutATrayMinimisingLeavesTheWindowReachableUntilATrayCom
     EXPECT_TRUE(calls.empty()) << "tray mode does not touch the run";
 }
 
+// The tooltip keeps only the first 62 bytes: the day's tally comes first, so that a long
+// run message does not push it out.
+TEST_F(TrayModeTest, TheTooltipShowsTheDaysTallyBeforeTheMessage) {
+    ShowCentred();
+    const QString tally = QStringLiteral("今日签到 5/6，站点3 需要登录");
+    status->Write(kTickText);
+    status->setAddition(StatusAddition::DayTally, tally);
+    tray->EnterTray();
+    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(tally + QChar(0x3000) + kTickText));
+    EXPECT_TRUE(tray->icon().toolTip().startsWith(tally + QChar(0x3000) + QStringLiteral("正在执行")));
+    status->setAddition(StatusAddition::DayTally, QStringLiteral("今日签到 6/6"));
+    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(QStringLiteral("今日签到 6/6") + QChar(0x3000) + kTickText));
+    status->setAddition(StatusAddition::DayTally, QString());
+    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(kTickText));
+    tray->LeaveTray();
+}
+
 TEST_F(TrayModeTest, TooltipFollowsTheStatusLineWhileTheIconIsShown) {
     ShowCentred();
     status->Write(QStringLiteral("before"));

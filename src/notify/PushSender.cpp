@@ -69,7 +69,7 @@ void PushSender::Send(const PushRequest& pushRequest, std::function<void(const P
         --inFlight_;
         PushOutcome outcome;
         outcome.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        outcome.answerStart = reply->read(kAnswerStartBytes);
+        if (reply->isOpen()) outcome.answerStart = reply->read(kAnswerStartBytes);
         outcome.ok = !*timedOut && reply->error() == QNetworkReply::NoError && outcome.httpStatus < 400;
         if (!outcome.ok) outcome.problem = ProblemOf(reply->error(), outcome.httpStatus, *timedOut, timeoutMs);
         reply->deleteLater();

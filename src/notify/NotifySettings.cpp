@@ -80,8 +80,8 @@ NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own) {
         if (const std::optional<Channel> known = ChannelOfKeyword(channel)) {
             settings.channel = *known;
         } else {
-            read.problems << QStringLiteral("notify=%1 不是可用的通知方式（off、ntfy、bark、serverchan、"
-                                            "pushplus、telegram、webhook），通知已关闭")
+            read.problems << QStringLiteral("notify=%1 不是可用的通知方式，通知已关闭（可用：off、ntfy、bark、"
+                                            "serverchan、pushplus、telegram、webhook）")
                                  .arg(Shown(channel));
         }
     }

@@ -308,6 +308,7 @@ void MainWindow::MakeTray() {
 // 通知 dialog sets; the dialog's values are saved with the other settings.
 void MainWindow::MakeNotifier(RunClock& clock) {
     notifier_ = new Notifier(*runRecord_, clock, this);
+    notifier_->setObjectName(QStringLiteral("notifier"));
     notifier_->setRules([this](int rule) { return int(signInRules_->ruleAt(rule - 1).site); },
                         [this] { return signInRules_->count(); });
     connect(runGatherer_, &RunGatherer::signInJudged, notifier_,

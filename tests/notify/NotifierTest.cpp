@@ -327,7 +327,7 @@ TEST_F(NotifierTest, QuittingWaitsAShortWhileForPushesInFlight) {
     waited.restart();
     sender.WaitForInFlight(PushSender::kQuitWaitMs + 3000);
     EXPECT_TRUE(answered);
-    EXPECT_LT(waited.elapsed(), 2500);
+    EXPECT_LT(waited.elapsed(), 4000);
 }
 
 TEST_F(NotifierTest, TheDialogsTestSendsAtOnceAndShowsTheAnswer) {

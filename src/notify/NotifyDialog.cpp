@@ -231,6 +231,8 @@ bool EditNotifySettings(QWidget* parent, Notifier& notifier, QMap<QString, Setti
     const QStringList fileProblems = read.settings == notifier.settings() ? read.problems : QStringList();
     NotifyDialog dialog(notifier.settings(), fileProblems, notifier.sender(), parent);
     if (dialog.exec() != QDialog::Accepted) return false;
+    // Values the user left as they were keep the file's lines as written.
+    if (dialog.settings() == notifier.settings()) return true;
     notifier.setSettings(dialog.settings());
     WriteNotifySettings(dialog.settings(), own);
     return true;

@@ -1,6 +1,7 @@
 #include "notify/NotifySettings.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QUrl>
 
 namespace lumtrell {
@@ -149,15 +150,25 @@ QStringList NotifySettingsProblems(const NotifySettings& settings) {
 
 void WriteNotifySettings(const NotifySettings& settings, QMap<QString, SettingText>& own) {
     const NotifySettings byDefault;
-    Put(own, kNotifyKey, ChannelKeyword(settings.channel), ChannelKeyword(byDefault.channel));
-    Put(own, kNotifyUrlKey, settings.url, QString());
-    Put(own, kNotifyTokenKey, settings.token, QString());
-    Put(own, kNotifyChatKey, settings.chat, QString());
-    Put(own, kNotifyMethodKey, settings.method, byDefault.method);
-    Put(own, kNotifyBodyKey, settings.body, QString());
-    Put(own, kNotifyOnKey, settings.everything ? QStringLiteral("all") : QStringLiteral("failures"),
-        QStringLiteral("failures"));
-    Put(own, kDigestTimeKey,
+    // A value that reads as the file's keeps the file's text ("get" stays "get"), unless
+    // that text was reported as making no sense.
+    const NotifySettingsRead current = ReadNotifySettings(own);
+    const auto put = [&](const char* key, bool same, const QString& value, const QString& fallback) {
+        const QString prefix = Key(key) + QLatin1Char('=');
+        const bool reported = std::any_of(current.problems.cbegin(), current.problems.cend(),
+                                          [&](const QString& problem) { return problem.startsWith(prefix); });
+        if (!same || reported) Put(own, key, value, fallback);
+    };
+    const NotifySettings& was = current.settings;
+    put(kNotifyKey, settings.channel == was.channel, ChannelKeyword(settings.channel), ChannelKeyword(byDefault.channel));
+    put(kNotifyUrlKey, settings.url == was.url, settings.url, QString());
+    put(kNotifyTokenKey, settings.token == was.token, settings.token, QString());
+    put(kNotifyChatKey, settings.chat == was.chat, settings.chat, QString());
+    put(kNotifyMethodKey, settings.method == was.method, settings.method, byDefault.method);
+    put(kNotifyBodyKey, settings.body == was.body, settings.body, QString());
+    put(kNotifyOnKey, settings.everything == was.everything,
+        settings.everything ? QStringLiteral("all") : QStringLiteral("failures"), QStringLiteral("failures"));
+    put(kDigestTimeKey, settings.digestTime == was.digestTime,
         settings.digestTime ? settings.digestTime->toString(QStringLiteral("HH:mm")) : QString(), QString());
 }
 

@@ -113,6 +113,15 @@ TEST(NotifySettingsKeys, TheDialogsValuesAreWrittenBackAndReadAgainAsTheyWere) {
     EXPECT_EQ(own.value(QStringLiteral("notify")).text, QStringLiteral("off"));
     EXPECT_EQ(own.value(QStringLiteral("digest_time")).text, QString());
     EXPECT_EQ(ReadNotifySettings(own).settings, NotifySettings());
+
+    // A value that reads the same keeps its text; one that was reported is written anew.
+    QMap<QString, SettingText> handEdited = Own({{"notify", "pigeon"}, {"notify_method", "get"}, {"notify_on", "ALL"}});
+    NotifySettings asRead = ReadNotifySettings(handEdited).settings;
+    WriteNotifySettings(asRead, handEdited);
+    EXPECT_EQ(handEdited.value(QStringLiteral("notify")).text, QStringLiteral("off"));
+    EXPECT_EQ(handEdited.value(QStringLiteral("notify_method")).text, QStringLiteral("get"));
+    EXPECT_EQ(handEdited.value(QStringLiteral("notify_on")).text, QStringLiteral("ALL"));
+    EXPECT_TRUE(ReadNotifySettings(handEdited).problems.isEmpty());
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +18,7 @@
 #include "VirtualClock.h"
 #include "WindowControls.h"
 #include "app/MainWindow.h"
+#include "notify/NotifyDialog.h"
 #include "notify/Notifier.h"
 #include "record/RunGatherer.h"
 #include "signin/SignInRuleModel.h"
@@ -78,6 +83,58 @@ TEST(NotifyThroughTheWindow, TheDigestGoesOutOnceADayWhileARunIsGoing) {
     EXPECT_TRUE(said.contains(QStringLiteral("今日签到 1/2 成功，站点4 需要登录")));
     EXPECT_TRUE(said.contains(QStringLiteral("今日签到 0/2 成功，站点1 未签到，站点4 未签到")));
     EXPECT_TRUE(said.contains(QStringLiteral("签到规则2（站点4）：未登录，请在站点4的页面登录")));
+}
+
+// The 通知 button's dialog: 确定 with the values as they were changes nothing; new values
+// go to the notifier at once and into the settings file with 保存配置, the other keys of
+// the section kept.
+TEST(NotifyThroughTheWindow, TheDialogsValuesAreUsedAtOnceAndSavedWithTheSettings) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Lumtrek配置文件.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Lumtrell]\r\nnotify_method=get\r\nother=kept\r\n");
+    }
+    MainWindow window(dir.path());
+    auto* notifier = window.findChild<Notifier*>(QStringLiteral("notifier"));
+    ASSERT_NE(notifier, nullptr);
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("通知按钮"));
+    ASSERT_NE(button, nullptr);
+    // Answers the dialog the button opens: `fill` sets its fields, then 确定.
+    const auto answer = [&](std::function<void(NotifyDialog&)> fill) {
+        QTimer::singleShot(0, &window, [fill] {
+            auto* dialog = qobject_cast<NotifyDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            fill(*dialog);
+            dialog->accept();
+        });
+        button->click();
+    };
+
+    answer([](NotifyDialog&) {});
+    EXPECT_FALSE(window.hasUnsavedChanges());
+
+    answer([](NotifyDialog& dialog) {
+        auto* channel = dialog.findChild<QComboBox*>(QStringLiteral("通知方式"));
+        channel->setCurrentIndex(channel->findData(int(Channel::Ntfy)));
+        dialog.findChild<QLineEdit*>(QStringLiteral("通知地址"))->setText(QStringLiteral("https://ntfy.sh/lumtrell_x"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("通知令牌"))->setText(QStringLiteral("tk_secret"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("汇总时间"))->setText(QStringLiteral("21:30"));
+    });
+    EXPECT_EQ(notifier->settings().channel, Channel::Ntfy);
+    EXPECT_EQ(notifier->settings().digestTime, QTime(21, 30));
+    EXPECT_TRUE(window.hasUnsavedChanges());
+    window.SaveSettings();
+    EXPECT_FALSE(window.hasUnsavedChanges());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    for (const char* line : {"notify=ntfy", "notify_url=https://ntfy.sh/lumtrell_x", "notify_token=tk_secret",
+                             "digest_time=21:30", "notify_method=get", "other=kept"}) {
+        EXPECT_TRUE(saved.contains(line)) << line << " not in\n" << saved.toStdString();
+    }
 }
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "controls/WindowDragger.h"
 #include "cycle/Quitting.h"
 #include "cycle/WakeWatch.h"
+#include "notify/Notifier.h"
+#include "notify/NotifyDialog.h"
 #include "controls/WindowState.h"
 #include "record/RecordTab.h"
 #include "record/RunGatherer.h"
@@ -129,6 +131,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     MakeRun(profile, clock);
     MakePlanControls();
     MakeTray();
+    MakeNotifier(clock);
 
     // Made for the engine's surfaces before the first show, so the first page does not
     // make the native window anew.
@@ -322,6 +325,22 @@ void MainWindow::MakeTray() {
     trayMode_->setQuitCheck([this] { return MayEnd(); });
 }
 
+// Push notifications: what the run record, the verdicts and the schedule say, sent as the
+// 通知 dialog sets; the dialog's values are saved with the other settings.
+void MainWindow::MakeNotifier(RunClock& clock) {
+    notifier_ = new Notifier(*runRecord_, clock, this);
+    notifier_->setObjectName(QStringLiteral("notifier"));
+    notifier_->setRules([this](int rule) { return int(signInRules_->ruleAt(rule - 1).site); },
+                        [this] { return signInRules_->count(); });
+    connect(runGatherer_, &RunGatherer::signInJudged, notifier_,
+            [this](int rule, Verdict verdict) { notifier_->RuleJudged(rule, verdict); });
+    connect(signInSchedule_, &SignInSchedule::needsUser, notifier_, &Notifier::RuleNeedsUser);
+    connect(runRecord_, &RunRecord::eventAdded, notifier_, &Notifier::EventAdded);
+    connect(runControl_, &RunControl::modeChanged, notifier_,
+            [this](RunMode mode) { notifier_->setRunActive(mode != RunMode::Idle); });
+    connect(notifyButton_, &QPushButton::clicked, this, [this] { EditNotifySettings(this, *notifier_, loaded_.own); });
+}
+
 MainWindow::~MainWindow() {
     // The size and place of a window the user has seen are kept for the next start.
     if (shown_) SaveWindowPlace(dataDir_, *this);
@@ -343,6 +362,7 @@ void MainWindow::BindControls() {
     aboutButton_ = Bind<QPushButton>(this, QStringLiteral("关于按钮"));
     addRuleButton_ = Bind<QPushButton>(this, QStringLiteral("添加签到"));
     deleteRuleButton_ = Bind<QPushButton>(this, QStringLiteral("删除签到"));
+    notifyButton_ = Bind<QPushButton>(this, QStringLiteral("通知按钮"));
     signInNowButton_ = Bind<QPushButton>(this, QStringLiteral("立即签到"));
     testButton_ = Bind<QPushButton>(this, QStringLiteral("挂机测试"));
     trayButton_ = Bind<QPushButton>(this, QStringLiteral("托盘挂机"));
@@ -401,6 +421,8 @@ void MainWindow::LoadSettings() {
     ShowSettings(loaded_);
     saved_ = CurrentSettings();
     ApplyPlan();
+    if (const QStringList problems = ApplyNotifySettings(*notifier_, loaded_.own); !problems.isEmpty())
+        statusLine_->Write(QStringLiteral("通知设置有误：") + problems.first());
     // A settings file that is no file (a FIFO, a device) or far too large is never opened:
     // the window starts with the defaults and a save leaves it alone.
     const QString problem = SettingsFileProblem(settingsFilePath());

@@ -27,6 +27,7 @@ namespace lumtrell {
 
 class BrowserBox;
 class BrowserProfile;
+class Notifier;
 class PageLifecycle;
 class SignInSchedule;
 class RecordTab;
@@ -114,6 +115,7 @@ private:
     void ConnectEditing();
     void MakeRun(BrowserProfile* profile, RunClock& clock);
     void MakeTray();
+    void MakeNotifier(RunClock& clock);
     void WindowCreated();
     void ShowRunMode(RunMode mode);
     void ShowSettings(const Settings& settings);
@@ -161,6 +163,8 @@ private:
     RunGatherer* runGatherer_ = nullptr;
     RecordTab* recordTab_ = nullptr;
     RunClock* clock_ = nullptr;
+    Notifier* notifier_ = nullptr;
+    QPushButton* notifyButton_ = nullptr;
     // The settings as last loaded (with the bytes each value was read from, so that a value
     // the user did not change is saved back byte for byte, and Lumtrell's own settings that
     // no control shows), and as last loaded or saved.

@@ -35,6 +35,7 @@ QString TimeText(const RunEvent& event) {
 }
 
 QString SiteText(const RunEvent& event) {
+    if (event.kind == EventKind::Notice) return QStringLiteral("通知");
     const int site = event.kind == EventKind::SignIn ? event.ruleSite : event.slot;
     return QStringLiteral("站点%1").arg(site);
 }
@@ -43,6 +44,8 @@ QString WhatText(const RunEvent& event) {
     QString text;
     if (event.kind == EventKind::SignIn) {
         text = QStringLiteral("签到规则%1 %2 ").arg(event.rule).arg(event.method);
+    } else if (event.kind == EventKind::Notice) {
+        text = QStringLiteral("推送 ");
     } else {
         text = QStringLiteral("刷新 ");
     }
@@ -60,7 +63,8 @@ QString ResultText(const RunEvent& event) {
             text = QStringLiteral("已载入");
             break;
         case EventResult::Failed:
-            text = QStringLiteral("失败：") + event.resultText;
+            text = (event.kind == EventKind::Notice ? QStringLiteral("通知失败：") : QStringLiteral("失败：")) +
+                   event.resultText;
             break;
         case EventResult::NotSent:
             text = QStringLiteral("未发送：") + event.resultText;

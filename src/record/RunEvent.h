@@ -1,6 +1,6 @@
 #pragma once
-// One event of a run as the run record keeps it: a site load of a pass, or a sign-in rule
-// with what it sent and what came back.
+// One event of a run as the run record keeps it: a site load of a pass, a sign-in rule
+// with what it sent and what came back, or a push notification that failed.
 
 #include <QDateTime>
 #include <QString>
@@ -11,7 +11,7 @@
 
 namespace lumtrell {
 
-enum class EventKind { SiteLoad, SignIn };
+enum class EventKind { SiteLoad, SignIn, Notice };
 
 enum class EventResult {
     Loaded,      // the page loaded

@@ -86,6 +86,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
         {"签到列表框", "QListView", 9, {16, 40, 392, 152}, {}},
         {"添加签到", "QPushButton", 9, {416, 40, 96, 24}, "添加签到"},
         {"删除签到", "QPushButton", 9, {416, 70, 96, 24}, "删除签到"},
+        {"通知按钮", "QPushButton", 9, {416, 100, 96, 24}, "通知"},
         {"立即签到", "QPushButton", 9, {416, 168, 96, 24}, "立即签到"},
         {"标签1", "QLabel", 9, {15, 200, 496, 104}, {}},
         {"间隔时间滑动", "QSlider", 0, {0, 316, 76, 28}, {}},

@@ -1,0 +1,175 @@
+#include "notify/NotifySettings.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <QUrl>
+
+namespace lumtrell {
+
+namespace {
+
+struct ChannelWords {
+    Channel channel;
+    const char* keyword;
+    const char* name;
+};
+
+constexpr ChannelWords kChannels[] = {
+    {Channel::Off, "off", "关闭"},
+    {Channel::Ntfy, "ntfy", "ntfy"},
+    {Channel::Bark, "bark", "Bark"},
+    {Channel::ServerChan, "serverchan", "Server酱"},
+    {Channel::PushPlus, "pushplus", "PushPlus"},
+    {Channel::Telegram, "telegram", "Telegram 机器人"},
+    {Channel::Webhook, "webhook", "网页钩子（webhook）"},
+};
+
+QString Key(const char* key) { return QString::fromLatin1(key); }
+
+// A hand-edited value shown in a problem: short, on one line.
+QString Shown(const QString& value) {
+    QString shown = value.simplified();
+    if (shown.size() > 24) shown = shown.left(24) + QStringLiteral("…");
+    return shown;
+}
+
+bool IsWebAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
+}
+
+void Put(QMap<QString, SettingText>& own, const char* key, const QString& value, const QString& byDefault) {
+    const QString name = Key(key);
+    if (const auto it = own.find(name); it != own.end()) {
+        it.value() = it.value().edited(value);
+    } else if (value != byDefault) {
+        own.insert(name, SettingText(value));
+    }
+}
+
+}  // namespace
+
+QString ChannelKeyword(Channel channel) {
+    for (const ChannelWords& words : kChannels) {
+        if (words.channel == channel) return QString::fromLatin1(words.keyword);
+    }
+    return QString();
+}
+
+QString ChannelName(Channel channel) {
+    for (const ChannelWords& words : kChannels) {
+        if (words.channel == channel) return QString::fromUtf8(words.name);
+    }
+    return QString();
+}
+
+std::optional<Channel> ChannelOfKeyword(const QString& keyword) {
+    const QString word = keyword.trimmed().toLower();
+    for (const ChannelWords& words : kChannels) {
+        if (word == QLatin1String(words.keyword)) return words.channel;
+    }
+    return std::nullopt;
+}
+
+NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own) {
+    NotifySettingsRead read;
+    NotifySettings& settings = read.settings;
+    const auto text = [&own](const char* key) { return own.value(Key(key)).text.trimmed(); };
+
+    if (const QString channel = text(kNotifyKey); !channel.isEmpty()) {
+        if (const std::optional<Channel> known = ChannelOfKeyword(channel)) {
+            settings.channel = *known;
+        } else {
+            read.problems << QStringLiteral("notify=%1 不是可用的通知方式，通知已关闭（可用：off、ntfy、bark、"
+                                            "serverchan、pushplus、telegram、webhook）")
+                                 .arg(Shown(channel));
+        }
+    }
+    settings.url = text(kNotifyUrlKey);
+    settings.token = text(kNotifyTokenKey);
+    settings.chat = text(kNotifyChatKey);
+    settings.body = own.value(Key(kNotifyBodyKey)).text;
+    if (const QString method = text(kNotifyMethodKey).toUpper(); !method.isEmpty()) {
+        if (method == QStringLiteral("GET") || method == QStringLiteral("POST")) {
+            settings.method = method;
+        } else {
+            read.problems << QStringLiteral("notify_method=%1 应为 GET 或 POST，按 POST 发送").arg(Shown(method));
+        }
+    }
+    if (const QString on = text(kNotifyOnKey).toLower(); !on.isEmpty()) {
+        if (on == QStringLiteral("all")) {
+            settings.everything = true;
+        } else if (on != QStringLiteral("failures")) {
+            read.problems << QStringLiteral("notify_on=%1 应为 failures 或 all，只报失败").arg(Shown(on));
+        }
+    }
+    if (const QString digest = text(kDigestTimeKey); !digest.isEmpty()) {
+        static const QRegularExpression hhmm(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+        const QRegularExpressionMatch match = hhmm.match(digest);
+        const QTime time = match.hasMatch() ? QTime(match.captured(1).toInt(), match.captured(2).toInt()) : QTime();
+        if (time.isValid()) {
+            settings.digestTime = time;
+        } else {
+            read.problems << QStringLiteral("digest_time=%1 不是 HH:MM 时间，不发每日汇总").arg(Shown(digest));
+        }
+    }
+    read.problems << NotifySettingsProblems(settings);
+    return read;
+}
+
+QStringList NotifySettingsProblems(const NotifySettings& settings) {
+    QStringList problems;
+    const QString name = ChannelName(settings.channel);
+    const bool needsUrl = settings.channel == Channel::Ntfy || settings.channel == Channel::Bark ||
+                          settings.channel == Channel::Webhook;
+    if (needsUrl && settings.url.isEmpty()) {
+        problems << QStringLiteral("%1 需要 notify_url（地址）").arg(name);
+    } else if (settings.channel != Channel::Off && !settings.url.isEmpty()) {
+        // A webhook's address may hold the message's fields: they are checked as text.
+        static const QRegularExpression field(QStringLiteral("\\{\\w+\\}"));
+        const QString checked = settings.channel == Channel::Webhook
+                                    ? QString(settings.url).replace(field, QStringLiteral("x"))
+                                    : settings.url;
+        if (!IsWebAddress(checked)) problems << QStringLiteral("%1 的 notify_url 不是 http(s) 地址").arg(name);
+    }
+    if (settings.channel == Channel::Ntfy && IsWebAddress(settings.url) &&
+        QUrl(settings.url).path().section(QLatin1Char('/'), -1).isEmpty()) {
+        problems << QStringLiteral("ntfy 的 notify_url 需要带主题，如 https://ntfy.sh/主题");
+    }
+    const bool needsToken = settings.channel == Channel::ServerChan || settings.channel == Channel::PushPlus ||
+                            settings.channel == Channel::Telegram;
+    if (needsToken && settings.token.isEmpty()) problems << QStringLiteral("%1 需要 notify_token").arg(name);
+    if (settings.channel == Channel::Telegram && settings.chat.isEmpty())
+        problems << QStringLiteral("%1 需要 notify_chat（会话编号）").arg(name);
+    if (settings.channel == Channel::Webhook && settings.method == QStringLiteral("GET") &&
+        settings.body.trimmed().startsWith(QLatin1Char('{')))
+        problems << QStringLiteral("GET 请求不能带 JSON 内容模板，请改用 POST 或表单模板");
+    return problems;
+}
+
+void WriteNotifySettings(const NotifySettings& settings, QMap<QString, SettingText>& own) {
+    const NotifySettings byDefault;
+    // A value that reads as the file's keeps the file's text ("get" stays "get"), unless
+    // that text was reported as making no sense.
+    const NotifySettingsRead current = ReadNotifySettings(own);
+    const auto put = [&](const char* key, bool same, const QString& value, const QString& fallback) {
+        const QString prefix = Key(key) + QLatin1Char('=');
+        const bool reported = std::any_of(current.problems.cbegin(), current.problems.cend(),
+                                          [&](const QString& problem) { return problem.startsWith(prefix); });
+        if (!same || reported) Put(own, key, value, fallback);
+    };
+    const NotifySettings& was = current.settings;
+    put(kNotifyKey, settings.channel == was.channel, ChannelKeyword(settings.channel), ChannelKeyword(byDefault.channel));
+    put(kNotifyUrlKey, settings.url == was.url, settings.url, QString());
+    put(kNotifyTokenKey, settings.token == was.token, settings.token, QString());
+    put(kNotifyChatKey, settings.chat == was.chat, settings.chat, QString());
+    put(kNotifyMethodKey, settings.method == was.method, settings.method, byDefault.method);
+    put(kNotifyBodyKey, settings.body == was.body, settings.body, QString());
+    put(kNotifyOnKey, settings.everything == was.everything,
+        settings.everything ? QStringLiteral("all") : QStringLiteral("failures"), QStringLiteral("failures"));
+    put(kDigestTimeKey, settings.digestTime == was.digestTime,
+        settings.digestTime ? settings.digestTime->toString(QStringLiteral("HH:mm")) : QString(), QString());
+}
+
+}  // namespace lumtrell

@@ -1,0 +1,51 @@
+#pragma once
+// Sends push requests with a network access manager of its own: no browser box, no site's
+// cookie, no cookie kept from a push either. Every request is asynchronous and has
+// timeoutMs to answer; the caller hears of its outcome later. A program that quits waits
+// at most kQuitWaitMs for the pushes still on their way.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "notify/PushRequest.h"
+
+class QNetworkAccessManager;
+
+namespace lumtrell {
+
+struct PushOutcome {
+    bool ok = false;
+    int httpStatus = 0;     // 0 without an answer
+    QString problem;        // why it failed: "连接被拒绝", "10秒内无回答", "HTTP 500"
+    QByteArray answerStart; // the first bytes of the service's answer
+};
+
+class PushSender : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTimeoutMs = 10'000;
+    static constexpr int kQuitWaitMs = 2'000;
+    static constexpr int kAnswerStartBytes = 300;
+
+    explicit PushSender(QObject* parent = nullptr);
+    ~PushSender() override;
+
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    int timeoutMs() const { return timeoutMs_; }
+
+    // Makes the request; done is called once, from the event loop, with what came of it.
+    void Send(const PushRequest& request, std::function<void(const PushOutcome&)> done);
+    // How many requests have not ended yet.
+    int inFlight() const { return inFlight_; }
+    // Keeps the event loop going until no request is on its way or ms have passed.
+    void WaitForInFlight(int ms);
+
+private:
+    QNetworkAccessManager* network_;
+    int timeoutMs_ = kTimeoutMs;
+    int inFlight_ = 0;
+};
+
+}  // namespace lumtrell

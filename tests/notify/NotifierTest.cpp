@@ -1,0 +1,363 @@
+// The sender and the notifier against the loopback site: what arrives there, failures in the
+// run record and their one retry, no cookie and no secret where it must not be, what is said
+// once per change, the daily digest on the virtual clock, and the 通知 dialog's 测试通知.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "TestSite.h"
+#include "VirtualClock.h"
+#include "notify/NotifyDialog.h"
+#include "notify/Notifier.h"
+#include "record/RunRecord.h"
+
+namespace lumtrell {
+namespace {
+
+using test::RecordedRequest;
+using test::TestSite;
+
+// A port nothing listens on: a site's, after it stopped.
+int RefusedPort() {
+    TestSite gone;
+    EXPECT_TRUE(gone.start());
+    const int port = gone.port();
+    gone.stop();
+    return port;
+}
+
+NotifySettings WebhookTo(const QString& url) {
+    NotifySettings settings;
+    settings.channel = Channel::Webhook;
+    settings.url = url;
+    return settings;
+}
+
+class NotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(site_.start());
+        site_.setCannedAnswer("/hook", {200, "application/json", R"({"ok":true,"echo":"received"})"});
+        record_ = std::make_unique<RunRecord>(logPath());
+        notifier_ = std::make_unique<Notifier>(*record_, clock_);
+        notifier_->setRules([this](int rule) { return ruleSites_.value(rule - 1); }, [this] { return int(ruleSites_.size()); });
+        notifier_->setSettings(WebhookTo(site_.address(QStringLiteral("/hook"))));
+        notifier_->setRetryDelayMs(200);
+    }
+
+    QString logPath() const { return dir_.filePath(QStringLiteral("lumtrell-record.log")); }
+    QByteArray log() const {
+        QFile file(logPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int pushesTo(const QByteArray& path) const { return int(site_.requestsTo(path).size()); }
+    // The notice events of the record.
+    std::vector<RunEvent> notices() const {
+        std::vector<RunEvent> found;
+        for (const RunEvent& event : record_->events()) {
+            if (event.kind == EventKind::Notice) found.push_back(event);
+        }
+        return found;
+    }
+    RunEvent pageLoad(int slot, EventResult result, bool signedOut = false) {
+        RunEvent event;
+        event.time = clock_.now();
+        event.slot = slot;
+        event.kind = EventKind::SiteLoad;
+        event.result = result;
+        event.signedOut = signedOut;
+        return event;
+    }
+
+    QTemporaryDir dir_;
+    TestSite site_;
+    test::VirtualClock clock_{QDateTime(QDate(2024, 3, 5), QTime(7, 0))};
+    std::unique_ptr<RunRecord> record_;
+    std::unique_ptr<Notifier> notifier_;
+    QList<int> ruleSites_ = {1, 3, 5};
+};
+
+TEST_F(NotifierTest, EachChannelsRequestArrivesAsItsServiceExpectsIt) {
+    const QString base = site_.address(QString());
+    struct Arrival {
+        Channel channel;
+        QString url;
+        QString token;
+        QByteArray path;
+        QByteArray contentType;
+        QByteArray authorization;
+        const char* field;  // a body field that holds the text
+    };
+    const Arrival arrivals[] = {
+        {Channel::Ntfy, base + QStringLiteral("/lumtrell_topic"), QStringLiteral("tk_local"), "/", "application/json; charset=utf-8", "Bearer tk_local", "message"},
+        {Channel::Bark, base + QStringLiteral("/DeViCeKeY"), {}, "/DeViCeKeY", "application/json; charset=utf-8", {}, "body"},
+        {Channel::ServerChan, base, QStringLiteral("SCTkey42"), "/SCTkey42.send", "application/x-www-form-urlencoded", {}, "desp"},
+        {Channel::PushPlus, base, QStringLiteral("pp-token"), "/send", "application/json; charset=utf-8", {}, "content"},
+        {Channel::Telegram, base, QStringLiteral("42:bot-token"), "/bot42:bot-token/sendMessage", "application/json; charset=utf-8", {}, "text"},
+    };
+    const PushMessage message{QStringLiteral("Lumtrell 签到"), QStringLiteral("站点3：\"未登录\"\n请登录"), 3,
+                              QStringLiteral("未登录"), clock_.now()};
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(ChannelKeyword(a.channel).toStdString());
+        site_.clear();
+        NotifySettings settings;
+        settings.channel = a.channel;
+        settings.url = a.url;
+        settings.token = a.token;
+        settings.chat = QStringLiteral("-1001");
+        notifier_->setSettings(settings);
+        notifier_->Push(message);
+        const std::optional<RecordedRequest> got = site_.waitForRequest([](const RecordedRequest&) { return true; }, 5000);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->method, QByteArray("POST"));
+        EXPECT_EQ(QByteArray::fromPercentEncoding(got->path), a.path);
+        EXPECT_EQ(got->header("Content-Type"), a.contentType);
+        EXPECT_EQ(got->header("Authorization"), a.authorization);
+        EXPECT_FALSE(got->hasHeader("Cookie"));
+        const QString text = a.contentType.startsWith("application/json")
+                                 ? QJsonDocument::fromJson(got->body).object().value(QString::fromUtf8(a.field)).toString()
+                                 : QString::fromUtf8(got->formValue(a.field));
+        EXPECT_TRUE(text.endsWith(message.text)) << text.toStdString();
+    }
+}
+
+TEST_F(NotifierTest, NoCookieGoesWithAPushNorIsKeptFromOne) {
+    // The first push's answer sets cookies (the site's login page); the second must not send them.
+    notifier_->setSettings(WebhookTo(site_.address(QStringLiteral("/login?user=pushuser"))));
+    notifier_->Push({QStringLiteral("t"), QStringLiteral("one"), 0, {}, clock_.now()});
+    ASSERT_TRUE(site_.waitForPath("/login", 5000).has_value());
+    notifier_->setSettings(WebhookTo(site_.address(QStringLiteral("/hook"))));
+    notifier_->Push({QStringLiteral("t"), QStringLiteral("two"), 0, {}, clock_.now()});
+    const std::optional<RecordedRequest> second = site_.waitForPath("/hook", 5000);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(second->hasHeader("Cookie")) << second->header("Cookie").toStdString();
+}
+
+TEST_F(NotifierTest, AFailedPushIsRecordedAndTriedOnceMore) {
+    const int refused = RefusedPort();
+    struct Failure {
+        const char* name;
+        QString url;
+        int timeoutMs;
+        const char* says;
+    };
+    const Failure failures[] = {
+        {"refused", QStringLiteral("http://127.0.0.1:%1/hook").arg(refused), 10'000, "连接被拒绝"},
+        {"4xx", site_.address(QStringLiteral("/status?code=404")), 10'000, "HTTP 404"},
+        {"5xx", site_.address(QStringLiteral("/status?code=503")), 10'000, "HTTP 503"},
+        {"time-out", site_.address(QStringLiteral("/slowform")), 300, "0.3秒内无回答"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        record_ = std::make_unique<RunRecord>(QString());
+        notifier_ = std::make_unique<Notifier>(*record_, clock_);
+        notifier_->setRetryDelayMs(200);
+        notifier_->sender().setTimeoutMs(f.timeoutMs);
+        notifier_->setSettings(WebhookTo(f.url));
+        QElapsedTimer pushTook;
+        pushTook.start();
+        notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("x"), 1, {}, clock_.now()});
+        EXPECT_LT(pushTook.elapsed(), 100) << "a push never waits for its answer";
+        QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 1, 5000);
+        EXPECT_EQ(ResultText(notices()[0]).left(5), QStringLiteral("通知失败："));
+        EXPECT_TRUE(notices()[0].resultText.contains(QString::fromUtf8(f.says))) << notices()[0].resultText.toStdString();
+        EXPECT_TRUE(notices()[0].resultText.contains(QStringLiteral("再试")));
+        // The one more try fails as well and is recorded without a further one.
+        QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 2, 5000);
+        EXPECT_FALSE(notices()[1].resultText.contains(QStringLiteral("再试")));
+        QTest::qWait(600);
+        EXPECT_EQ(int(notices().size()), 2) << "tried twice at most";
+        EXPECT_EQ(notifier_->sender().inFlight(), 0);
+    }
+}
+
+TEST_F(NotifierTest, TokensAndAddressesStayOutOfTheLogFile) {
+    const int refused = RefusedPort();
+    NotifySettings webhook = WebhookTo(QStringLiteral("http://127.0.0.1:%1/hook/SECRETPATH?key=SECRETKEY").arg(refused));
+    notifier_->setSettings(webhook);
+    notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("x"), 1, {}, clock_.now()});
+    QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 1, 5000);
+    NotifySettings telegram;
+    telegram.channel = Channel::Telegram;
+    telegram.url = site_.address(QStringLiteral("/status?code=401"));
+    telegram.token = QStringLiteral("777:TGSECRETTOKEN");
+    telegram.chat = QStringLiteral("CHATSECRET");
+    notifier_->setSettings(telegram);
+    notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("y"), 1, {}, clock_.now()});
+    QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 2, 5000);
+
+    const QByteArray lines = log();
+    EXPECT_TRUE(lines.contains("通知失败："));
+    EXPECT_TRUE(lines.contains(QStringLiteral("http://127.0.0.1:%1/***").arg(refused).toUtf8())) << lines.toStdString();
+    for (const char* secret : {"SECRETPATH", "SECRETKEY", "TGSECRETTOKEN", "CHATSECRET"}) {
+        EXPECT_FALSE(lines.contains(secret)) << secret << " in the log:\n" << lines.toStdString();
+    }
+}
+
+TEST_F(NotifierTest, EachChangeOfStateIsSaidOnceFailuresOnlyOrAll) {
+    enum Step { RuleOk, RuleNet, RuleOut, RuleSignedOut, RuleCheck, RuleFailed, PageOk, PageFailed, PageSignedOut, NextDay };
+    const struct {
+        const char* name;
+        std::vector<std::pair<Step, int>> steps;  // a step and its rule (1..3) or slot
+        int failures;
+        int all;
+    } cases[] = {
+        {"a network error tried again, then the day's tries used",
+         {{PageOk, 3}, {RuleNet, 2}, {PageOk, 3}, {RuleNet, 2}, {PageOk, 3}, {RuleNet, 2}, {RuleOut, 2}}, 1, 2},
+        {"a site that looks signed out, its rule signed out too",
+         {{PageSignedOut, 3}, {PageSignedOut, 3}, {RuleSignedOut, 2}, {PageSignedOut, 3}}, 1, 1},
+        {"a good pass", {{PageOk, 1}, {PageOk, 3}, {PageOk, 5}, {RuleOk, 1}, {RuleOk, 2}, {RuleOk, 3}}, 0, 3},
+        {"a page that fails, comes back and fails again",
+         {{PageFailed, 1}, {PageFailed, 1}, {PageOk, 1}, {PageOk, 1}, {PageFailed, 1}}, 2, 3},
+        {"a check and a failure", {{RuleCheck, 1}, {RuleCheck, 1}, {RuleFailed, 2}}, 2, 2},
+        {"a sign-in each day is news each day in all", {{RuleOk, 1}, {NextDay, 0}, {RuleOk, 1}}, 0, 2},
+    };
+    for (const bool everything : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (everything ? " (all)" : " (failures)"));
+            notifier_ = std::make_unique<Notifier>(*record_, clock_);
+            notifier_->setRules([this](int rule) { return ruleSites_.value(rule - 1); }, [this] { return int(ruleSites_.size()); });
+            NotifySettings settings = WebhookTo(site_.address(QStringLiteral("/hook")));
+            settings.everything = everything;
+            notifier_->setSettings(settings);
+            QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
+            for (const auto& [step, which] : c.steps) {
+                switch (step) {
+                    case RuleOk: notifier_->RuleJudged(which, Verdict::SignedIn); break;
+                    case RuleNet: notifier_->RuleJudged(which, Verdict::NetworkError); break;
+                    case RuleOut: notifier_->RuleNeedsUser(which, Verdict::NetworkError); break;
+                    case RuleSignedOut:
+                        notifier_->RuleJudged(which, Verdict::SignedOut);
+                        notifier_->RuleNeedsUser(which, Verdict::SignedOut);
+                        break;
+                    case RuleCheck:
+                        notifier_->RuleJudged(which, Verdict::NeedsCheck);
+                        notifier_->RuleNeedsUser(which, Verdict::NeedsCheck);
+                        break;
+                    case RuleFailed: notifier_->RuleJudged(which, Verdict::Failed); break;
+                    case PageOk: notifier_->EventAdded(pageLoad(which, EventResult::Loaded)); break;
+                    case PageFailed: notifier_->EventAdded(pageLoad(which, EventResult::Failed)); break;
+                    case PageSignedOut: notifier_->EventAdded(pageLoad(which, EventResult::Loaded, true)); break;
+                    case NextDay: clock_.setNow(clock_.now().addDays(1)); break;
+                }
+            }
+            EXPECT_EQ(int(pushed.size()), everything ? c.all : c.failures);
+        }
+    }
+    // What a failure says: the rule, its site and what the user can do.
+    notifier_ = std::make_unique<Notifier>(*record_, clock_);
+    notifier_->setRules([this](int rule) { return ruleSites_.value(rule - 1); }, [this] { return int(ruleSites_.size()); });
+    notifier_->setSettings(WebhookTo(site_.address(QStringLiteral("/hook"))));
+    QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
+    notifier_->RuleNeedsUser(2, Verdict::NetworkError);
+    ASSERT_EQ(pushed.size(), 1);
+    const auto message = pushed[0][0].value<PushMessage>();
+    EXPECT_EQ(message.text, QStringLiteral("签到规则2（站点3）：今日8次尝试均未成功（网络错误）"));
+    EXPECT_EQ(message.site, 3);
+}
+
+TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
+    NotifySettings settings = WebhookTo(site_.address(QStringLiteral("/hook")));
+    settings.digestTime = QTime(21, 30);
+    notifier_->setSettings(settings);
+    QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
+    const QDate day(2024, 3, 5);
+    const auto at = [&](const QDate& date, int h, int m) {
+        clock_.setNow(QDateTime(date, QTime(h, m)));
+        notifier_->Look();
+    };
+    // No run: no digest at its time.
+    at(day, 21, 0);
+    at(day, 21, 31);
+    EXPECT_EQ(pushed.size(), 0);
+
+    at(day.addDays(1), 8, 0);
+    notifier_->setRunActive(true);
+    notifier_->RuleJudged(1, Verdict::SignedIn);
+    notifier_->RuleJudged(2, Verdict::SignedOut);
+    notifier_->RuleJudged(3, Verdict::NetworkError);
+    const int said = int(pushed.size());
+    at(day.addDays(1), 21, 29);
+    EXPECT_EQ(int(pushed.size()), said);
+    at(day.addDays(1), 21, 30);
+    ASSERT_EQ(int(pushed.size()), said + 1);
+    EXPECT_EQ(pushed.last()[0].value<PushMessage>().text,
+              QStringLiteral("今日签到 1/3 成功，站点3 需要登录，站点5 网络错误"));
+    at(day.addDays(1), 21, 31);
+    at(day.addDays(1), 23, 59);
+    EXPECT_EQ(int(pushed.size()), said + 1) << "once a day";
+
+    // The next day's digest knows only that day's sign-ins; a computer asleep at the time
+    // sends it once when it wakes.
+    at(day.addDays(2), 9, 0);
+    notifier_->RuleJudged(1, Verdict::AlreadySigned);
+    at(day.addDays(2), 22, 40);
+    ASSERT_EQ(int(pushed.size()), said + 2);
+    EXPECT_EQ(pushed.last()[0].value<PushMessage>().text,
+              QStringLiteral("今日签到 1/3 成功，站点3 未签到，站点5 未签到"));
+    at(day.addDays(2), 22, 41);
+    EXPECT_EQ(int(pushed.size()), said + 2);
+    // It goes to the service as any message does.
+    QTRY_VERIFY_WITH_TIMEOUT(pushesTo("/hook") >= 2, 5000);
+}
+
+TEST_F(NotifierTest, QuittingWaitsAShortWhileForPushesInFlight) {
+    PushSender sender;
+    PushRequest request{"GET", site_.url(QStringLiteral("/slowform")), {}, {}};
+    bool answered = false;
+    sender.Send(request, [&answered](const PushOutcome&) { answered = true; });
+    QElapsedTimer waited;
+    waited.start();
+    sender.WaitForInFlight(300);
+    EXPECT_GE(waited.elapsed(), 280);
+    EXPECT_LT(waited.elapsed(), 1500) << "the wait has a bound";
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(sender.inFlight(), 1);
+    // A push that answers ends the wait early.
+    waited.restart();
+    sender.WaitForInFlight(PushSender::kQuitWaitMs + 3000);
+    EXPECT_TRUE(answered);
+    EXPECT_LT(waited.elapsed(), 4000);
+}
+
+TEST_F(NotifierTest, TheDialogsTestSendsAtOnceAndShowsTheAnswer) {
+    const struct {
+        const char* name;
+        QString url;
+        QStringList shows;
+    } cases[] = {
+        {"the service takes it", site_.address(QStringLiteral("/hook")), {"已发送：HTTP 200", "received"}},
+        {"the service refuses it", site_.address(QStringLiteral("/status?code=500")), {"通知失败：HTTP 500"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.clear();
+        NotifyDialog dialog(WebhookTo(c.url), {}, notifier_->sender());
+        dialog.findChild<QPushButton*>(QStringLiteral("测试通知"))->click();
+        auto* answer = dialog.findChild<QLabel*>(QStringLiteral("通知测试结果"));
+        QTRY_VERIFY_WITH_TIMEOUT(!answer->text().startsWith(QStringLiteral("发送中")), 5000);
+        for (const QString& shown : c.shows) {
+            EXPECT_TRUE(answer->text().contains(shown)) << answer->text().toStdString();
+        }
+        EXPECT_EQ(int(site_.requests().size()), 1) << "one message at once";
+    }
+    // A hand-edited value that makes no sense is listed at the top of the dialog.
+    QMap<QString, SettingText> own;
+    own.insert(QStringLiteral("notify"), SettingText(QStringLiteral("pigeon")));
+    const QStringList problems = ApplyNotifySettings(*notifier_, own);
+    NotifyDialog dialog(notifier_->settings(), problems, notifier_->sender());
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("通知设置问题"))->text().contains(QStringLiteral("notify=pigeon")));
+}
+
+}  // namespace
+}  // namespace lumtrell

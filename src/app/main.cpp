@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <cstdio>
 
@@ -55,6 +56,17 @@ void SayPagesCannotLoad(QWidget* window) {
 int main(int argc, char** argv) {
     if (lumtrell::AsksForHelp(argc, argv) || lumtrell::AsksForVersion(argc, argv)) {
         lumtrell::AnswerAtOnce(argc, argv, QStringLiteral(LUMTRELL_VERSION));
+    }
+    // A command line that cannot be used is said before anything needs a display.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+        const lumtrell::StartOptions early =
+            lumtrell::ParseStartOptions(lumtrell::WithoutWindowSystemOptions(arguments));
+        if (!early.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(early.error));
+            return 2;
+        }
     }
     lumtrell::PreferX11(argc, argv);
     lumtrell::QuietEngineLogging();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStatusBar>
@@ -207,6 +208,32 @@ void MainWindow::ConnectEditing() {
         if (!addRuleButton_->isEnabled()) return;
         EditSignInRule(*signInRules_, index.row(), this);
     });
+    // From the keyboard: Delete deletes as the button does, Enter and F2 edit the selected
+    // rule as a double-click does, Ctrl+Z on the page puts the rule deleted last back. A
+    // deletion can be undone until the next save.
+    connect(undoDeleteButton_, &QPushButton::clicked, this,
+            [this] { UndoSignInRuleDeletion(*signInRules_, *signInList_); });
+    connect(signInRules_, &SignInRuleModel::removalsChanged, this, [this] {
+        undoDeleteButton_->setEnabled(deleteRuleButton_->isEnabled() && signInRules_->canUndoRemoval());
+    });
+    const auto onList = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, signInList_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    onList(QKeySequence(Qt::Key_Delete), [this] {
+        if (deleteRuleButton_->isEnabled()) DeleteSignInRule(*signInRules_, *signInList_);
+    });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)}) {
+        onList(keys, [this] {
+            if (addRuleButton_->isEnabled()) EditSignInRule(*signInRules_, SelectedRule(*signInList_), this);
+        });
+    }
+    auto* undo = new QShortcut(QKeySequence::Undo, signInList_->parentWidget(), nullptr, nullptr,
+                               Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, [this] {
+        if (undoDeleteButton_->isEnabled()) UndoSignInRuleDeletion(*signInRules_, *signInList_);
+    });
 }
 
 // The run and what it reads of the window: the boxes, the addresses, the intervals and the
@@ -322,6 +349,7 @@ void MainWindow::BindControls() {
     aboutButton_ = Bind<QPushButton>(this, QStringLiteral("关于按钮"));
     addRuleButton_ = Bind<QPushButton>(this, QStringLiteral("添加签到"));
     deleteRuleButton_ = Bind<QPushButton>(this, QStringLiteral("删除签到"));
+    undoDeleteButton_ = Bind<QPushButton>(this, QStringLiteral("撤销删除"));
     signInNowButton_ = Bind<QPushButton>(this, QStringLiteral("立即签到"));
     testButton_ = Bind<QPushButton>(this, QStringLiteral("挂机测试"));
     trayButton_ = Bind<QPushButton>(this, QStringLiteral("托盘挂机"));
@@ -351,6 +379,7 @@ void MainWindow::LockRunControls(bool locked) {
     saveButton_->setDisabled(locked);
     addRuleButton_->setDisabled(locked);
     deleteRuleButton_->setDisabled(locked);
+    undoDeleteButton_->setEnabled(!locked && signInRules_->canUndoRemoval());
 }
 
 // The button that started the run offers to stop it; the other one waits until it ends.
@@ -418,7 +447,10 @@ void MainWindow::SaveSettings() {
     const Settings settings = CurrentSettings();
     const bool saved = SaveSettingsFile(settingsFilePath(), settings);
     statusLine_->Write(saved ? SavedStatusText() : SaveFailedStatusText());
-    if (saved) saved_ = settings;
+    if (saved) {
+        saved_ = settings;
+        signInRules_->forgetRemovals();
+    }
 }
 
 bool MainWindow::hasUnsavedChanges() const { return CurrentSettings() != saved_; }

@@ -130,6 +130,7 @@ private:
     QPushButton* aboutButton_ = nullptr;
     QPushButton* addRuleButton_ = nullptr;
     QPushButton* deleteRuleButton_ = nullptr;
+    QPushButton* undoDeleteButton_ = nullptr;
     QPushButton* signInNowButton_ = nullptr;
     QPushButton* testButton_ = nullptr;
     QPushButton* trayButton_ = nullptr;

@@ -437,6 +437,91 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
         << saved.toStdString();
 }
 
+// The rule list from the keyboard: Delete deletes the selected rule as the button does, Enter
+// and F2 edit it as a double-click does; a deletion is undone by 撤销删除 or Ctrl+Z, the rule
+// back in its place with its own texts, until the next save. A run locks all of them.
+TEST_F(MainWindowTest, TheRuleListWorksFromTheKeyboardAndADeletionIsUndoneUntilTheSave) {
+    writeSettings(Gb(QStringLiteral("[自动签到]\r\n1=G@1#http://a.example/\r\n"
+                                    "2=G@2#http://b.example/\r\n3=G@3#http://c.example/\r\n")));
+    auto window = open();
+    window->show();
+    QListView* list = test::Controls(*window).signInList();
+    SignInRuleModel& rules = test::Controls(*window).signInRules();
+    test::Controls(*window).tabs()->setCurrentWidget(list->parentWidget());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list->setFocus();
+    auto* undoButton = window->findChild<QPushButton*>(QStringLiteral("撤销删除"));
+    ASSERT_NE(undoButton, nullptr);
+    EXPECT_EQ(undoButton->text(), QStringLiteral("撤销删除"));
+    EXPECT_EQ(undoButton->parentWidget(), list->parentWidget());
+    EXPECT_FALSE(undoButton->isEnabled()) << "nothing to undo";
+    const auto texts = [&rules] {
+        QStringList all;
+        for (int i = 0; i < rules.count(); ++i) all << rules.textAt(i).section(u'/', 2, 2);
+        return all;
+    };
+    const auto select = [&](int row) { list->setCurrentIndex(rules.index(row)); };
+    const RulePatterns own{QStringLiteral("已签到"), QStringLiteral("/失败|错误/")};
+    rules.setPatternsAt(1, own);
+    test::Controls(*window).saveButton()->click();
+    ASSERT_FALSE(window->hasUnsavedChanges());
+
+    select(1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(texts(), (QStringList{"a.example", "c.example"}));
+    EXPECT_TRUE(undoButton->isEnabled());
+    EXPECT_TRUE(window->hasUnsavedChanges());
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(texts(), (QStringList{"c.example"}));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (QStringList{"a.example", "c.example"}));
+    undoButton->click();
+    EXPECT_EQ(texts(), (QStringList{"a.example", "b.example", "c.example"}));
+    EXPECT_EQ(rules.patternsAt(1), own);
+    EXPECT_EQ(SelectedRule(*list), 1) << "the rule put back is selected";
+    EXPECT_FALSE(undoButton->isEnabled());
+    EXPECT_FALSE(window->hasUnsavedChanges()) << "all undone: nothing to save";
+
+    // Enter, the keypad's Enter and F2 edit the selected rule.
+    QStringList asked;
+    SignInRuleAsker previous = SetSignInRuleAsker([&](QWidget*, const QString& text) {
+        asked << text;
+        return std::optional<QString>(text + QStringLiteral("x"));
+    });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F2}) {
+        select(2);
+        QTest::keyClick(list, key);
+    }
+    EXPECT_EQ(asked, (QStringList{"G@3#http://c.example/", "G@3#http://c.example/x",
+                                  "G@3#http://c.example/xx"}));
+    EXPECT_EQ(rules.textAt(2), QStringLiteral("G@3#http://c.example/xxx"));
+
+    // A save ends the way back.
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    test::Controls(*window).saveButton()->click();
+    EXPECT_FALSE(undoButton->isEnabled());
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (QStringList{"b.example", "c.example"}));
+
+    // A run locks the keys and the button as it locks the other rule buttons.
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    test::Controls(*window).runControl().StartRun(RunMode::Test);
+    EXPECT_FALSE(undoButton->isEnabled());
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_F2);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (QStringList{"c.example"}));
+    EXPECT_EQ(asked.size(), 3);
+    test::Controls(*window).runControl().StopRun();
+    EXPECT_TRUE(undoButton->isEnabled());
+    SetSignInRuleAsker(std::move(previous));
+}
+
 TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
     // Root can write anywhere, so make the failure real: a folder stands where the file goes.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));

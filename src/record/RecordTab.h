@@ -16,22 +16,28 @@ class QTableView;
 
 namespace lumtrell {
 
-// The table (object name "运行记录表", a view of a RecordModel) above the button that
-// opens the log file's folder ("打开日志文件夹"); the tab itself is named "运行记录".
+// The table (object name "运行记录表", a view of a RecordModel) above the log file's path
+// ("日志文件路径", shortened in its middle when it does not fit, whole in its tooltip) and the
+// button that opens the log file's folder ("打开日志文件夹"); the tab itself is named
+// "运行记录". When nothing opens the folder, a box says where it is.
 class RecordTab : public QWidget {
     Q_OBJECT
 public:
     explicit RecordTab(RunRecord& record, QWidget* parent = nullptr);
 
-    // What opens the log file's folder (the desktop's file manager unless replaced).
-    void setFolderOpener(std::function<void(const QString& folder)> open) { open_ = std::move(open); }
+    // What opens the log file's folder (the desktop's file manager unless replaced);
+    // false when nothing opened it.
+    void setFolderOpener(std::function<bool(const QString& folder)> open) { open_ = std::move(open); }
+
+    // The text of the box that says where the log file's folder is.
+    static QString FolderNotOpenedText(const QString& folder);
 
 private:
     RunRecord& record_;
     RecordModel* model_;
     QTableView* table_;
     QPushButton* folderButton_;
-    std::function<void(const QString&)> open_;
+    std::function<bool(const QString&)> open_;
 };
 
 // Sets each site tab's icon and tooltip from its last outcome. tabIndex: slot N's tab at

@@ -158,6 +158,11 @@ void MainWindow::ShapeWindow() {
     tabs_->tabBar()->setFont(PixelFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
                                         QStringLiteral("WenQuanYi Micro Hei")},
                                        12));
+    // The site tabs carry their numbers (as the rules and the record name the sites) and,
+    // after a pass, a small mark of their last outcome: all ten labels show whole at the
+    // designed width, with no scroll arrows. The tooltip names the site or its outcome.
+    tabs_->tabBar()->setIconSize(QSize(10, 10));
+    tabs_->tabBar()->setElideMode(Qt::ElideNone);
     KeepEveryPageLaidOut(*tabs_);
     ruleHelpLabel_->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
                                        QStringLiteral("WenQuanYi Micro Hei")},
@@ -169,6 +174,14 @@ void MainWindow::ShapeWindow() {
         caption->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
                                     QStringLiteral("WenQuanYi Micro Hei")},
                                    12));
+    }
+
+    // The status line in a font whose line fits the bar's height whole, inside the line's
+    // sunken panel.
+    for (QLabel* part : findChild<QStatusBar*>(QStringLiteral("状态条"))->findChildren<QLabel*>()) {
+        part->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                 QStringLiteral("WenQuanYi Micro Hei")},
+                                11));
     }
 
     dragger_ = new WindowDragger(this);

@@ -126,8 +126,10 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
 
     QStringList pages;
     for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
-    EXPECT_EQ(pages, (QStringList{"站点一", "站点二", "站点三", "站点四", "站点五", "站点六",
-                                  "站点七", "站点八", "自动签到", "运行记录"}));
+    EXPECT_EQ(pages, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "自动签到", "运行记录"}));
+    for (int slot = 1; slot <= 8; ++slot) {
+        EXPECT_EQ(tabs->tabToolTip(slot - 1), QStringLiteral("站点%1").arg(slot)) << "the site named";
+    }
     EXPECT_TRUE(test::Controls(*window).trayButton()->isDefault());
     EXPECT_EQ(test::Controls(*window).signInList()->selectionMode(), QAbstractItemView::SingleSelection);
     // The list shows the rules in their order: it has no sorting of its own.

@@ -217,7 +217,7 @@ void TrayMode::EnterTrayIfMinimised() {
 
 // How long after the window left the tray a minimised state from the window system is taken
 // for the window manager's late answer to the minimise that sent it there.
-constexpr qint64 kLateMinimiseMs = 1500;
+constexpr qint64 kLateMinimiseMs = 600;
 
 void TrayMode::WindowSystemMinimised() {
     // A window sent to the tray is minimised and hidden at once; a window manager that

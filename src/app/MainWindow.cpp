@@ -436,6 +436,7 @@ void MainWindow::ShowSettings(const Settings& settings) {
         addressEdit(slot)->setText(settings.siteUris[slot - 1].text);
     }
     signInRules_->setRules(settings.rules);
+    pageLifecycle_->setRestAfter(RestUnwatchedMinutes(settings) * 60'000);
     refreshSlider_->setPosition(settings.refreshMinutes);
     refreshCaption_->setText(RefreshIntervalCaption(
         settings.refreshText.isEmpty() ? QString::number(settings.refreshMinutes) : settings.refreshText));
@@ -495,6 +496,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     shown_ = true;
+}
+
+int MainWindow::RestUnwatchedMinutes(const Settings& settings) {
+    const auto kept = settings.own.constFind(QString::fromUtf16(kRestUnwatchedKey));
+    if (kept == settings.own.cend()) return kDefaultRestUnwatchedMinutes;
+    bool ok = false;
+    const int minutes = kept->text.trimmed().toInt(&ok);
+    // Whatever is not a whole number of minutes from 0 to a week counts as not given.
+    return ok && minutes >= 0 && minutes <= 7 * 24 * 60 ? minutes : kDefaultRestUnwatchedMinutes;
 }
 
 QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {

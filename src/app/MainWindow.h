@@ -66,6 +66,10 @@ public:
     // The tray message when sign-in rule `rule` (1-based) of `site` needs the user: it found
     // the site signed out, met a check, or used the day's tries.
     static QString NeedsUserText(int rule, int site, Verdict verdict);
+    // The minutes the window may stay inactive before the page in view rests: the
+    // settings' [Lumtrell] rest_unwatched, 5 when it is missing or no whole number from 0
+    // to a week; 0 never.
+    static int RestUnwatchedMinutes(const Settings& settings);
 
     void LoadSettings();
     void SaveSettings();

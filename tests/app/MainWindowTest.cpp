@@ -524,6 +524,31 @@ TEST_F(MainWindowTest, TheRuleListWorksFromTheKeyboardAndADeletionIsUndoneUntilT
     SetSignInRuleAsker(std::move(previous));
 }
 
+// [Lumtrell] rest_unwatched: the minutes before the page in view rests, 0 never; anything
+// else gives the default, and the window's page lifecycle takes the value at load.
+TEST_F(MainWindowTest, TheRestTimeComesFromTheOwnSectionWithADefault) {
+    const struct {
+        const char* value;  // nullptr: no key
+        int minutes;
+    } cases[] = {
+        {nullptr, 5}, {"5", 5}, {"0", 0}, {" 12 ", 12}, {"10080", 10080},
+        {"10081", 5}, {"-1", 5}, {"soon", 5}, {"", 5}, {"1.5", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(none)");
+        Settings settings;
+        if (c.value != nullptr) {
+            settings.own.insert(QString::fromUtf16(kRestUnwatchedKey), SettingText(QString::fromUtf8(c.value)));
+        }
+        EXPECT_EQ(MainWindow::RestUnwatchedMinutes(settings), c.minutes);
+    }
+    writeSettings(QByteArray("[Lumtrell]\r\nrest_unwatched=2\r\n"));
+    auto window = open();
+    EXPECT_EQ(test::Controls(*window).pageLifecycle().restAfter(), 2 * 60'000);
+    test::Controls(*window).saveButton()->click();
+    EXPECT_TRUE(readSettings().contains("rest_unwatched=2\r\n")) << "kept as it was";
+}
+
 TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
     // Root can write anywhere, so make the failure real: a folder stands where the file goes.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));

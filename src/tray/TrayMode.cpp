@@ -224,18 +224,16 @@ void TrayMode::WindowSystemMinimised() {
     // handles the minimise after the hide minimises the window again when it comes back
     // soon after, which would send it straight back into the tray (the click on the icon
     // seemingly lost). It is shown again instead.
-    if (isInTray() && !window_->isVisible()) {
-        minimiseAnswerPending_ = false;  // answered while the window is in the tray
-    } else if (!IsQuitting() && minimiseAnswerPending_ && sinceLeftTray_.isValid() &&
-               sinceLeftTray_.elapsed() < kLateMinimiseMs && !isInTray() &&
-               ReadWindowState(window_) == WindowState::Minimised) {
+    const bool minimised = ReadWindowState(window_) == WindowState::Minimised;
+    if (minimised && !IsQuitting() && minimiseAnswerPending_ && !isInTray() &&
+        sinceLeftTray_.isValid() && sinceLeftTray_.elapsed() < kLateMinimiseMs) {
         minimiseAnswerPending_ = false;
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
         window_->show();
         return;
-    } else {
-        minimiseAnswerPending_ = false;  // the window manager minimised it itself
     }
+    // Answered while the window was in the tray, or minimised by the window manager itself.
+    if (minimised) minimiseAnswerPending_ = false;
     EnterTrayIfMinimised();
 }
 

@@ -104,6 +104,13 @@ bool PageLifecycle::betweenPasses() const { return !inPass_ && !run_.isPassRunni
 bool PageLifecycle::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
+            // Shown again (out of the tray, say): someone looks at it now, active or not;
+            // the rest time starts afresh.
+            restTimer_->stop();
+            if (resting_) StopResting();
+            ScheduleViewCheck();
+            WatchChanged();
+            break;
         case QEvent::Hide:
         case QEvent::WindowStateChange:
             ScheduleViewCheck();

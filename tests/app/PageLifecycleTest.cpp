@@ -365,6 +365,18 @@ TEST_F(PageLifecycleWindow, APageNobodyWatchesRestsAndWakesWhenTheWindowIsActiva
         << "the page in view did not rest again after the pass";
     EXPECT_TRUE(stillFor(1500));
 
+    // Shown again (out of the tray) while another window stays active: the page in view
+    // runs, and rests once more after the rest time.
+    window->hide();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() != PageState::Active; }, 2000));
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Active; }, 1000));
+    EXPECT_FALSE(lifecycle.isResting());
+    EXPECT_TRUE(ticking());
+    if (!window->isActiveWindow()) {
+        EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 3000));
+    }
+
     // 0: never.
     lifecycle.setRestAfter(0);
     EXPECT_EQ(box(1).pageState(), PageState::Active);

@@ -75,6 +75,9 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     table_->setColumnWidth(RecordModel::WhatColumn, 180);
     table_->setColumnWidth(RecordModel::VerdictColumn, 120);
     table_->setWordWrap(false);
+    // A text longer than its column keeps its start and its end (where an item's note and
+    // where it ended stand); the tooltip holds it whole.
+    table_->setTextElideMode(Qt::ElideMiddle);
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);

@@ -203,6 +203,8 @@ TEST_F(TextFitTest, TheRecordsHeadersAndTimesShowWhole) {
         }
     }
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("23:59:58"));
+    // A longer item keeps its start and its note at the end.
+    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
 }
 
 }  // namespace

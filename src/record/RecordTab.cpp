@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
@@ -46,6 +47,18 @@ private:
     QString full_;
 };
 
+// Shortens a cell's text in its middle.
+class MiddleElided : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->textElideMode = Qt::ElideMiddle;
+    }
+};
+
 }  // namespace
 
 QString RecordTab::FolderNotOpenedText(const QString& folder) {
@@ -75,9 +88,9 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     table_->setColumnWidth(RecordModel::WhatColumn, 180);
     table_->setColumnWidth(RecordModel::VerdictColumn, 120);
     table_->setWordWrap(false);
-    // A text longer than its column keeps its start and its end (where an item's note and
-    // where it ended stand); the tooltip holds it whole.
-    table_->setTextElideMode(Qt::ElideMiddle);
+    // An item longer than its column keeps its start and its end (where its note and where
+    // it ended stand); the tooltip holds it whole. The other columns keep their starts.
+    table_->setItemDelegateForColumn(RecordModel::WhatColumn, new MiddleElided(table_));
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);

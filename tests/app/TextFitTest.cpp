@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyleOptionButton>
@@ -203,8 +204,21 @@ TEST_F(TextFitTest, TheRecordsHeadersAndTimesShowWhole) {
         }
     }
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("23:59:58"));
-    // A longer item keeps its start and its note at the end.
-    EXPECT_EQ(table->textElideMode(), Qt::ElideMiddle);
+    // A longer item keeps its start and its note at the end; a result keeps its start.
+    QStyleOptionViewItem option;
+    option.textElideMode = Qt::ElideRight;
+    const auto elideOf = [&](int column) {
+        QStyleOptionViewItem cell = option;
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(table->itemDelegateForIndex(table->model()->index(0, column)));
+        if (delegate == nullptr) return table->textElideMode();
+        struct Open : QStyledItemDelegate {
+            using QStyledItemDelegate::initStyleOption;
+        };
+        static_cast<Open*>(delegate)->initStyleOption(&cell, table->model()->index(0, column));
+        return cell.textElideMode;
+    };
+    EXPECT_EQ(elideOf(2), Qt::ElideMiddle);
+    EXPECT_EQ(elideOf(3), Qt::ElideRight);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStatusBar>
@@ -131,7 +132,6 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     MakeRun(profile, clock);
     MakePlanControls();
     MakeTray();
-    MakeNotifier(clock);
 
     // Made for the engine's surfaces before the first show, so the first page does not
     // make the native window anew.
@@ -139,6 +139,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     // Pages out of view are frozen between passes.
     pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
     ShowRunRecord();
+    MakeNotifier(clock);
 
     WindowCreated();
 
@@ -168,6 +169,11 @@ void MainWindow::ShapeWindow() {
     tabs_->tabBar()->setFont(PixelFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
                                         QStringLiteral("WenQuanYi Micro Hei")},
                                        12));
+    // The site tabs carry their numbers (as the rules and the record name the sites) and,
+    // after a pass, a small mark of their last outcome: all ten labels show whole at the
+    // designed width, with no scroll arrows. The tooltip names the site or its outcome.
+    tabs_->tabBar()->setIconSize(QSize(10, 10));
+    tabs_->tabBar()->setElideMode(Qt::ElideNone);
     KeepEveryPageLaidOut(*tabs_);
     ruleHelpLabel_->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
                                        QStringLiteral("WenQuanYi Micro Hei")},
@@ -179,6 +185,14 @@ void MainWindow::ShapeWindow() {
         caption->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
                                     QStringLiteral("WenQuanYi Micro Hei")},
                                    12));
+    }
+
+    // The status line in a font whose line fits the bar's height whole, inside the line's
+    // sunken panel.
+    for (QLabel* part : findChild<QStatusBar*>(QStringLiteral("状态条"))->findChildren<QLabel*>()) {
+        part->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                 QStringLiteral("WenQuanYi Micro Hei")},
+                                11));
     }
 
     dragger_ = new WindowDragger(this);
@@ -217,6 +231,32 @@ void MainWindow::ConnectEditing() {
     connect(signInList_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!addRuleButton_->isEnabled()) return;
         EditSignInRule(*signInRules_, index.row(), this);
+    });
+    // From the keyboard: Delete deletes as the button does, Enter and F2 edit the selected
+    // rule as a double-click does, Ctrl+Z on the page puts the rule deleted last back. A
+    // deletion can be undone until the next save.
+    connect(undoDeleteButton_, &QPushButton::clicked, this,
+            [this] { UndoSignInRuleDeletion(*signInRules_, *signInList_); });
+    connect(signInRules_, &SignInRuleModel::removalsChanged, this, [this] {
+        undoDeleteButton_->setEnabled(deleteRuleButton_->isEnabled() && signInRules_->canUndoRemoval());
+    });
+    const auto onList = [this](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, signInList_, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    onList(QKeySequence(Qt::Key_Delete), [this] {
+        if (deleteRuleButton_->isEnabled()) DeleteSignInRule(*signInRules_, *signInList_);
+    });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)}) {
+        onList(keys, [this] {
+            if (addRuleButton_->isEnabled()) EditSignInRule(*signInRules_, SelectedRule(*signInList_), this);
+        });
+    }
+    auto* undo = new QShortcut(QKeySequence::Undo, signInList_->parentWidget(), nullptr, nullptr,
+                               Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, [this] {
+        if (undoDeleteButton_->isEnabled()) UndoSignInRuleDeletion(*signInRules_, *signInList_);
     });
 }
 
@@ -326,8 +366,13 @@ void MainWindow::MakeTray() {
 }
 
 // Push notifications: what the run record, the verdicts and the schedule say, sent as the
-// 通知 dialog sets; the dialog's values are saved with the other settings.
+// 通知 dialog sets; the dialog's values are saved with the other settings. Its button stands
+// on the record tab, beside the log: both are where the run's word goes.
 void MainWindow::MakeNotifier(RunClock& clock) {
+    notifyButton_ = new QPushButton(QStringLiteral("通知"));
+    notifyButton_->setObjectName(QStringLiteral("通知按钮"));
+    notifyButton_->setToolTip(QStringLiteral("推送通知与每日汇总"));
+    recordTab_->AddButton(notifyButton_);
     notifier_ = new Notifier(*runRecord_, clock, this);
     notifier_->setObjectName(QStringLiteral("notifier"));
     notifier_->setRules([this](int rule) { return int(signInRules_->ruleAt(rule - 1).site); },
@@ -362,7 +407,7 @@ void MainWindow::BindControls() {
     aboutButton_ = Bind<QPushButton>(this, QStringLiteral("关于按钮"));
     addRuleButton_ = Bind<QPushButton>(this, QStringLiteral("添加签到"));
     deleteRuleButton_ = Bind<QPushButton>(this, QStringLiteral("删除签到"));
-    notifyButton_ = Bind<QPushButton>(this, QStringLiteral("通知按钮"));
+    undoDeleteButton_ = Bind<QPushButton>(this, QStringLiteral("撤销删除"));
     signInNowButton_ = Bind<QPushButton>(this, QStringLiteral("立即签到"));
     testButton_ = Bind<QPushButton>(this, QStringLiteral("挂机测试"));
     trayButton_ = Bind<QPushButton>(this, QStringLiteral("托盘挂机"));
@@ -391,6 +436,7 @@ void MainWindow::LockRunControls(bool locked) {
     saveButton_->setDisabled(locked);
     addRuleButton_->setDisabled(locked);
     deleteRuleButton_->setDisabled(locked);
+    undoDeleteButton_->setEnabled(!locked && signInRules_->canUndoRemoval());
 }
 
 void MainWindow::ShowDayTally() {
@@ -442,6 +488,7 @@ void MainWindow::ShowSettings(const Settings& settings) {
     }
     signInRules_->setRules(settings.rules);
     planTexts_ = PlanTextsOf(settings.own);
+    pageLifecycle_->setRestAfter(RestUnwatchedMinutes(settings) * 60'000);
     refreshSlider_->setPosition(settings.refreshMinutes);
     refreshCaption_->setText(RefreshIntervalCaption(
         settings.refreshText.isEmpty() ? QString::number(settings.refreshMinutes) : settings.refreshText));
@@ -467,7 +514,10 @@ void MainWindow::SaveSettings() {
     const Settings settings = CurrentSettings();
     const bool saved = SaveSettingsFile(settingsFilePath(), settings);
     statusLine_->Write(saved ? SavedStatusText() : SaveFailedStatusText());
-    if (saved) saved_ = settings;
+    if (saved) {
+        saved_ = settings;
+        signInRules_->forgetRemovals();
+    }
 }
 
 bool MainWindow::hasUnsavedChanges() const { return CurrentSettings() != saved_; }
@@ -499,6 +549,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     shown_ = true;
+}
+
+int MainWindow::RestUnwatchedMinutes(const Settings& settings) {
+    const auto kept = settings.own.constFind(QString::fromUtf16(kRestUnwatchedKey));
+    if (kept == settings.own.cend()) return kDefaultRestUnwatchedMinutes;
+    bool ok = false;
+    const int minutes = kept->text.trimmed().toInt(&ok);
+    // Whatever is not a whole number of minutes from 0 to a week counts as not given.
+    return ok && minutes >= 0 && minutes <= 7 * 24 * 60 ? minutes : kDefaultRestUnwatchedMinutes;
 }
 
 QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
@@ -549,22 +608,15 @@ void MainWindow::ShowRunRecord() {
     });
 }
 
-// The 计划 button under the sign-in list's buttons and, under it, the day's sign-in minute
-// while a sign-in window is set.
+// The 计划 button under the sign-in list's buttons; while a sign-in window is set it shows the
+// day's sign-in minute too (the column has no room for a line of its own).
 void MainWindow::MakePlanControls() {
     planButton_ = new QPushButton(QStringLiteral("计划"), this);
     planButton_->setObjectName(QStringLiteral("计划"));
     planButton_->setFixedSize(96, 24);
-    planButton_->setToolTip(QStringLiteral("签到时段、静默时段与间隔浮动"));
-    daySignInLabel_ = new QLabel(this);
-    daySignInLabel_->setObjectName(QStringLiteral("今日签到时刻"));
-    daySignInLabel_->setFixedWidth(96);
-    daySignInLabel_->setAlignment(Qt::AlignCenter);
-    daySignInLabel_->hide();
+    planButton_->setToolTip(PlanButtonTip());
     if (auto* buttons = findChild<QVBoxLayout*>(QStringLiteral("ruleButtons"))) {
-        const int at = buttons->indexOf(deleteRuleButton_) + 1;
-        buttons->insertWidget(at, planButton_);
-        buttons->insertWidget(at + 1, daySignInLabel_);
+        buttons->insertWidget(buttons->indexOf(undoDeleteButton_) + 1, planButton_);
     }
     connect(planButton_, &QPushButton::clicked, this, [this] {
         if (const std::optional<PlanTexts> texts = EditPlan(planTexts_, this)) {
@@ -585,14 +637,23 @@ void MainWindow::ApplyPlan() {
     ShowDaySignIn();
 }
 
+QString MainWindow::PlanButtonTip() {
+    return QStringLiteral("签到时段、静默时段与间隔浮动");
+}
+
 void MainWindow::ShowDaySignIn() {
     const std::optional<DaySignIn> today = runControl_->today();
-    daySignInLabel_->setVisible(today.has_value());
-    if (!today) return;
+    if (!today) {
+        planButton_->setText(QStringLiteral("计划"));
+        planButton_->setToolTip(PlanButtonTip());
+        return;
+    }
     const QString minute = today->minute.toString(QStringLiteral("HH:mm"));
-    daySignInLabel_->setText(today->done ? QStringLiteral("今日 %1 已签").arg(minute)
-                                         : QStringLiteral("今日签到 %1").arg(minute));
-    daySignInLabel_->setToolTip(QStringLiteral("今天在签到时段内抽到的签到时刻"));
+    planButton_->setText(QStringLiteral("计划 ") + minute + (today->done ? QStringLiteral(" ✓") : QString()));
+    // The tooltip's first line says the day's minute and whether it was kept.
+    planButton_->setToolTip((today->done ? QStringLiteral("今日 %1 已签").arg(minute)
+                                         : QStringLiteral("今日签到 %1").arg(minute)) +
+                            QStringLiteral("\n今天在签到时段内抽到的签到时刻\n") + PlanButtonTip());
 }
 
 }  // namespace lumtrell

@@ -70,6 +70,10 @@ public:
     // The tray message when sign-in rule `rule` (1-based) of `site` needs the user: it found
     // the site signed out, met a check, or used the day's tries.
     static QString NeedsUserText(int rule, int site, Verdict verdict);
+    // The minutes the window may stay inactive before the page in view rests: the
+    // settings' [Lumtrell] rest_unwatched, 5 when it is missing or no whole number from 0
+    // to a week; 0 never.
+    static int RestUnwatchedMinutes(const Settings& settings);
 
     void LoadSettings();
     void SaveSettings();
@@ -127,6 +131,7 @@ private:
     void MakePlanControls();
     void ApplyPlan();
     void ShowDaySignIn();
+    static QString PlanButtonTip();
     // The day's sign-ins after the status line's message (and in the tray's tooltip).
     void ShowDayTally();
 
@@ -143,11 +148,11 @@ private:
     QPushButton* aboutButton_ = nullptr;
     QPushButton* addRuleButton_ = nullptr;
     QPushButton* deleteRuleButton_ = nullptr;
+    QPushButton* undoDeleteButton_ = nullptr;
     QPushButton* signInNowButton_ = nullptr;
     QPushButton* testButton_ = nullptr;
     QPushButton* trayButton_ = nullptr;
     QPushButton* planButton_ = nullptr;
-    QLabel* daySignInLabel_ = nullptr;
     KeptSlider* refreshSlider_ = nullptr;
     KeptSlider* siteIntervalSlider_ = nullptr;
     QListView* signInList_ = nullptr;

@@ -26,7 +26,59 @@ PageLifecycle::PageLifecycle(QWidget& window, QTabWidget& tabs,
     connect(&run_, &RunControl::passStarted, this, &PageLifecycle::PassStarted);
     connect(&run_, &RunControl::passFinished, this, &PageLifecycle::PassFinished);
     connect(&tabs_, &QTabWidget::currentChanged, this, &PageLifecycle::ScheduleViewCheck);
+    restTimer_ = new QTimer(this);
+    restTimer_->setSingleShot(true);
+    connect(restTimer_, &QTimer::timeout, this, &PageLifecycle::StartResting);
     window_.installEventFilter(this);
+}
+
+void PageLifecycle::setRestAfter(int ms) {
+    restAfterMs_ = qMax(0, ms);
+    restTimer_->stop();
+    if (resting_) StopResting();
+    WatchChanged();
+}
+
+// The window became active or inactive, was shown or hidden: the rest time starts when it
+// is no longer the active window, and a page at rest wakes when it is again.
+void PageLifecycle::WatchChanged() {
+    if (restAfterMs_ <= 0 || window_.isActiveWindow()) {
+        restTimer_->stop();
+        if (resting_) StopResting();
+        return;
+    }
+    if (!resting_ && !restTimer_->isActive()) restTimer_->start(restAfterMs_);
+}
+
+void PageLifecycle::StartResting() {
+    if (window_.isActiveWindow()) return;
+    resting_ = true;
+    RestPagesInView();
+}
+
+void PageLifecycle::StopResting() {
+    resting_ = false;
+    for (Box& entry : boxes_) {
+        if (entry.inView && enabled_) entry.box->WakePage();
+    }
+}
+
+// Freezes the page in view while it rests; one still loading is tried again shortly, until
+// it can be or the rest or the view ends.
+void PageLifecycle::RestPagesInView() {
+    if (!resting_ || !enabled_ || !betweenPasses()) return;
+    bool again = false;
+    for (Box& entry : boxes_) {
+        if (!entry.inView || entry.box->page() == nullptr) continue;
+        if (!entry.box->RestPageInView()) again = true;
+    }
+    if (again && !restRetryQueued_) {
+        restRetryQueued_ = true;
+        QTimer::singleShot(kSettleAfterLoadMs, this, [this] {
+            restRetryQueued_ = false;
+            RestPagesInView();
+        });
+    }
 }
 
 void PageLifecycle::setEnabled(bool enabled) {
@@ -52,9 +104,20 @@ bool PageLifecycle::betweenPasses() const { return !inPass_ && !run_.isPassRunni
 bool PageLifecycle::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
+            // Shown again (out of the tray, say): someone looks at it now, active or not;
+            // the rest time starts afresh.
+            restTimer_->stop();
+            if (resting_) StopResting();
+            ScheduleViewCheck();
+            WatchChanged();
+            break;
         case QEvent::Hide:
         case QEvent::WindowStateChange:
             ScheduleViewCheck();
+            WatchChanged();
+            break;
+        case QEvent::ActivationChange:
+            WatchChanged();
             break;
         default:
             break;
@@ -88,6 +151,8 @@ void PageLifecycle::ViewChanged() {
             LeaveView(i);
         }
     }
+    // A page that comes into view while nobody watches rests too.
+    RestPagesInView();
 }
 
 void PageLifecycle::LeaveView(int index) {
@@ -116,6 +181,9 @@ void PageLifecycle::PassFinished() {
         boxes_[i].inView = isInView(i + 1);
         if (!boxes_[i].inView) Discard(i, true);
     }
+    // The pass woke the page in view; nobody watches it still. Once the run control has
+    // counted the pass out.
+    if (resting_) QTimer::singleShot(kSettleAfterLoadMs, this, &PageLifecycle::RestPagesInView);
 }
 
 void PageLifecycle::Discard(int index, bool passEnded) {

@@ -8,6 +8,12 @@
 // later. The next pass's reload, the sign-in pass or bringing the box into view makes the
 // page active again; a discarded page loads its address again when it comes into view.
 //
+// A page nobody watches rests: when the window has not been the active window for the rest
+// time (another program in front, the window covered, the screen locked), the page in view
+// is frozen as the pages out of view are, between passes, and kept (never discarded: it is
+// still the page in view). It wakes the moment the window is activated; a pass wakes the
+// pages it needs itself, and the page in view rests again once the pass has ended.
+//
 // Nothing here makes a request of its own, other than the reload of a discarded page that
 // comes back into view, and nothing delays a pass.
 
@@ -53,6 +59,13 @@ public:
     // Whether slot's box is in view: its tab is current, the window shown and not minimised.
     bool isInView(int slot) const;
 
+    // How long the window may stay inactive before the page in view rests; 0 never. Off
+    // by default.
+    void setRestAfter(int ms);
+    int restAfter() const { return restAfterMs_; }
+    // Whether the page in view rests now.
+    bool isResting() const { return resting_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -75,6 +88,10 @@ private:
     void ApplyAfterLoad(int index);
     void Discard(int index, bool passEnded = false);
     void LeaveView(int index);
+    void WatchChanged();
+    void StartResting();
+    void StopResting();
+    void RestPagesInView();
 
     QWidget& window_;
     QTabWidget& tabs_;
@@ -85,6 +102,10 @@ private:
     bool inPass_ = false;
     bool viewCheckQueued_ = false;
     int discardDelayMs_ = kDiscardDelayMs;
+    QTimer* restTimer_ = nullptr;
+    int restAfterMs_ = 0;
+    bool resting_ = false;
+    bool restRetryQueued_ = false;
 };
 
 }  // namespace lumtrell

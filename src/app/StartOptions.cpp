@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -75,8 +77,77 @@ void AnswerAtOnce(int argc, char** argv, const QString& version) {
     QCoreApplication::setApplicationVersion(version);
     QCommandLineParser parser;
     AddOptions(parser);
-    if (AsksForHelp(argc, argv)) parser.showHelp(0);
+    if (AsksForHelp(argc, argv)) {
+        std::fputs(qPrintable(parser.helpText() + HelpEpilogue()), stdout);
+        std::fflush(stdout);
+        std::exit(0);
+    }
     parser.showVersion();
+}
+
+QStringList WithoutWindowSystemOptions(const QStringList& arguments) {
+    // The options the application and its window system take out of the command line
+    // before the program reads it, with a value or without; each may be written with one
+    // dash or two, those with a value also as -option=value.
+    static const QStringList withValue = {
+        QStringLiteral("platform"),  QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+        QStringLiteral("qwindowicon"), QStringLiteral("geometry"),
+        QStringLiteral("title"),     QStringLiteral("icon"),
+        QStringLiteral("display"),   QStringLiteral("name"),
+        QStringLiteral("session"),   QStringLiteral("style"),
+        QStringLiteral("stylesheet"), QStringLiteral("visual"),
+        QStringLiteral("qmljsdebugger")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("nograb"),
+                                      QStringLiteral("dograb"),  QStringLiteral("sync"),
+                                      QStringLiteral("widgetcount"),
+                                      QStringLiteral("testability")};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (i == 0 || !argument.startsWith(u'-') || argument == QStringLiteral("--")) {
+            kept.append(argument);
+            continue;
+        }
+        const QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        if (name == QStringLiteral("data-dir")) {
+            // The program's own option with a value: the value is never an option.
+            kept.append(argument);
+            if (i + 1 < arguments.size()) kept.append(arguments.at(++i));
+            continue;
+        }
+        if (equals >= 0) {
+            if (withValue.contains(name.left(equals))) continue;
+        } else if (withValue.contains(name)) {
+            ++i;  // its value
+            continue;
+        } else if (flags.contains(name)) {
+            continue;
+        }
+        kept.append(argument);
+    }
+    return kept;
+}
+
+QString HelpEpilogue() {
+    return QStringLiteral(
+        "\n"
+        "Data folder (the settings file and the browser data), the first that applies:\n"
+        "  the folder given with --data-dir;\n"
+        "  the program's own folder, when a settings file stands there;\n"
+        "  ~/.local/share/Lumtrell, for the installed program;\n"
+        "  else the program's own folder (a build, or an unpacked copy).\n"
+        "\n"
+        "Settings file: Lumtrek配置文件.ini in the data folder (GB18030).\n"
+        "Run record: lumtrell-record.log in the data folder.\n"
+        "\n"
+        "Exit codes:\n"
+        "  0  ended normally, or a running Lumtrell on the same data folder showed its window\n"
+        "  2  the command line cannot be used (the reason on standard error)\n"
+        "  3  the data folder is held by a Lumtrell that does not answer\n"
+        "  4  the data folder is refused because others control it\n");
 }
 
 StartOptions ParseStartOptions(const QStringList& arguments) {

@@ -28,6 +28,15 @@ bool AsksForVersion(int argc, const char* const* argv);
 // the program with code 0. Makes the core application it needs; call it before any other.
 [[noreturn]] void AnswerAtOnce(int argc, char** argv, const QString& version);
 
+// The command line without the options the application and its window system take for
+// themselves (-platform NAME, -style=NAME, -reverse, ...), so that the program's own options
+// can be checked before the application, and with it a display, is made.
+QStringList WithoutWindowSystemOptions(const QStringList& arguments);
+
+// What --help says after the options: where the data folder is, the settings file, and the
+// exit codes.
+QString HelpEpilogue();
+
 // Where the settings file and the browser data live:
 // - the folder given with --data-dir, above all;
 // - else the executable's folder when a settings file already stands there;

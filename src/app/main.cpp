@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <cstdio>
 
@@ -55,6 +56,17 @@ void SayPagesCannotLoad(QWidget* window) {
 int main(int argc, char** argv) {
     if (lumtrell::AsksForHelp(argc, argv) || lumtrell::AsksForVersion(argc, argv)) {
         lumtrell::AnswerAtOnce(argc, argv, QStringLiteral(LUMTRELL_VERSION));
+    }
+    // A command line that cannot be used is said before anything needs a display.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+        const lumtrell::StartOptions early =
+            lumtrell::ParseStartOptions(lumtrell::WithoutWindowSystemOptions(arguments));
+        if (!early.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(early.error));
+            return 2;
+        }
     }
     lumtrell::PreferX11(argc, argv);
     lumtrell::QuietEngineLogging();
@@ -138,17 +150,23 @@ int main(int argc, char** argv) {
             window.raise();
             window.activateWindow();
         });
-        window.show();
-        // A window with no size and place kept from an earlier start opens centred.
-        if (!window.hasKeptPlace()) {
-            lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
+        if (options.tray) {
+            // --tray: as if the user clicked the one-click tray button right away, but with
+            // the window not shown first: a window mapped and minimised at once is reported
+            // minimised again by some window managers when it comes out of the tray, which
+            // sent it straight back at the first click on the icon. Its native window is made
+            // all the same, for the pages' surfaces. The start runs inside the event loop, so
+            // that quitting during its first pass ends the program.
+            window.winId();
+            QTimer::singleShot(0, &window, [&window] { window.trayMode().StartInTray(); });
+        } else {
+            window.show();
+            // A window with no size and place kept from an earlier start opens centred.
+            if (!window.hasKeptPlace()) {
+                lumtrell::WriteWindowState(&window, lumtrell::WindowState::Centred);
+            }
         }
         if (engineRefuses) SayPagesCannotLoad(&window);
-        // --tray: as if the user clicked the one-click tray button right away. The click runs
-        // inside the event loop, so that quitting during its first pass ends the program.
-        if (options.tray) {
-            QTimer::singleShot(0, &window, [&window] { window.trayMode().TrayButtonClicked(); });
-        }
         app.exec();
     }
     profile.close();

@@ -154,8 +154,25 @@ void BrowserBox::WakePage() {
         reloadingDiscarded_ = true;
         return;
     }
+    if (page_ != nullptr && restingInView_) {
+        restingInView_ = false;
+        if (page_->lifecycleState() != PageState::Active) page_->setLifecycleState(PageState::Active);
+        page_->setVisible(view_ != nullptr && view_->isVisible());
+        return;
+    }
     if (page_ == nullptr || page_->lifecycleState() == PageState::Active) return;
     page_->setLifecycleState(PageState::Active);
+}
+
+bool BrowserBox::RestPageInView() {
+    if (page_ == nullptr || page_->isLoading() || loadState_ == LoadState::Loading) return false;
+    // A load in the meantime (a pass) made the page active again.
+    if (restingInView_ && page_->lifecycleState() == PageState::Frozen) return true;
+    if (page_->lifecycleState() != PageState::Active) return false;
+    restingInView_ = true;
+    page_->setVisible(false);
+    page_->setLifecycleState(PageState::Frozen);
+    return page_->lifecycleState() == PageState::Frozen;
 }
 
 bool BrowserBox::EnsureView() {
@@ -189,6 +206,7 @@ void BrowserBox::ReleaseView() {
     QWebEngineView* view = view_;
     view_ = nullptr;
     page_ = nullptr;
+    restingInView_ = false;
     loadState_ = LoadState::Empty;
     discarded_ = false;
     discardedUrl_.clear();

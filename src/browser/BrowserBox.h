@@ -68,6 +68,10 @@ public:
     // Discarding a frozen page is allowed; freezing a discarded one is not.
     bool FreezePage();
     bool DiscardPage();
+    // The page in view rests while nobody watches the window: the engine takes it for
+    // hidden (it draws nothing) and it is frozen. False while there is no page or a load
+    // is under way. WakePage shows it again.
+    bool RestPageInView();
     // Makes the page active again. A discarded page starts loading its address again: the
     // box reads Loading until that load has finished, and scripts asked for meanwhile run
     // once it has.
@@ -111,6 +115,7 @@ private:
     bool failureHeld_ = false;
     // The page was let go (discarded); the address it showed.
     bool discarded_ = false;
+    bool restingInView_ = false;  // RestPageInView hid and froze the page
     QUrl discardedUrl_;
     // A woken discarded page is loading its address again: until that load (or a navigation
     // that cut it short) has finished the page shows a blank document, so scripts wait.

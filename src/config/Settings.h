@@ -81,4 +81,10 @@ struct Settings {
     }
 };
 
+// Keys of Lumtrell's own section that the window reads.
+// rest_unwatched: minutes the window may stay inactive before the page in view rests
+// (frozen until the window is activated or a pass needs it); 0 never.
+inline constexpr char16_t kRestUnwatchedKey[] = u"rest_unwatched";
+inline constexpr int kDefaultRestUnwatchedMinutes = 5;
+
 }  // namespace lumtrell

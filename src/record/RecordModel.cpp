@@ -68,7 +68,7 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             switch (index.column()) {
                 case TimeColumn:
-                    return TimeText(event);
+                    return TimeOfDayText(event);
                 case SiteColumn:
                     return SiteText(event);
                 case WhatColumn:
@@ -82,7 +82,9 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
             if (index.column() != VerdictColumn || !event.verdict) return {};
             return VerdictColour(*event.verdict);
         case Qt::ToolTipRole: {
-            QString tip = WhatText(event) + QLatin1Char('\n') + ResultText(event);
+            // The time column shows the time of day; its tooltip starts with the date.
+            QString tip = index.column() == TimeColumn ? TimeText(event) + QLatin1Char('\n') : QString();
+            tip += WhatText(event) + QLatin1Char('\n') + ResultText(event);
             if (event.verdict) tip += QStringLiteral("\n判定：") + VerdictColumnText(event);
             if (!event.answer.isEmpty()) tip += QStringLiteral("\n回应：") + event.answer;
             return PlainTextTip(tip);

@@ -34,6 +34,10 @@ QString TimeText(const RunEvent& event) {
     return event.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString TimeOfDayText(const RunEvent& event) {
+    return event.time.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString SiteText(const RunEvent& event) {
     if (event.kind == EventKind::Notice) return QStringLiteral("通知");
     const int site = event.kind == EventKind::SignIn ? event.ruleSite : event.slot;

@@ -51,8 +51,10 @@ QString AddressForRecord(const QUrl& url);
 // A text address is kept as written otherwise (a rule's "{variable}" stays as it is).
 QString AddressForRecord(const QString& address);
 
-// The columns of the record table.
+// The columns of the record table. TimeText is the date and time (the log, the tooltips);
+// the table's time column shows TimeOfDayText.
 QString TimeText(const RunEvent& event);
+QString TimeOfDayText(const RunEvent& event);
 QString SiteText(const RunEvent& event);
 QString WhatText(const RunEvent& event);
 QString ResultText(const RunEvent& event);

@@ -1,5 +1,7 @@
 #include "signin/RuleCheck.h"
 
+#include <QRegularExpression>
+
 #include "browser/BrowserRequest.h"
 #include "signin/PageLookup.h"
 #include "signin/SignInRule.h"
@@ -25,6 +27,23 @@ bool CheckVariable(const ParsedRule& rule, QStringList& problems) {
         return true;
     }
     return false;
+}
+
+// A rule has one variable: every "{name}" other than it (the name compared without case, as
+// the pass fills it) goes out as written. Adds the problem naming them; the rule still sends.
+void CheckOtherVariables(const ParsedRule& rule, const QString& filled, QStringList& problems) {
+    if (!rule.hasVariable || !rule.variableClosed) return;
+    const QString placeholder = QLatin1Char('{') + rule.variable + QLatin1Char('}');
+    static const QRegularExpression braces(QStringLiteral("\\{[^{}]*\\}"));
+    QStringList others;
+    for (auto it = braces.globalMatch(filled); it.hasNext();) {
+        const QString found = it.next().captured(0);
+        if (found.compare(placeholder, Qt::CaseInsensitive) == 0) continue;
+        if (!others.contains(found)) others << found;
+    }
+    if (others.isEmpty()) return;
+    problems << QStringLiteral("只有一个变量（%1），%2 按原样发送")
+                    .arg(rule.variable, others.join(QStringLiteral("、")));
 }
 
 // The address as the box takes it: nothing to load when blank or no address at all.
@@ -69,6 +88,7 @@ RuleCheck CheckRule(const ParsedRule& rule) {
             fatal = true;
         }
         if (CheckVariable(rule, problems)) fatal = true;
+        CheckOtherVariables(rule, rule.target, problems);
     } else if (isPost && rule.hasHash) {
         if (!rule.hasPostOpen) {
             problems << QStringLiteral("POST 数据须写在 <> 里");
@@ -85,6 +105,7 @@ RuleCheck CheckRule(const ParsedRule& rule) {
                 problems << QStringLiteral("“<”缺少“>”");
             }
             if (CheckVariable(rule, problems)) fatal = true;
+            CheckOtherVariables(rule, rule.postData, problems);
         }
     }
 

@@ -267,9 +267,15 @@ int SelectedRule(const QAbstractItemView& list) {
 void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list) {
     const int selected = SelectedRule(list);
     if (selected < 0) return;
-    rules.removeAt(selected);
+    rules.removeKeepingForUndo(selected);
     // The list would otherwise move the selection on to the rule that took the place.
     list.clearSelection();
+}
+
+void UndoSignInRuleDeletion(SignInRuleModel& rules, QAbstractItemView& list) {
+    const int row = rules.undoRemoval();
+    if (row < 0) return;
+    list.setCurrentIndex(rules.index(row));
 }
 
 }  // namespace lumtrell

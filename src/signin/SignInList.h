@@ -53,9 +53,14 @@ void AddSignInRule(SignInRuleModel& rules, QWidget* owner);
 // Returns whether the rule changed.
 bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner);
 
-// Click on 删除签到: deletes the rule selected in the list, after which nothing is
-// selected. With nothing selected nothing happens.
+// Click on 删除签到 (or Delete in the list): deletes the rule selected in the list, after
+// which nothing is selected; the rule is kept for UndoSignInRuleDeletion. With nothing
+// selected nothing happens.
 void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list);
+
+// Click on 撤销删除 (or Ctrl+Z): puts the rule deleted last back in its place, selected.
+// With none kept nothing happens.
+void UndoSignInRuleDeletion(SignInRuleModel& rules, QAbstractItemView& list);
 
 // The 0-based position of the rule selected in the list, -1 when none is.
 int SelectedRule(const QAbstractItemView& list);

@@ -1,5 +1,7 @@
 #include "signin/SignInRuleModel.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -119,6 +121,7 @@ void SignInRuleModel::setRules(const std::vector<RuleSetting>& rules) {
     rows_.reserve(rules.size());
     for (const RuleSetting& rule : rules) rows_.push_back(MakeRow(rule.text, rule.own));
     endResetModel();
+    forgetRemovals();
 }
 
 std::vector<RuleSetting> SignInRuleModel::ruleSettings() const {
@@ -171,6 +174,32 @@ void SignInRuleModel::removeAt(int index) {
     beginRemoveRows(QModelIndex(), index, index);
     rows_.erase(rows_.begin() + index);
     endRemoveRows();
+}
+
+void SignInRuleModel::removeKeepingForUndo(int index) {
+    if (!isRow(index)) return;
+    Row row = rows_[size_t(index)];
+    removeAt(index);
+    removed_.emplace_back(index, std::move(row));
+    emit removalsChanged();
+}
+
+int SignInRuleModel::undoRemoval() {
+    if (removed_.empty()) return -1;
+    auto [index, row] = std::move(removed_.back());
+    removed_.pop_back();
+    index = std::min(index, count());
+    beginInsertRows(QModelIndex(), index, index);
+    rows_.insert(rows_.begin() + index, std::move(row));
+    endInsertRows();
+    emit removalsChanged();
+    return index;
+}
+
+void SignInRuleModel::forgetRemovals() {
+    if (removed_.empty()) return;
+    removed_.clear();
+    emit removalsChanged();
 }
 
 RulePatterns SignInRuleModel::patternsAt(int index) const {

@@ -59,6 +59,21 @@ public:
     // Outside the list nothing happens.
     void removeAt(int index);
 
+    // Removes the rule as removeAt does and keeps it, with its loaded bytes, its own
+    // settings and its tries, so that undoRemoval can put it back.
+    void removeKeepingForUndo(int index);
+    // Puts the rule removed last back in its place (the end of the list when that is
+    // shorter now); returns its position, -1 when none is kept.
+    int undoRemoval();
+    bool canUndoRemoval() const { return !removed_.empty(); }
+    // Forgets the removed rules: after a save, and when new rules are set.
+    void forgetRemovals();
+
+signals:
+    // A removed rule was kept, put back or forgotten.
+    void removalsChanged();
+
+public:
     // The rule's own success and failure texts, kept in its own settings.
     RulePatterns patternsAt(int index) const;
     void setPatternsAt(int index, const RulePatterns& patterns);
@@ -79,6 +94,7 @@ private:
     bool isRow(int index) const { return index >= 0 && index < count(); }
 
     std::vector<Row> rows_;
+    std::vector<std::pair<int, Row>> removed_;  // position and rule, the last removed last
 };
 
 // The tooltip a rule of the list carries.

@@ -104,6 +104,8 @@ void TrayMode::MessageClicked() {
 }
 
 void TrayMode::EnterTray() {
+    // A minimised window is still in view here; a hidden one is in the tray already.
+    if (window_->isVisible()) placeBeforeTray_ = window_->pos();
     window_->hide();
     QIcon image = window_->windowIcon();
     if (image.isNull()) image = LumtrellIcon();
@@ -114,13 +116,23 @@ void TrayMode::EnterTray() {
 void TrayMode::LeaveTray() {
     // Restore before showing: a window shown minimised is mapped iconic, and a window
     // manager that reports that late would send the window straight back into the tray.
+    const bool hidden = !window_->isVisible();
     if (window_->windowState() & Qt::WindowMinimized) {
         window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     }
-    window_->show();
-    WriteWindowState(window_, WindowState::Centred);
+    // The window comes back where the user left it, at every trip to the tray and back
+    // (and so does window.ini at the end).
+    if (const std::optional<QPoint> place = std::exchange(placeBeforeTray_, std::nullopt)) {
+        window_->move(*place);
+        window_->show();
+    } else {
+        window_->show();
+        // A window never shown, and never placed, opens centred.
+        if (hidden && !window_->testAttribute(Qt::WA_Moved)) WriteWindowState(window_, WindowState::Centred);
+    }
     icon_.SetTrayIcon();
     SweepNotificationArea();
+    sinceLeftTray_.start();
 }
 
 void TrayMode::TrayButtonClicked() {
@@ -141,6 +153,15 @@ void TrayMode::TrayButtonClicked() {
     } else {
         run_.StopRun();
     }
+}
+
+void TrayMode::StartInTray() {
+    if (IsQuitting() || run_.isRunActive()) return;
+    if (!window_->isVisible() && !trayAvailable_()) {
+        window_->setWindowState((window_->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+        window_->show();
+    }
+    TrayButtonClicked();
 }
 
 void TrayMode::TrayEvent(int code) {
@@ -194,6 +215,28 @@ void TrayMode::EnterTrayIfMinimised() {
     EnterTray();
 }
 
+// How long after the window left the tray a minimised state from the window system is taken
+// for the window manager's late answer to the minimise that sent it there.
+constexpr qint64 kLateMinimiseMs = 600;
+
+void TrayMode::WindowSystemMinimised() {
+    // A window sent to the tray is minimised and hidden at once; a window manager that
+    // handles the minimise after the hide minimises the window again when it comes back
+    // soon after, which would send it straight back into the tray (the click on the icon
+    // seemingly lost). It is shown again instead.
+    const bool minimised = ReadWindowState(window_) == WindowState::Minimised;
+    if (minimised && !IsQuitting() && minimiseAnswerPending_ && !isInTray() &&
+        sinceLeftTray_.isValid() && sinceLeftTray_.elapsed() < kLateMinimiseMs) {
+        minimiseAnswerPending_ = false;
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        window_->show();
+        return;
+    }
+    // Answered while the window was in the tray, or minimised by the window manager itself.
+    if (minimised) minimiseAnswerPending_ = false;
+    EnterTrayIfMinimised();
+}
+
 bool TrayMode::eventFilter(QObject* watched, QEvent* event) {
     if (watched != window_ || IsQuitting()) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::WindowStateChange) {
@@ -203,9 +246,11 @@ bool TrayMode::eventFilter(QObject* watched, QEvent* event) {
             // The window system's report may echo a state that the program has changed
             // since (a quick minimise and restore): act on the state that holds once the
             // reports that came with it have been handled.
-            QMetaObject::invokeMethod(this, &TrayMode::EnterTrayIfMinimised, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &TrayMode::WindowSystemMinimised, Qt::QueuedConnection);
         } else {
+            const bool wasInTray = isInTray() && !window_->isVisible();
             EnterTrayIfMinimised();  // inside the minimise
+            if (!wasInTray && isInTray() && !window_->isVisible()) minimiseAnswerPending_ = true;
         }
     } else if (event->type() == QEvent::Show && isInTray() &&
                ReadWindowState(window_) == WindowState::Minimised) {

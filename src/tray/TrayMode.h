@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -46,16 +47,25 @@ public:
     ~TrayMode() override;
 
     // Hides the window and shows the icon with the status line as tooltip (or gives the
-    // shown icon that tooltip), then sweeps the notification area.
+    // shown icon that tooltip), then sweeps the notification area. The place of a window in
+    // view is kept for LeaveTray.
     void EnterTray();
 
-    // Shows the window restored and centred on its screen, removes the icon, then sweeps.
+    // Shows the window restored at the place it had when it went into the tray (centred on
+    // its screen when it had none: a window never shown), removes the icon, then sweeps. A
+    // window already in view stays where it is.
     void LeaveTray();
 
     // The tray button: with no run, minimises the window into the tray (or, with no tray,
     // to the taskbar) and starts a run there; during a run, stops it and leaves the window
     // where it is.
     void TrayButtonClicked();
+
+    // The start in the tray (--tray): as the tray button with no run, but the window is not
+    // shown first, so that the window manager has nothing of it to report late; where there
+    // is no tray, the window is shown minimised to the taskbar. The first LeaveTray shows it
+    // where it was placed (centred when it was not).
+    void StartInTray();
 
     // 1 leaves the tray, 3 opens the tray menu at the pointer, anything else does nothing.
     void TrayEvent(int code);
@@ -109,11 +119,16 @@ protected:
 private:
     std::function<void()> messageClicked_;
     void EnterTrayIfMinimised();
+    void WindowSystemMinimised();
     void ShowAutostartState();
     void AutostartClicked(bool wanted);
     void ShowMenuAtPointer();
 
     QWidget* window_;
+    std::optional<QPoint> placeBeforeTray_;  // the window's frame, when it went into the tray
+    QElapsedTimer sinceLeftTray_;
+    // The program minimised the window and hid it before the window manager answered.
+    bool minimiseAnswerPending_ = false;
     StatusLine& status_;
     RunControl& run_;
     QMenu* menu_;

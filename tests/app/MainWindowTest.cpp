@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
         {"签到列表框", "QListView", 9, {16, 40, 392, 152}, {}},
         {"添加签到", "QPushButton", 9, {416, 40, 96, 24}, "添加签到"},
         {"删除签到", "QPushButton", 9, {416, 70, 96, 24}, "删除签到"},
-        {"通知按钮", "QPushButton", 9, {416, 100, 96, 24}, "通知"},
+        {"计划", "QPushButton", 9, {416, 130, 96, 24}, "计划"},
         {"立即签到", "QPushButton", 9, {416, 168, 96, 24}, "立即签到"},
         {"标签1", "QLabel", 9, {15, 200, 496, 104}, {}},
         {"间隔时间滑动", "QSlider", 0, {0, 316, 76, 28}, {}},
@@ -130,8 +130,10 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
 
     QStringList pages;
     for (int i = 0; i < tabs->count(); ++i) pages << tabs->tabText(i);
-    EXPECT_EQ(pages, (QStringList{"站点一", "站点二", "站点三", "站点四", "站点五", "站点六",
-                                  "站点七", "站点八", "自动签到", "运行记录"}));
+    EXPECT_EQ(pages, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "自动签到", "运行记录"}));
+    for (int slot = 1; slot <= 8; ++slot) {
+        EXPECT_EQ(tabs->tabToolTip(slot - 1), QStringLiteral("站点%1").arg(slot)) << "the site named";
+    }
     EXPECT_TRUE(test::Controls(*window).trayButton()->isDefault());
     EXPECT_EQ(test::Controls(*window).signInList()->selectionMode(), QAbstractItemView::SingleSelection);
     // The list shows the rules in their order: it has no sorting of its own.
@@ -439,6 +441,116 @@ TEST_F(MainWindowTest, RulesAreMarkedAndADoubleClickEditsOneWhenNoRunLocksTheLis
                                  "1=G@1#http://new.example/\r\n2=G@2#http://bbs.example.com/ok\r\n"
                                  "3=G@2#http://bbs.example.com/keep\r\n["))
         << saved.toStdString();
+}
+
+// The rule list from the keyboard: Delete deletes the selected rule as the button does, Enter
+// and F2 edit it as a double-click does; a deletion is undone by 撤销删除 or Ctrl+Z, the rule
+// back in its place with its own texts, until the next save. A run locks all of them.
+TEST_F(MainWindowTest, TheRuleListWorksFromTheKeyboardAndADeletionIsUndoneUntilTheSave) {
+    writeSettings(Gb(QStringLiteral("[自动签到]\r\n1=G@1#http://a.example/\r\n"
+                                    "2=G@2#http://b.example/\r\n3=G@3#http://c.example/\r\n")));
+    auto window = open();
+    window->show();
+    QListView* list = test::Controls(*window).signInList();
+    SignInRuleModel& rules = test::Controls(*window).signInRules();
+    test::Controls(*window).tabs()->setCurrentWidget(list->parentWidget());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    list->setFocus();
+    auto* undoButton = window->findChild<QPushButton*>(QStringLiteral("撤销删除"));
+    ASSERT_NE(undoButton, nullptr);
+    EXPECT_EQ(undoButton->text(), QStringLiteral("撤销删除"));
+    EXPECT_EQ(undoButton->parentWidget(), list->parentWidget());
+    EXPECT_FALSE(undoButton->isEnabled()) << "nothing to undo";
+    const auto texts = [&rules] {
+        QStringList all;
+        for (int i = 0; i < rules.count(); ++i) all << rules.textAt(i).section(u'/', 2, 2);
+        return all;
+    };
+    const auto select = [&](int row) { list->setCurrentIndex(rules.index(row)); };
+    const RulePatterns own{QStringLiteral("已签到"), QStringLiteral("/失败|错误/")};
+    rules.setPatternsAt(1, own);
+    test::Controls(*window).saveButton()->click();
+    ASSERT_FALSE(window->hasUnsavedChanges());
+
+    select(1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(texts(), (QStringList{"a.example", "c.example"}));
+    EXPECT_TRUE(undoButton->isEnabled());
+    EXPECT_TRUE(window->hasUnsavedChanges());
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(texts(), (QStringList{"c.example"}));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (QStringList{"a.example", "c.example"}));
+    undoButton->click();
+    EXPECT_EQ(texts(), (QStringList{"a.example", "b.example", "c.example"}));
+    EXPECT_EQ(rules.patternsAt(1), own);
+    EXPECT_EQ(SelectedRule(*list), 1) << "the rule put back is selected";
+    EXPECT_FALSE(undoButton->isEnabled());
+    EXPECT_FALSE(window->hasUnsavedChanges()) << "all undone: nothing to save";
+
+    // Enter, the keypad's Enter and F2 edit the selected rule.
+    QStringList asked;
+    SignInRuleAsker previous = SetSignInRuleAsker([&](QWidget*, const QString& text) {
+        asked << text;
+        return std::optional<QString>(text + QStringLiteral("x"));
+    });
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F2}) {
+        select(2);
+        QTest::keyClick(list, key);
+    }
+    EXPECT_EQ(asked, (QStringList{"G@3#http://c.example/", "G@3#http://c.example/x",
+                                  "G@3#http://c.example/xx"}));
+    EXPECT_EQ(rules.textAt(2), QStringLiteral("G@3#http://c.example/xxx"));
+
+    // A save ends the way back.
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    test::Controls(*window).saveButton()->click();
+    EXPECT_FALSE(undoButton->isEnabled());
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (QStringList{"b.example", "c.example"}));
+
+    // A run locks the keys and the button as it locks the other rule buttons.
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    test::Controls(*window).runControl().StartRun(RunMode::Test);
+    EXPECT_FALSE(undoButton->isEnabled());
+    select(0);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_F2);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (QStringList{"c.example"}));
+    EXPECT_EQ(asked.size(), 3);
+    test::Controls(*window).runControl().StopRun();
+    EXPECT_TRUE(undoButton->isEnabled());
+    SetSignInRuleAsker(std::move(previous));
+}
+
+// [Lumtrell] rest_unwatched: the minutes before the page in view rests, 0 never; anything
+// else gives the default, and the window's page lifecycle takes the value at load.
+TEST_F(MainWindowTest, TheRestTimeComesFromTheOwnSectionWithADefault) {
+    const struct {
+        const char* value;  // nullptr: no key
+        int minutes;
+    } cases[] = {
+        {nullptr, 5}, {"5", 5}, {"0", 0}, {" 12 ", 12}, {"10080", 10080},
+        {"10081", 5}, {"-1", 5}, {"soon", 5}, {"", 5}, {"1.5", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(none)");
+        Settings settings;
+        if (c.value != nullptr) {
+            settings.own.insert(QString::fromUtf16(kRestUnwatchedKey), SettingText(QString::fromUtf8(c.value)));
+        }
+        EXPECT_EQ(MainWindow::RestUnwatchedMinutes(settings), c.minutes);
+    }
+    writeSettings(QByteArray("[Lumtrell]\r\nrest_unwatched=2\r\n"));
+    auto window = open();
+    EXPECT_EQ(test::Controls(*window).pageLifecycle().restAfter(), 2 * 60'000);
+    test::Controls(*window).saveButton()->click();
+    EXPECT_TRUE(readSettings().contains("rest_unwatched=2\r\n")) << "kept as it was";
 }
 
 TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {

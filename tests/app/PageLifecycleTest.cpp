@@ -3,11 +3,16 @@
 // and that the window's lifecycle between passes changes none of the run's requests.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <unistd.h>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "BrowserTestSupport.h"
+#include "ProcessTree.h"
 #include "MainWindowFixture.h"
 #include "app/PageLifecycle.h"
 #include "signin/PageField.h"
@@ -287,6 +292,124 @@ TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
     OnePass();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], PageState::Active);
+}
+
+// The processor time, in clock ticks, of the test process and every process below it.
+qint64 TreeCpuTicks() {
+    qint64 ticks = 0;
+    for (const pid_t pid : DescendantsOf(getpid())) {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray stat = file.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12) ticks += fields[11].toLongLong() + fields[12].toLongLong();  // utime, stime
+    }
+    return ticks;
+}
+
+// A page nobody watches rests: once the window has not been the active window for the rest
+// time, the page in view is frozen (its timer stops) and kept; activating the window wakes
+// it within a second; a pass wakes it and it rests again after; without a rest time it never
+// rests.
+TEST_F(PageLifecycleWindow, APageNobodyWatchesRestsAndWakesWhenTheWindowIsActivated) {
+    PageLifecycle& lifecycle = Controls(*window).pageLifecycle();
+    EXPECT_EQ(lifecycle.restAfter(), 5 * 60'000) << "rest_unwatched's default";
+    Controls(*window).tabs()->setCurrentIndex(0);
+    Controls(*window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/ticker?rest")));
+    Controls(*window).jumpButton(1)->click();
+    ASSERT_TRUE(WaitForLoad(box(1)));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    lifecycle.setRestAfter(400);
+
+    QWidget other;  // another program's window in front
+    other.resize(200, 100);
+    const auto deactivate = [&] {
+        other.show();
+        other.activateWindow();
+        return QTest::qWaitForWindowActive(&other);
+    };
+    const auto ticking = [&] {
+        const int before = TicksNow();
+        return WaitUntil([&] { return TicksNow() >= before + 2; }, 3000);
+    };
+    const auto stillFor = [&](int ms) {
+        Pump(500);  // a request sent just before the freeze may still arrive
+        const int at = TicksNow();
+        Pump(ms);
+        return TicksNow() == at;
+    };
+    EXPECT_TRUE(ticking()) << "the page runs while the window is active";
+    ASSERT_TRUE(deactivate());
+    Pump(200);
+    EXPECT_FALSE(lifecycle.isResting()) << "before the rest time";
+    EXPECT_EQ(box(1).pageState(), PageState::Active);
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 3000));
+    EXPECT_TRUE(lifecycle.isResting());
+    EXPECT_TRUE(stillFor(2000)) << "a resting page's timer made requests";
+
+    QElapsedTimer woken;
+    woken.start();
+    window->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Active; }, 1000));
+    EXPECT_TRUE(ticking());
+    EXPECT_LT(woken.elapsed(), 1000 + 3000);
+    EXPECT_EQ(SharedSite().requestsTo("/ticker").size(), 1u) << "woken where it was, not loaded again";
+
+    // A pass loads the resting page; it rests again once the pass is over.
+    ASSERT_TRUE(deactivate());
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 3000));
+    OnePass();
+    ASSERT_TRUE(WaitUntil([&] { return SharedSite().requestsTo("/ticker").size() == 2u; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 5000))
+        << "the page in view did not rest again after the pass";
+    EXPECT_TRUE(stillFor(1500));
+
+    // Shown again (out of the tray) while another window stays active: the page in view
+    // runs, and rests once more after the rest time.
+    window->hide();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() != PageState::Active; }, 2000));
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Active; }, 1000));
+    EXPECT_FALSE(lifecycle.isResting());
+    EXPECT_TRUE(ticking());
+    if (!window->isActiveWindow()) {
+        EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 3000));
+    }
+
+    // 0: never.
+    lifecycle.setRestAfter(0);
+    EXPECT_EQ(box(1).pageState(), PageState::Active);
+    EXPECT_FALSE(lifecycle.isResting());
+    Pump(1000);
+    EXPECT_EQ(box(1).pageState(), PageState::Active);
+    EXPECT_TRUE(ticking());
+    SharedSite().clear();
+}
+
+// What a busy forum page in view costs while nobody watches the window: the processor time
+// of the whole tree, the engine's processes included, over 20 seconds of rest.
+TEST_F(PageLifecycleWindow, ARestingBusyPageCostsAlmostNoProcessorTime) {
+    Controls(*window).tabs()->setCurrentIndex(0);
+    Controls(*window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/busy")));
+    Controls(*window).jumpButton(1)->click();
+    ASSERT_TRUE(WaitForLoad(box(1)));
+    Controls(*window).pageLifecycle().setRestAfter(300);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Frozen; }, 3000));
+    Pump(1000);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const qint64 before = TreeCpuTicks();
+    QElapsedTimer clock;
+    clock.start();
+    Pump(20'000);
+    const double share = double(TreeCpuTicks() - before) / ticksPerSecond / (clock.elapsed() / 1000.0);
+    RecordProperty("resting_cpu_percent", QString::number(share * 100, 'f', 2).toStdString());
+    std::printf("resting busy page: %.2f %% of a core over %.1f s\n", share * 100, clock.elapsed() / 1000.0);
+    EXPECT_LT(share, 0.01);
 }
 
 // The run's requests, in order, with the sign-in rules: the same with the lifecycle and

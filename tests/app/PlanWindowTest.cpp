@@ -33,7 +33,14 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     std::unique_ptr<MainWindow> open() { return std::make_unique<MainWindow>(dir.path()); }
-    static QLabel* dayLabel(const MainWindow& window) { return window.findChild<QLabel*>(QStringLiteral("今日签到时刻")); }
+    static QPushButton* planButton(const MainWindow& window) { return window.findChild<QPushButton*>(QStringLiteral("计划")); }
+    // What the sign-in tab says of the day's minute: the 计划 button's tooltip's first line,
+    // empty while no sign-in window is set (the button's text then names no minute).
+    static QString dayText(const MainWindow& window) {
+        const QPushButton* button = planButton(window);
+        if (button->text() == QStringLiteral("计划")) return {};
+        return button->toolTip().section(QLatin1Char('\n'), 0, 0);
+    }
 
     QTemporaryDir dir;
 };
@@ -85,7 +92,7 @@ TEST(PlanDialogTest, ChecksAsTypedAndCannotConfirmABadPlan) {
 TEST_F(PlanWindowTest, ThePlanButtonSetsThePlanAndASaveKeepsIt) {
     writeSettings("[站点配置]\r\nsiteuri1=http://a.example/\r\n");
     auto window = open();
-    EXPECT_TRUE(dayLabel(*window)->isHidden()) << "no window, no minute";
+    EXPECT_TRUE(dayText(*window).isEmpty()) << "no window, no minute";
     window->SaveSettings();
     EXPECT_FALSE(readSettings().contains("Lumtrell")) << "a plan left off adds nothing";
 
@@ -102,9 +109,9 @@ TEST_F(PlanWindowTest, ThePlanButtonSetsThePlanAndASaveKeepsIt) {
     ASSERT_TRUE(run.plan().signInWindow.has_value());
     EXPECT_EQ(run.plan().siteVariation, 20);
     ASSERT_TRUE(run.today().has_value());
-    EXPECT_FALSE(dayLabel(*window)->isHidden());
-    EXPECT_EQ(dayLabel(*window)->text(),
-              QStringLiteral("今日签到 ") + run.today()->minute.toString(QStringLiteral("HH:mm")));
+    const QString minute = run.today()->minute.toString(QStringLiteral("HH:mm"));
+    EXPECT_EQ(dayText(*window), QStringLiteral("今日签到 ") + minute);
+    EXPECT_EQ(planButton(*window)->text(), QStringLiteral("计划 ") + minute);
     EXPECT_TRUE(window->hasUnsavedChanges());
     window->SaveSettings();
     const QByteArray saved = readSettings();
@@ -125,7 +132,7 @@ TEST_F(PlanWindowTest, ASecondStartOnTheSameDayKeepsTheDaysMinuteAndSignIn) {
         const std::optional<DaySignIn> today = test::Controls(*window).runControl().today();
         ASSERT_TRUE(today.has_value());
         minute = today->minute;
-        EXPECT_EQ(dayLabel(*window)->text(), QStringLiteral("今日签到 ") + minute.toString(QStringLiteral("HH:mm")));
+        EXPECT_EQ(dayText(*window), QStringLiteral("今日签到 ") + minute.toString(QStringLiteral("HH:mm")));
         test::Controls(*window).runControl().SignInNow();  // no rules; counts as the day's sign-in
     }
     auto window = open();
@@ -133,7 +140,7 @@ TEST_F(PlanWindowTest, ASecondStartOnTheSameDayKeepsTheDaysMinuteAndSignIn) {
     ASSERT_TRUE(today.has_value());
     EXPECT_EQ(today->minute, minute);
     EXPECT_TRUE(today->done);
-    EXPECT_EQ(dayLabel(*window)->text(), QStringLiteral("今日 %1 已签").arg(minute.toString(QStringLiteral("HH:mm"))));
+    EXPECT_EQ(dayText(*window), QStringLiteral("今日 %1 已签").arg(minute.toString(QStringLiteral("HH:mm"))));
 }
 
 // The tray icon's tooltip keeps only the start of the status line: the times come first.

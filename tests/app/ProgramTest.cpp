@@ -613,6 +613,42 @@ TEST(ProgramCommandLineTest, VersionAndHelpNeedNoDisplayAndNameNoFolder) {
             EXPECT_TRUE(help.output.contains(listed)) << what << " lists no " << listed;
         }
         EXPECT_FALSE(help.output.contains(folder)) << help.output.toStdString();
+        // Where the data lives and what the exit codes mean.
+        for (const char* named :
+             {"~/.local/share/Lumtrell", "--data-dir", "Lumtrek配置文件.ini", "Exit codes:",
+              "  0  ", "  2  ", "  3  ", "  4  "}) {
+            EXPECT_TRUE(help.output.contains(named)) << what << " names no " << named;
+        }
+    }
+}
+
+// A command line that cannot be used is refused before a display is needed, with exit code 2
+// and the reason, with or without options for the window system.
+TEST(ProgramCommandLineTest, BadOptionsAreRefusedWithoutADisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    const QString program = QStringLiteral(LUMTRELL_PROGRAM);
+    const struct {
+        QStringList arguments;
+        const char* reason;
+    } cases[] = {
+        {{"--bogus"}, "bogus"},
+        {{"--tray", "stray"}, "stray"},
+        {{"--data-dir"}, "data-dir"},
+        {{"--data-dir="}, "data-dir"},
+        {{"-platform", "xcb", "--bogus"}, "bogus"},
+        {{"-style=fusion", "--bogus"}, "bogus"},
+    };
+    for (const auto& c : cases) {
+        const ChildRun run = RunProcess(program, c.arguments, environment);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.finished) << what;
+        EXPECT_EQ(run.exitCode, 2) << what << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.reason)) << what << ": " << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("platform plugin")) << what << ": "
+                                                             << run.errors.toStdString();
     }
 }
 

@@ -34,6 +34,35 @@ TEST(StartOptionsTest, BadCommandLinesAreRefusedWithAReason) {
     }
 }
 
+// The program's options are checked before the application is made; the options the
+// application takes for itself must neither count as unknown nor hide one that is.
+TEST(StartOptionsTest, WindowSystemOptionsAreSetAsideBeforeTheCheck) {
+    const struct {
+        QStringList arguments;
+        QStringList kept;
+    } cases[] = {
+        {{"lumtrell", "-platform", "offscreen", "--tray"}, {"lumtrell", "--tray"}},
+        {{"lumtrell", "--platform", "xcb", "-reverse"}, {"lumtrell"}},
+        {{"lumtrell", "-style=fusion", "--data-dir", "/d"}, {"lumtrell", "--data-dir", "/d"}},
+        {{"lumtrell", "-display", ":9", "-qwindowgeometry", "10x10"}, {"lumtrell"}},
+        // The value of a program option is never taken for a window-system option.
+        {{"lumtrell", "--data-dir", "-platform"}, {"lumtrell", "--data-dir", "-platform"}},
+        {{"lumtrell", "-platform", "xcb", "--bogus"}, {"lumtrell", "--bogus"}},
+        {{"lumtrell", "-platformx", "stray"}, {"lumtrell", "-platformx", "stray"}},
+        {{"-platform"}, {"-platform"}},  // the program's own name
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithoutWindowSystemOptions(c.arguments), c.kept)
+            << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_FALSE(ParseStartOptions(WithoutWindowSystemOptions({"lumtrell", "-platform", "xcb",
+                                                                "--bogus"}))
+                     .error.isEmpty());
+    EXPECT_TRUE(ParseStartOptions(WithoutWindowSystemOptions({"lumtrell", "-platform", "xcb",
+                                                               "--tray", "-sync"}))
+                    .error.isEmpty());
+}
+
 TEST(StartOptionsTest, TheDataFolderDependsOnWhereTheProgramRunsFrom) {
     QTemporaryDir root;
     const QString installedBin = root.filePath("usr/bin");

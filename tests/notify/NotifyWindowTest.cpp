@@ -102,6 +102,8 @@ TEST(NotifyThroughTheWindow, TheDialogsValuesAreUsedAtOnceAndSavedWithTheSetting
     ASSERT_NE(notifier, nullptr);
     auto* button = window.findChild<QPushButton*>(QStringLiteral("通知按钮"));
     ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("运行记录"))->isAncestorOf(button))
+        << "the button stands on the record tab, beside the log";
     // Answers the dialog the button opens: `fill` sets its fields, then 确定.
     const auto answer = [&](std::function<void(NotifyDialog&)> fill) {
         QTimer::singleShot(0, &window, [fill] {

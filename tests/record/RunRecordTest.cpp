@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
+#include <QMessageBox>
+
+#include <QLabel>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -314,6 +320,7 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
     QAbstractItemModel& model = *view->model();
     EXPECT_EQ(tab.objectName(), QStringLiteral("运行记录"));
     EXPECT_NE(tab.findChild<QWidget*>(QStringLiteral("打开日志文件夹")), nullptr);
+    EXPECT_EQ(TimeText(record.events()[0]), QStringLiteral("2024-05-01 00:00:00"));
 
     RunEvent failed = EventAt(1, EventResult::Failed);
     failed.resultText = QStringLiteral("HTTP 500");
@@ -351,14 +358,16 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
         const RunEvent& event = rows[row].event;
-        const QStringList texts = {TimeText(event), SiteText(event), WhatText(event),
-                                   ResultText(event), VerdictColumnText(event)};
+        // The time column shows the time of day; the date heads its tooltip.
+        const QStringList texts = {event.time.toString(QStringLiteral("HH:mm:ss")), SiteText(event),
+                                   WhatText(event), ResultText(event), VerdictColumnText(event)};
         for (int column = 0; column < 5; ++column) {
             const QModelIndex index = model.index(row, column);
             EXPECT_EQ(model.data(index).toString(), texts[column]);
             EXPECT_EQ(model.data(index, Qt::BackgroundRole), rows[row].background);
+            const QString dated = column == 0 ? TimeText(event) + QLatin1Char('\n') : QString();
             EXPECT_TRUE(TipShows(model.data(index, Qt::ToolTipRole).toString())
-                            .startsWith(WhatText(event) + QLatin1Char('\n') + ResultText(event)));
+                            .startsWith(dated + WhatText(event) + QLatin1Char('\n') + ResultText(event)));
             if (column != 3) {
                 EXPECT_FALSE(model.data(index, Qt::DecorationRole).isValid());
             }
@@ -406,7 +415,7 @@ TEST(RecordTableTest, AtTheCapTheOldestRowGivesWayToTheNewest) {
     EXPECT_EQ(removed.first().at(1).toInt(), 0) << "the oldest row";
     for (int row : {0, int(RunRecord::kMaxEvents) - 1}) {
         EXPECT_EQ(model.data(model.index(row, 0)).toString(),
-                  TimeText(record.events()[std::size_t(row)]));
+                  TimeOfDayText(record.events()[std::size_t(row)]));
         EXPECT_EQ(model.data(model.index(row, 2)).toString(),
                   WhatText(record.events()[std::size_t(row)]));
     }
@@ -720,6 +729,53 @@ TEST(RecordLogTest, AFolderThatCannotBeWrittenCostsOnlyTheFile) {
     EXPECT_FALSE(record.isSaving());
     EXPECT_EQ(said, 1) << "said once, at the first event that could not be written";
     EXPECT_EQ(record.events().size(), 2u) << "the record itself is kept";
+}
+
+// The tab shows where the log file is, shortened in its middle when the room is short and
+// whole in the tooltip; a click on the button opens the folder, or says where it is when
+// nothing opened it.
+TEST(RecordTableTest, TheTabShowsTheLogsPathAndSaysWhereTheFolderIsWhenNothingOpensIt) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("一个很长的数据文件夹名字/and-a-long-folder-name"));
+    const QString log = folder + QStringLiteral("/lumtrell-record.log");
+    RunRecord record(log);
+    RecordTab tab(record);
+    tab.resize(521, 280);
+    tab.show();
+    QCoreApplication::processEvents();
+    auto* path = tab.findChild<QLabel*>(QStringLiteral("日志文件路径"));
+    auto* button = tab.findChild<QPushButton*>(QStringLiteral("打开日志文件夹"));
+    ASSERT_NE(path, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(path->isVisible());
+    EXPECT_EQ(path->toolTip(), QStringLiteral("日志：") + log);
+    EXPECT_LE(path->fontMetrics().horizontalAdvance(path->text()), path->contentsRect().width());
+    EXPECT_TRUE(path->text().endsWith(QStringLiteral("lumtrell-record.log"))) << path->text().toStdString();
+    EXPECT_LT(path->geometry().right(), button->x());
+    tab.resize(1400, 280);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(path->text(), QStringLiteral("日志：") + log) << "whole where it fits";
+
+    for (const bool opened : {true, false}) {
+        QStringList asked;
+        tab.setFolderOpener([&](const QString& where) {
+            asked << where;
+            return opened;
+        });
+        button->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, QStringList{folder}) << opened;
+        auto* box = tab.findChild<QMessageBox*>(QStringLiteral("logFolderPlace"));
+        if (opened) {
+            EXPECT_EQ(box, nullptr) << "the folder opened: nothing to say";
+            continue;
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(box->text().contains(folder)) << box->text().toStdString();
+        EXPECT_EQ(box->text(), RecordTab::FolderNotOpenedText(folder));
+        box->close();
+    }
 }
 
 TEST(RecordLogTest, ARunThatRecordsNothingLeavesNoFile) {

@@ -49,6 +49,12 @@ TEST(RuleCheckTest, SaysWhatAWorkingRuleDoes) {
         // A "{" in a post rule's address is sent as written: no variable.
         {"P@1#http://x.example/{p}<a=1>", Kind::Ok, false, "站点1：提交到 http://x.example/{p}"},
         {"G@1#http://x.example/#frag", Kind::Ok, false, "站点1：访问 http://x.example/#frag"},
+        // The same variable again, in any case, is filled each time.
+        {"G@1#http://x.example/?a={x}&b={X}", Kind::Ok, false,
+         "站点1：访问 http://x.example/?a={x}&b={X}，变量 x"},
+        // The post rule's address is sent as written, its braces too.
+        {"P@1#http://x.example/{p}<a={x}>", Kind::Ok, false,
+         "站点1：提交到 http://x.example/{p}，变量 x"},
     });
 }
 
@@ -100,6 +106,11 @@ TEST(RuleCheckTest, NamesLesserProblemsOfARuleThatStillSends) {
     ExpectChecks({
         {"P@1#http://x.example/p<a=1", Kind::Problem, false, "“<”缺少“>”"},
         {"P@1#http://x.example/p<h={formhash", Kind::Problem, false, "“<”缺少“>”"},
+        // One variable is filled; any other "{name}" goes out as written.
+        {"P@1#http://x.example/p<a={x}&b={y}>", Kind::Problem, false,
+         "只有一个变量（x），{y} 按原样发送"},
+        {"G@1#http://x.example/?a={x}&b={y}&c={}&d={y}", Kind::Problem, false,
+         "只有一个变量（x），{y}、{} 按原样发送"},
     });
 }
 

@@ -97,6 +97,55 @@ TEST(SignInRuleModelTest, LoadedBytesStayOnlyWhileTheTextDoesAndOwnSettingsStayW
     EXPECT_EQ(settings[0].own, own) << "a rule's own settings move with it";
 }
 
+// A deleted rule comes back in its place with all it held: the bytes it was loaded as, its
+// own settings and its tries; the last deleted first, until the removals are forgotten.
+TEST(SignInRuleModelTest, ADeletionIsUndoneWithEverythingTheRuleHeld) {
+    SignInRuleModel rules;
+    const QMap<QString, QString> own = {{QStringLiteral("success"), QStringLiteral("签到成功")}};
+    rules.setRules({Loaded(QStringLiteral("G@1#a"), "a-bytes"),
+                    Loaded(QStringLiteral("G@2#b"), "b-bytes", own),
+                    Loaded(QStringLiteral("G@3#c"), "c-bytes")});
+    const QDateTime at(QDate(2026, 12, 13), QTime(8, 5));
+    rules.setProgressAt(1, AfterTry({}, Verdict::NetworkError, at.date(), at, 0));
+    const RuleProgress tried = rules.progressAt(1);
+    const std::vector<RuleSetting> before = rules.ruleSettings();
+    QSignalSpy removals(&rules, &SignInRuleModel::removalsChanged);
+
+    EXPECT_EQ(rules.undoRemoval(), -1) << "nothing to undo";
+    EXPECT_FALSE(rules.canUndoRemoval());
+    rules.removeKeepingForUndo(1);
+    rules.removeKeepingForUndo(1);  // c, now at 1
+    rules.removeKeepingForUndo(5);  // outside: nothing kept
+    EXPECT_EQ(rules.count(), 1);
+    EXPECT_TRUE(rules.canUndoRemoval());
+    EXPECT_EQ(removals.count(), 2);
+
+    EXPECT_EQ(rules.undoRemoval(), 1);
+    EXPECT_EQ(rules.textAt(1), QStringLiteral("G@3#c")) << "the last deleted comes back first";
+    EXPECT_EQ(rules.undoRemoval(), 1);
+    EXPECT_FALSE(rules.canUndoRemoval());
+    EXPECT_EQ(rules.ruleSettings(), before) << "texts, loaded bytes and own settings";
+    EXPECT_EQ(rules.progressAt(1), tried);
+    EXPECT_EQ(rules.data(rules.index(1), SignInRuleModel::LoadedBytesRole).toByteArray(),
+              QByteArray("b-bytes"));
+
+    // A place beyond the list's end now puts the rule last.
+    rules.removeKeepingForUndo(2);
+    rules.removeAt(0);
+    rules.removeAt(0);
+    EXPECT_EQ(rules.undoRemoval(), 0);
+    EXPECT_EQ(rules.textAt(0), QStringLiteral("G@3#c"));
+
+    // Forgotten, after a save or a new set of rules.
+    rules.removeKeepingForUndo(0);
+    rules.forgetRemovals();
+    EXPECT_EQ(rules.undoRemoval(), -1);
+    rules.append(QStringLiteral("G@4#d"));
+    rules.removeKeepingForUndo(0);
+    rules.setRules({});
+    EXPECT_FALSE(rules.canUndoRemoval());
+}
+
 TEST(SignInRuleModelTest, PatternsAreTheRulesOwnSettingsAndTriesShowInTheListUntilTheTextChanges) {
     SignInRuleModel rules;
     rules.setRules({Loaded(QStringLiteral("G@1#a"), "a"), Loaded(QStringLiteral("G@2#b"), "b")});

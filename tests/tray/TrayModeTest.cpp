@@ -175,7 +175,7 @@ TEST_F(TrayModeTest, AClickOnAMessageLeavesTheTrayAndDoesWhatTheMessageWasAbout)
     EXPECT_EQ(done, 1);
 }
 
-TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackCentredAndRemovesTheIcon) {
+TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackWhereItWasAndRemovesTheIcon) {
     const struct {
         const char* means;
         std::function<void()> act;
@@ -198,11 +198,59 @@ TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackCentredAndRemovesTheIcon)
         c.act();
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(ReadWindowState(&window), WindowState::Normal);
-        EXPECT_EQ(window.pos(), CentredPlace());
+        EXPECT_EQ(window.pos(), QPoint(10, 20)) << "where the user left it";
         EXPECT_FALSE(tray->icon().isShown());
         Settle();
         EXPECT_TRUE(window.isVisible()) << "the restore led back into the tray";
+        EXPECT_EQ(window.pos(), QPoint(10, 20));
     }
+}
+
+// The window keeps its place through every trip to the tray and back: in by the tray button
+// or by minimising, back by the icon or the menu, again and again. A window already in view
+// that is asked to leave the tray stays where it is; one never shown comes out centred.
+TEST_F(TrayModeTest, TheWindowKeepsItsPlaceThroughEveryTripToTheTray) {
+    const struct {
+        const char* in;
+        std::function<void()> act;
+    } ways[] = {
+        {"tray button", [this] { trayButton->click(); }},
+        {"minimise", [this] { window.setWindowState(Qt::WindowMinimized); }},
+    };
+    window.show();
+    const QPoint place(37, 61);
+    window.move(place);
+    for (const auto& way : ways) {
+        for (const char* back : {"icon", "显示"}) {
+            SCOPED_TRACE(std::string(way.in) + ", back by " + back);
+            way.act();
+            Settle();
+            ASSERT_TRUE(tray->isInTray());
+            ASSERT_FALSE(window.isVisible());
+            if (std::string(back) == "icon") {
+                emit tray->icon().systemIcon().activated(QSystemTrayIcon::Trigger);
+                Settle();
+            } else {
+                Item("显示")->trigger();
+            }
+            ASSERT_TRUE(window.isVisible());
+            EXPECT_EQ(window.pos(), place);
+            Settle();
+            EXPECT_EQ(window.pos(), place);
+            if (run->isRunActive()) run->StopRun();
+        }
+    }
+    tray->LeaveTray();  // in view already: it stays
+    EXPECT_EQ(window.pos(), place);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(TrayModeTest, AWindowNeverShownLeavesTheTrayCentred) {
+    tray->EnterTray();
+    ASSERT_TRUE(tray->isInTray());
+    tray->LeaveTray();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.pos(), CentredPlace());
 }
 
 TEST_F(TrayModeTest, RightClickOpensTheMenuAtThePointerAndLeavesTheWindowHidden) {

@@ -7,9 +7,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "TestSite.h"
@@ -174,6 +177,135 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     ChooseFromTrayMenu(4);
     ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Where the X server has the window (its inside's top left), or nothing.
+std::optional<QPoint> WindowPlaceOf(const QByteArray& window) {
+    const test::ChildRun run = Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                        QString::fromLatin1(window)});
+    if (!Succeeded(run)) return std::nullopt;
+    QPoint place(-1, -1);
+    for (const QByteArray& line : run.output.split('\n')) {
+        if (line.startsWith("X=")) place.setX(line.mid(2).toInt());
+        if (line.startsWith("Y=")) place.setY(line.mid(2).toInt());
+    }
+    return place;
+}
+
+// A window manager for the test when the display has none and openbox is at hand: minimising
+// needs one. Ended with the test.
+class WindowManager {
+public:
+    WindowManager() {
+        const test::ChildRun check = test::RunProcess(
+            QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        running_ = Succeeded(check) && check.output.contains("window id");
+        if (running_ || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) return;
+        openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        running_ = openbox_.waitForStarted(5000);
+        QTest::qWait(1500);
+    }
+    ~WindowManager() {
+        if (openbox_.state() == QProcess::NotRunning) return;
+        openbox_.terminate();
+        if (!openbox_.waitForFinished(5000)) openbox_.kill();
+    }
+    bool running() const { return running_; }
+
+private:
+    bool running_ = false;
+    QProcess openbox_;
+};
+
+// The window keeps its place through every trip to the tray and back (the tray button,
+// minimising, the menu's 显示, the icon), and across starts; and after a --tray start the
+// first click on the icon shows the window.
+TEST_F(TrayProgramTest, TheWindowKeepsItsPlaceThroughTheTrayAndAcrossStartsAndTheFirstClickShowsIt) {
+    WindowManager manager;
+    const auto mainWindow = [this]() -> QByteArray {
+        const auto shown = VisibleWindowsOf(program.processId(), QStringLiteral("--name"),
+                                            QStringLiteral("^Lumtrell v"));
+        return shown && shown->size() == 1 ? shown->front() : QByteArray();
+    };
+    const auto waitShown = [&](bool shown) {
+        return QTest::qWaitFor([&] { return mainWindow().isEmpty() != shown; }, 15'000);
+    };
+    const auto clickIcon = [this] {
+        const auto icon = WaitForVisibleWindows(program.processId(), 1);
+        ASSERT_TRUE(icon) << "no icon of the program in the tray";
+        ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                       QString::fromLatin1(icon->front()), QStringLiteral("8"),
+                                       QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")})));
+    };
+
+    StartProgram();
+    ASSERT_TRUE(WaitForVisibleWindows(program.processId(), 1)) << "no icon after --tray";
+    QTest::qWait(1500);  // the start as the autostart entry has it, the icon settled
+    clickIcon();
+    ASSERT_TRUE(waitShown(true)) << "the first click on the icon did not show the window";
+    QTest::qWait(1000);
+    ASSERT_FALSE(mainWindow().isEmpty()) << "the window went back into the tray";
+
+    ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("windowmove"), QString::fromLatin1(mainWindow()),
+                                   QStringLiteral("100"), QStringLiteral("150")})));
+    QTest::qWait(500);
+    const std::optional<QPoint> place = WindowPlaceOf(mainWindow());
+    ASSERT_TRUE(place);
+    RecordProperty("window_manager", manager.running() ? "yes" : "no");
+
+    // A run going on (the --tray one, or one the button started): the button stops it and
+    // the next click goes into the tray.
+    const auto trayButton = [&] {
+        for (int click = 0; click < 2 && !mainWindow().isEmpty(); ++click) {
+            ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                           QString::fromLatin1(mainWindow()), QStringLiteral("469"),
+                                           QStringLiteral("344"), QStringLiteral("click"),
+                                           QStringLiteral("1")})));
+            QTest::qWait(1500);
+        }
+    };
+    struct Trip {
+        const char* name;
+        std::function<void()> in;
+        std::function<void()> back;
+    };
+    std::vector<Trip> trips = {{"tray button, back by the icon", trayButton, clickIcon}};
+    if (manager.running()) {
+        const auto minimise = [&] {
+            ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("windowminimize"), QString::fromLatin1(mainWindow())})));
+        };
+        trips.push_back({"minimised, back by the icon", minimise, clickIcon});
+        trips.push_back({"minimised, back by 显示", minimise, [this] { ChooseFromTrayMenu(1); }});
+    }
+    for (const Trip& trip : trips) {
+        SCOPED_TRACE(trip.name);
+        trip.in();
+        ASSERT_TRUE(waitShown(false)) << "the window did not go into the tray";
+        QTest::qWait(500);
+        trip.back();
+        ASSERT_TRUE(waitShown(true));
+        QTest::qWait(800);
+        ASSERT_FALSE(mainWindow().isEmpty()) << "the window went back into the tray";
+        EXPECT_EQ(WindowPlaceOf(mainWindow()), place);
+    }
+
+    // Into the tray once more, ended there, started again with --tray: one click shows the
+    // window where it was.
+    trayButton();
+    ASSERT_TRUE(waitShown(false));
+    QTest::qWait(500);
+    ChooseFromTrayMenu(4);
+    ASSERT_TRUE(program.waitForFinished(10'000));
+    StartProgram();
+    ASSERT_TRUE(WaitForVisibleWindows(program.processId(), 1));
+    QTest::qWait(1500);
+    clickIcon();
+    ASSERT_TRUE(waitShown(true)) << "the first click after the second start did not show the window";
+    QTest::qWait(800);
+    ASSERT_FALSE(mainWindow().isEmpty());
+    EXPECT_EQ(WindowPlaceOf(mainWindow()), place) << "across starts";
+    program.terminate();  // ends as 退出 does
+    EXPECT_TRUE(program.waitForFinished(10'000));
 }
 
 }  // namespace

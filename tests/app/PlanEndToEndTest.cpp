@@ -1,5 +1,5 @@
 // The sign-in window on the real clock, through the window and the real engine: a window that
-// begins about a minute after the run starts gets the sign-in request inside it, not before.
+// begins 15 s after the run starts gets the sign-in request inside it, not before.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -9,6 +9,7 @@
 #include "BrowserTestSupport.h"
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
+#include "cycle/RunClock.h"
 #include "cycle/RunPlan.h"
 #include "signin/SignInRuleModel.h"
 #include "WindowControls.h"
@@ -18,16 +19,35 @@ namespace {
 
 using test::SharedSite;
 
-class PlanEndToEndTest : public test::MainWindowEndToEnd {};
+// The real clock, its wall time moved to 12:00:45 today, so that the test never waits for a
+// whole minute of the day to come round nor skips near midnight. Time runs as it does, and the
+// engine and the timers are real.
+class ShiftedClock : public RunClock {
+public:
+    explicit ShiftedClock(const QDateTime& seemsNow)
+        : shiftMs_(QDateTime::currentDateTime().msecsTo(seemsNow)) {}
+    QDateTime now() const override { return SystemClock().now().addMSecs(shiftMs_); }
+    qint64 elapsedMs() const override { return SystemClock().elapsedMs(); }
+    WaitResult Wait(qint64 milliseconds, WakeUp* wake) override { return SystemClock().Wait(milliseconds, wake); }
+
+private:
+    qint64 shiftMs_;
+};
+
+class PlanEndToEndTest : public test::MainWindowEndToEnd {
+protected:
+    ShiftedClock clock{QDateTime(QDate::currentDate(), QTime(12, 0, 45))};
+};
 
 TEST_F(PlanEndToEndTest, TheSignInArrivesInsideAWindowThatBeginsAfterTheStart) {
-    const QDateTime now = QDateTime::currentDateTime();
-    // The next whole minute at least 20 s away, a window of one minute.
-    QDateTime from(now.date(), QTime(now.time().hour(), now.time().minute()));
-    from = from.addSecs(60);
-    if (now.secsTo(from) < 20) from = from.addSecs(60);
+    window.reset();
+    window = std::make_unique<MainWindow>(dir.path(), &test::SharedProfile(), clock);
+    test::Controls(*window).siteIntervalSlider().setPosition(0);
+    window->show();
+    // A window of one minute beginning 15 s after the start; passes stay a minute apart, so the
+    // sign-in comes a minute after the first pass, inside the window.
+    const QDateTime from(QDate::currentDate(), QTime(12, 1));
     const QDateTime to = from.addSecs(60);
-    if (to.date() != now.date()) GTEST_SKIP() << "the window would cross midnight";
 
     RunControl& run = test::Controls(*window).runControl();
     run.setPlan({.signInWindow = DaySpan{from.time(), to.time()}});
@@ -39,11 +59,11 @@ TEST_F(PlanEndToEndTest, TheSignInArrivesInsideAWindowThatBeginsAfterTheStart) {
         QStringLiteral("下次签到 ") + from.toString(QStringLiteral("HH:mm"))))
         << test::Controls(*window).statusLine().text().toStdString();
 
-    test::Pump(int(QDateTime::currentDateTime().msecsTo(from)) - 1000);
+    test::Pump(int(clock.now().msecsTo(from)) - 1000);
     EXPECT_TRUE(SharedSite().requestsTo("/sign").empty()) << "nothing before the window";
     ASSERT_TRUE(test::WaitUntil([] { return !SharedSite().requestsTo("/sign").empty(); },
-                                int(QDateTime::currentDateTime().msecsTo(to)) + 5000));
-    const QDateTime seen = QDateTime::currentDateTime();
+                                int(clock.now().msecsTo(to)) + 5000));
+    const QDateTime seen = clock.now();
     EXPECT_GE(seen, from);
     EXPECT_LT(seen, to);
     EXPECT_EQ(SharedSite().requestsTo("/sign").size(), 1u);

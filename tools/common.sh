@@ -6,7 +6,7 @@ LUMTRELL_PACKAGES=(
   libpng-dev zlib1g-dev libgl-dev libxkbcommon-dev
   libcpp-httplib-dev libgtest-dev libbenchmark-dev libspdlog-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool trayer fonts-wqy-microhei
+  xvfb xauth x11-utils xdotool trayer openbox fonts-wqy-microhei
   help2man lintian desktop-file-utils appstream
 )
 

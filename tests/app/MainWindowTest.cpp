@@ -30,25 +30,7 @@ namespace {
 
 using test::Gb;
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    QString settingsPath() const { return dir.filePath(QStringLiteral("Lumtrek配置文件.ini")); }
-
-    void writeSettings(const QByteArray& bytes) {
-        QFile file(settingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QByteArray readSettings() const {
-        QFile file(settingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    std::unique_ptr<MainWindow> open() { return std::make_unique<MainWindow>(dir.path()); }
-
-    QTemporaryDir dir;
-};
+class MainWindowTest : public test::WindowInFolder {};
 
 TEST_F(MainWindowTest, ANewUserSeesTheIdleWindowWithDefaults) {
     auto window = open();

@@ -15,24 +15,14 @@
 #include "app/MainWindow.h"
 #include "app/PlanDialog.h"
 #include "tray/TrayIcon.h"
+#include "MainWindowFixture.h"
 #include "WindowControls.h"
 
 namespace lumtrell {
 namespace {
 
-class PlanWindowTest : public ::testing::Test {
+class PlanWindowTest : public test::WindowInFolder {
 protected:
-    QString settingsPath() const { return dir.filePath(QStringLiteral("Lumtrek配置文件.ini")); }
-    void writeSettings(const QByteArray& bytes) {
-        QFile file(settingsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray readSettings() const {
-        QFile file(settingsPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    std::unique_ptr<MainWindow> open() { return std::make_unique<MainWindow>(dir.path()); }
     static QPushButton* planButton(const MainWindow& window) { return window.findChild<QPushButton*>(QStringLiteral("计划")); }
     // What the sign-in tab says of the day's minute: the 计划 button's tooltip's first line,
     // empty while no sign-in window is set (the button's text then names no minute).
@@ -41,8 +31,6 @@ protected:
         if (button->text() == QStringLiteral("计划")) return {};
         return button->toolTip().section(QLatin1Char('\n'), 0, 0);
     }
-
-    QTemporaryDir dir;
 };
 
 TEST(PlanDialogTest, ChecksAsTypedAndCannotConfirmABadPlan) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -43,6 +44,27 @@ inline LockState LockStateOf(MainWindow& window) {
 inline void PrintTo(LockState state, std::ostream* os) {
     *os << (state == LockState::Locked ? "Locked" : state == LockState::Unlocked ? "Unlocked" : "Mixed");
 }
+
+// The main window opened on a fresh data folder whose settings file a test writes and reads.
+class WindowInFolder : public ::testing::Test {
+protected:
+    QString settingsPath() const { return dir.filePath(QStringLiteral("Lumtrek配置文件.ini")); }
+
+    void writeSettings(const QByteArray& bytes) {
+        QFile file(settingsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readSettings() const {
+        QFile file(settingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<MainWindow> open() { return std::make_unique<MainWindow>(dir.path()); }
+
+    QTemporaryDir dir;
+};
 
 class MainWindowEndToEnd : public ::testing::Test {
 protected:

@@ -466,9 +466,12 @@ void MainWindow::LoadSettings() {
     loaded_ = LoadSettingsFile(settingsFilePath());
     ShowSettings(loaded_);
     saved_ = CurrentSettings();
-    ApplyPlan();
+    // Both problems stand on the status line at once: one must not hide the other.
+    QStringList said;
+    if (const QString planProblem = ApplyPlan(); !planProblem.isEmpty()) said << planProblem;
     if (const QStringList problems = ApplyNotifySettings(*notifier_, loaded_.own); !problems.isEmpty())
-        statusLine_->Write(QStringLiteral("通知设置有误：") + problems.first());
+        said << QStringLiteral("通知设置有误：") + problems.first();
+    if (!said.isEmpty()) statusLine_->Write(said.join(QStringLiteral("；")));
     // A settings file that is no file (a FIFO, a device) or far too large is never opened:
     // the window starts with the defaults and a save leaves it alone.
     const QString problem = SettingsFileProblem(settingsFilePath());
@@ -621,20 +624,20 @@ void MainWindow::MakePlanControls() {
     connect(planButton_, &QPushButton::clicked, this, [this] {
         if (const std::optional<PlanTexts> texts = EditPlan(planTexts_, this)) {
             planTexts_ = *texts;
-            ApplyPlan();
+            if (const QString problem = ApplyPlan(); !problem.isEmpty()) statusLine_->Write(problem);
         }
     });
     connect(runControl_, &RunControl::planChanged, this, &MainWindow::ShowDaySignIn);
 }
 
-// The plan the texts give goes to the run at once, as a slider's value does; one the file
-// gives with a problem is off, and the status line says why.
-void MainWindow::ApplyPlan() {
+// The plan the texts give goes to the run at once, as a slider's value does; one with a
+// problem is off, and the caller puts the returned text on the status line.
+QString MainWindow::ApplyPlan() {
     RunPlan plan;
     const QString problem = ReadPlan(planTexts_, plan);
-    if (!problem.isEmpty()) statusLine_->Write(PlanRefusedStatusText(problem));
     runControl_->setPlan(plan);
     ShowDaySignIn();
+    return problem.isEmpty() ? QString() : PlanRefusedStatusText(problem);
 }
 
 QString MainWindow::PlanButtonTip() {

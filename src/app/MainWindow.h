@@ -94,8 +94,8 @@ public:
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (silent: no dialogs of its own), then both sliders,
-    // the save button and the two sign-in list buttons. Every write is made, even when the
-    // control already has that state. The tabs, the sign-in list, the About button and the
+    // the save button and the sign-in list's 添加, 删除 and 撤销删除 buttons. Every write is
+    // made, even when the control already has that state. The tabs, the sign-in list, the About button and the
     // two run buttons are not touched. The browser boxes take the mouse and keyboard during
     // a run: only the box a pass is loading or reading is disabled, by the pass itself.
     void LockRunControls(bool locked);
@@ -129,7 +129,8 @@ private:
     // The plan: the 计划 button and the day's sign-in minute on the sign-in tab; the plan as
     // the settings give it put in the run.
     void MakePlanControls();
-    void ApplyPlan();
+    // Returns the status text of a plan refused, empty when none.
+    QString ApplyPlan();
     void ShowDaySignIn();
     static QString PlanButtonTip();
     // The day's sign-ins after the status line's message (and in the tray's tooltip).

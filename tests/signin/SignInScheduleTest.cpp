@@ -46,6 +46,19 @@ TEST_F(ScheduleFixture, ANetworkErrorComesBackAfterItsBackOffAndASuccessEndsTheD
     EXPECT_EQ(needsUser.count(), 0);
 }
 
+// A rule deleted during its back-off and put back keeps its back-off: its try still comes,
+// not only at the run's next pass.
+TEST_F(ScheduleFixture, ADeletionUndoneKeepsTheRulesBackOff) {
+    schedule.Judged(1, Verdict::NetworkError);
+    schedule.Judged(2, Verdict::SignedIn);
+    rules.removeKeepingForUndo(0);
+    EXPECT_EQ(rules.undoRemoval(), 0);
+    EXPECT_EQ(rules.progressAt(0).last, Verdict::NetworkError);
+    (void)clock.Wait(2 * 10);
+    EXPECT_TRUE(tryDue.wait(2000)) << "the back-off's try was lost with the deletion";
+    EXPECT_TRUE(due(0));
+}
+
 // A back-off that ends while the network is down waits for it; the rule is tried as soon as
 // it comes back.
 TEST_F(ScheduleFixture, ATryWaitsForTheNetworkToComeBack) {

@@ -1,16 +1,13 @@
 #include "app/KeptWindowPlace.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
-#include <QSaveFile>
 #include <QWidget>
 
 #include "config/IniDocument.h"
 #include "config/OwnFile.h"
-#include "config/SettingsFile.h"
 
 namespace lumtrell {
 
@@ -57,18 +54,11 @@ QString WindowPlacePath(const QString& dataDir) {
 }
 
 std::optional<WindowPlace> LoadWindowPlace(const QString& dataDir) {
-    const QString path = WindowPlacePath(dataDir);
     // A window.ini that is no file, a link, or far too large is never read.
-    if (!QFile::exists(path) && !QFileInfo(path).isSymLink()) return std::nullopt;
-    QFile file;
-    QString problem;
-    if (!OpenOwnFile(file, path, OwnFileAccess::Read, &problem)) {
-        qWarning("%s: %s; the window opens at its designed size", qPrintable(path),
-                 qPrintable(problem));
-        return std::nullopt;
-    }
-    if (file.size() > kMaxSettingsFileBytes) return std::nullopt;
-    const IniDocument doc = IniDocument::fromBytes(file.readAll());
+    const std::optional<QByteArray> bytes =
+        ReadOwnSmallFile(WindowPlacePath(dataDir), "the window opens at its designed size");
+    if (!bytes) return std::nullopt;
+    const IniDocument doc = IniDocument::fromBytes(*bytes);
     const auto size = PairOf(doc.value(kSection, kSizeKey), "Size");
     if (!size || size->first <= 0 || size->second <= 0) return std::nullopt;
     WindowPlace place;
@@ -104,33 +94,7 @@ bool SaveWindowPlace(const QString& dataDir, const QWidget& window) {
 }
 
 bool SaveWindowPlaceFile(const QString& path, const WindowPlace& place) {
-    // Nothing is written over a window.ini that is no file, nor through a link in its place.
-    QString problem = OwnFileProblem(path);
-    if (problem.isEmpty()) problem = SettingsFileProblem(path);
-    if (!problem.isEmpty()) {
-        qWarning("%s: %s; the window's size and place are not kept", qPrintable(path),
-                 qPrintable(problem));
-        return false;
-    }
-    const QByteArray text = WindowPlaceText(place);
-    // A new file beside the old one takes the old one's place in one step, or nothing
-    // changes: never written in place, where a full disk or a kill would cut it.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        // For the user's eyes alone, an older file too. A file system without Unix
-        // permissions refuses the change, and the save goes on all the same.
-        file.setPermissions(kOwnFilePermissions);
-    }
-    const bool written = file.isOpen() && file.write(text) == text.size() &&
-                         // A write of a few bytes only fills the buffer: a full disk shows at
-                         // the flush, which the commit would not notice failing.
-                         file.flush() && file.commit();
-    if (!written) {
-        qWarning("%s: %s; the window's size and place are not kept", qPrintable(path),
-                 qPrintable(file.errorString()));
-        file.cancelWriting();
-    }
-    return written;
+    return ReplaceOwnFile(path, WindowPlaceText(place), "the window's size and place are not kept");
 }
 
 bool RestoreWindowPlace(const WindowPlace& place, QWidget& window) {

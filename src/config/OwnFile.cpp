@@ -1,6 +1,9 @@
 #include "config/OwnFile.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include "config/SettingsFile.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -75,6 +78,42 @@ bool OpenOwnFile(QFile& file, const QString& path, OwnFileAccess access, QString
     if (!file.open(mode)) return refuse(file.errorString());
     return true;
 #endif
+}
+
+std::optional<QByteArray> ReadOwnSmallFile(const QString& path, const char* without) {
+    if (!QFile::exists(path) && !QFileInfo(path).isSymLink()) return std::nullopt;
+    QFile file;
+    QString problem;
+    if (!OpenOwnFile(file, path, OwnFileAccess::Read, &problem)) {
+        qWarning("%s: %s; %s", qPrintable(path), qPrintable(problem), without);
+        return std::nullopt;
+    }
+    if (file.size() > kMaxSettingsFileBytes) return std::nullopt;
+    return file.readAll();
+}
+
+bool ReplaceOwnFile(const QString& path, const QByteArray& bytes, const char* without) {
+    QString problem = OwnFileProblem(path);
+    if (problem.isEmpty()) problem = SettingsFileProblem(path);
+    if (!problem.isEmpty()) {
+        qWarning("%s: %s; %s", qPrintable(path), qPrintable(problem), without);
+        return false;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        // For the user's eyes alone, an older file too. A file system without Unix
+        // permissions refuses the change, and the save goes on all the same.
+        file.setPermissions(kOwnFilePermissions);
+    }
+    const bool written = file.isOpen() && file.write(bytes) == bytes.size() &&
+                         // A write of a few bytes only fills the buffer: a full disk shows at
+                         // the flush, which the commit would not notice failing.
+                         file.flush() && file.commit();
+    if (!written) {
+        qWarning("%s: %s; %s", qPrintable(path), qPrintable(file.errorString()), without);
+        file.cancelWriting();
+    }
+    return written;
 }
 
 }  // namespace lumtrell

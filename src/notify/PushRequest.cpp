@@ -1,5 +1,6 @@
 #include "notify/PushRequest.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -29,26 +30,11 @@ QByteArray FormField(const char* name, const QString& value) {
     return QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
 }
 
-// A JSON string's inside: quotes, backslashes and control characters escaped; the rest as
-// UTF-8.
+// A JSON string's inside, escaped as Qt writes JSON: the string of a one-element array without
+// its brackets and quotes.
 QByteArray JsonEscaped(const QString& value) {
-    QByteArray out;
-    for (const char c : value.toUtf8()) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (uchar(c) < 0x20) {
-                    out += QByteArray("\\u00") + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(2, array.size() - 4);
 }
 
 // The service's address, or the user's own in its place; no trailing "/".

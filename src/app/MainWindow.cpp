@@ -376,7 +376,11 @@ void MainWindow::MakeNotifier(RunClock& clock) {
     notifier_ = new Notifier(*runRecord_, clock, this);
     notifier_->setObjectName(QStringLiteral("notifier"));
     notifier_->setRules([this](int rule) { return int(signInRules_->ruleAt(rule - 1).site); },
-                        [this] { return signInRules_->count(); });
+                        [this] { return signInRules_->count(); },
+                        [this](int rule, const QDate& day) -> std::optional<Verdict> {
+                            const RuleProgress progress = signInRules_->progressAt(rule - 1);
+                            return progress.day == day ? progress.last : std::nullopt;
+                        });
     connect(runGatherer_, &RunGatherer::signInJudged, notifier_,
             [this](int rule, Verdict verdict) { notifier_->RuleJudged(rule, verdict); });
     connect(signInSchedule_, &SignInSchedule::needsUser, notifier_, &Notifier::RuleNeedsUser);

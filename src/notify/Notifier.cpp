@@ -34,9 +34,11 @@ Notifier::Notifier(RunRecord& record, RunClock& clock, QObject* parent)
     digestTimer_->start(kDigestLookMs);
 }
 
-void Notifier::setRules(std::function<int(int rule)> siteOfRule, std::function<int()> ruleCount) {
+void Notifier::setRules(std::function<int(int rule)> siteOfRule, std::function<int()> ruleCount,
+                        DayVerdict dayVerdict) {
     siteOfRule_ = std::move(siteOfRule);
     ruleCount_ = std::move(ruleCount);
+    dayVerdict_ = std::move(dayVerdict);
 }
 
 int Notifier::KeyOf(int rule) const {
@@ -50,7 +52,6 @@ QString Notifier::RuleName(int rule) const {
 }
 
 void Notifier::RuleJudged(int rule, Verdict verdict) {
-    verdicts_[rule] = {verdict, clock_.now().date()};
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
     const QString name = RuleName(rule);
     const QString word = VerdictText(verdict);
@@ -149,15 +150,14 @@ QString Notifier::DigestText() const {
     int signedIn = 0;
     QStringList notes;
     for (int rule = 1; rule <= count; ++rule) {
-        const auto it = verdicts_.find(rule);
-        const bool judgedToday = it != verdicts_.end() && it->second.second == today;
-        if (judgedToday && SignedInToday(it->second.first)) {
+        const std::optional<Verdict> verdict = dayVerdict_ ? dayVerdict_(rule, today) : std::nullopt;
+        if (verdict && SignedInToday(*verdict)) {
             ++signedIn;
             continue;
         }
         const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
         const QString who = IsSlot(site) ? QStringLiteral("站点%1").arg(site) : QStringLiteral("签到规则%1").arg(rule);
-        const QString note = who + QLatin1Char(' ') + (judgedToday ? DigestWord(it->second.first) : QStringLiteral("未签到"));
+        const QString note = who + QLatin1Char(' ') + (verdict ? DigestWord(*verdict) : QStringLiteral("未签到"));
         if (!notes.contains(note)) notes << note;
     }
     QString text = QStringLiteral("今日签到 %1/%2 成功").arg(signedIn).arg(count);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <map>
 
 #include "cycle/RunClock.h"
@@ -38,8 +39,11 @@ public:
     const NotifySettings& settings() const { return settings_; }
     PushSender& sender() { return *sender_; }
     void setRetryDelayMs(int ms) { retryDelayMs_ = ms; }
-    // Each rule's site slot (rule is 1-based) and how many rules there are.
-    void setRules(std::function<int(int rule)> siteOfRule, std::function<int()> ruleCount);
+    // Each rule's site slot (rule is 1-based), how many rules there are, and a rule's last
+    // verdict on a day (none: not tried that day), as the rule list keeps them.
+    using DayVerdict = std::function<std::optional<Verdict>(int rule, const QDate& day)>;
+    void setRules(std::function<int(int rule)> siteOfRule, std::function<int()> ruleCount,
+                  DayVerdict dayVerdict);
 
     // A rule got its verdict (RunGatherer::signInJudged).
     void RuleJudged(int rule, Verdict verdict);
@@ -84,8 +88,8 @@ private:
     int retryDelayMs_ = kRetryDelayMs;
     std::function<int(int)> siteOfRule_;
     std::function<int()> ruleCount_;
+    DayVerdict dayVerdict_;
     std::map<int, Said> said_;
-    std::map<int, std::pair<Verdict, QDate>> verdicts_;
     bool runActive_ = false;
     QDateTime lastLook_;
     QDate digestDay_;

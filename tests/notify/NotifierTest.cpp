@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 #include "TestSite.h"
 #include "VirtualClock.h"
@@ -50,7 +51,7 @@ protected:
         site_.setCannedAnswer("/hook", {200, "application/json", R"({"ok":true,"echo":"received"})"});
         record_ = std::make_unique<RunRecord>(logPath());
         notifier_ = std::make_unique<Notifier>(*record_, clock_);
-        notifier_->setRules([this](int rule) { return ruleSites_.value(rule - 1); }, [this] { return int(ruleSites_.size()); });
+        follow(*notifier_);
         notifier_->setSettings(WebhookTo(site_.address(QStringLiteral("/hook"))));
         notifier_->setRetryDelayMs(200);
     }
@@ -79,12 +80,30 @@ protected:
         return event;
     }
 
+    // The notifier reads the rules as the rule list keeps them: ruleSites_ and the day's
+    // verdicts below.
+    void follow(Notifier& notifier) {
+        notifier.setRules([this](int rule) { return ruleSites_.value(rule - 1); },
+                          [this] { return int(ruleSites_.size()); },
+                          [this](int rule, const QDate& day) -> std::optional<Verdict> {
+                              const auto it = dayVerdicts_.find(rule);
+                              if (it == dayVerdicts_.end() || it->second.second != day) return std::nullopt;
+                              return it->second.first;
+                          });
+    }
+    // A rule judged: kept with its rule, as the schedule does, and told to the notifier.
+    void judge(int rule, Verdict verdict) {
+        dayVerdicts_[rule] = {verdict, clock_.now().date()};
+        notifier_->RuleJudged(rule, verdict);
+    }
+
     QTemporaryDir dir_;
     TestSite site_;
     test::VirtualClock clock_{QDateTime(QDate(2024, 3, 5), QTime(7, 0))};
     std::unique_ptr<RunRecord> record_;
     std::unique_ptr<Notifier> notifier_;
     QList<int> ruleSites_ = {1, 3, 5};
+    std::map<int, std::pair<Verdict, QDate>> dayVerdicts_;
 };
 
 TEST_F(NotifierTest, EachChannelsRequestArrivesAsItsServiceExpectsIt) {
@@ -226,7 +245,7 @@ TEST_F(NotifierTest, EachChangeOfStateIsSaidOnceFailuresOnlyOrAll) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (everything ? " (all)" : " (failures)"));
             notifier_ = std::make_unique<Notifier>(*record_, clock_);
-            notifier_->setRules([this](int rule) { return ruleSites_.value(rule - 1); }, [this] { return int(ruleSites_.size()); });
+            follow(*notifier_);
             NotifySettings settings = WebhookTo(site_.address(QStringLiteral("/hook")));
             settings.everything = everything;
             notifier_->setSettings(settings);
@@ -256,7 +275,7 @@ TEST_F(NotifierTest, EachChangeOfStateIsSaidOnceFailuresOnlyOrAll) {
     }
     // What a failure says: the rule, its site and what the user can do.
     notifier_ = std::make_unique<Notifier>(*record_, clock_);
-    notifier_->setRules([this](int rule) { return ruleSites_.value(rule - 1); }, [this] { return int(ruleSites_.size()); });
+    follow(*notifier_);
     notifier_->setSettings(WebhookTo(site_.address(QStringLiteral("/hook"))));
     QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
     notifier_->RuleNeedsUser(2, Verdict::NetworkError);
@@ -283,9 +302,9 @@ TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
 
     at(day.addDays(1), 8, 0);
     notifier_->setRunActive(true);
-    notifier_->RuleJudged(1, Verdict::SignedIn);
-    notifier_->RuleJudged(2, Verdict::SignedOut);
-    notifier_->RuleJudged(3, Verdict::NetworkError);
+    judge(1, Verdict::SignedIn);
+    judge(2, Verdict::SignedOut);
+    judge(3, Verdict::NetworkError);
     const int said = int(pushed.size());
     at(day.addDays(1), 21, 29);
     EXPECT_EQ(int(pushed.size()), said);
@@ -300,7 +319,7 @@ TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
     // The next day's digest knows only that day's sign-ins; a computer asleep at the time
     // sends it once when it wakes.
     at(day.addDays(2), 9, 0);
-    notifier_->RuleJudged(1, Verdict::AlreadySigned);
+    judge(1, Verdict::AlreadySigned);
     at(day.addDays(2), 22, 40);
     ASSERT_EQ(int(pushed.size()), said + 2);
     EXPECT_EQ(pushed.last()[0].value<PushMessage>().text,

@@ -13,6 +13,11 @@ const QString kQuietName = QStringLiteral("静默时段");
 const QString kRefreshName = QStringLiteral("刷新间隔浮动");
 const QString kSiteName = QStringLiteral("站点间隔浮动");
 
+
+int MinuteOfDay(const QTime& time) { return time.hour() * 60 + time.minute(); }
+
+}  // namespace
+
 std::optional<QTime> ReadClockTime(const QString& text) {
     static const QRegularExpression shape(QStringLiteral("^\\s*(\\d{1,2})\\s*[:：]\\s*(\\d{2})\\s*$"));
     const QRegularExpressionMatch match = shape.match(text);
@@ -22,10 +27,6 @@ std::optional<QTime> ReadClockTime(const QString& text) {
     if (hour > 23 || minute > 59) return std::nullopt;
     return QTime(hour, minute);
 }
-
-int MinuteOfDay(const QTime& time) { return time.hour() * 60 + time.minute(); }
-
-}  // namespace
 
 bool DaySpan::contains(const QTime& time) const {
     if (!crossesMidnight()) return from <= time && time < to;

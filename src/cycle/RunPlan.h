@@ -70,6 +70,10 @@ struct PlanTexts {
     bool operator==(const PlanTexts&) const = default;
 };
 
+// Reads a time of day "HH:MM" (one-digit hours, blanks around the parts and a full-width
+// colon allowed); nothing for anything else.
+std::optional<QTime> ReadClockTime(const QString& text);
+
 // Reads "HH:MM-HH:MM" (blanks around the parts allowed, one-digit hours too); empty text is
 // no span. Returns why the text is refused, empty when it is read; what is named is the
 // setting, e.g. "签到时段".

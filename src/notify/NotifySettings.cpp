@@ -1,8 +1,10 @@
 #include "notify/NotifySettings.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QUrl>
+#include <algorithm>
+
+#include "cycle/RunPlan.h"
 
 namespace lumtrell {
 
@@ -105,11 +107,8 @@ NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own) {
         }
     }
     if (const QString digest = text(kDigestTimeKey); !digest.isEmpty()) {
-        static const QRegularExpression hhmm(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
-        const QRegularExpressionMatch match = hhmm.match(digest);
-        const QTime time = match.hasMatch() ? QTime(match.captured(1).toInt(), match.captured(2).toInt()) : QTime();
-        if (time.isValid()) {
-            settings.digestTime = time;
+        if (const std::optional<QTime> time = ReadClockTime(digest)) {
+            settings.digestTime = *time;
         } else {
             read.problems << QStringLiteral("digest_time=%1 不是 HH:MM 时间，不发每日汇总").arg(Shown(digest));
         }

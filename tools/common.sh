@@ -3,6 +3,7 @@
 LUMTRELL_PACKAGES=(
   cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-tools-dev
+  qt6-l10n-tools qt6-translations-l10n
   libpng-dev zlib1g-dev libgl-dev libxkbcommon-dev
   libcpp-httplib-dev libgtest-dev libbenchmark-dev libspdlog-dev
   clang-14 libclang-rt-14-dev

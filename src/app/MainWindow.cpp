@@ -21,6 +21,7 @@
 #include "about/Logo.h"
 #include "app/KeptSignInDay.h"
 #include "app/KeptWindowPlace.h"
+#include "app/Language.h"
 #include "app/PageLifecycle.h"
 #include "app/PlanDialog.h"
 #include "app/SaveQuestion.h"
@@ -475,6 +476,11 @@ void MainWindow::LoadSettings() {
     if (const QString planProblem = ApplyPlan(); !planProblem.isEmpty()) said << planProblem;
     if (const QStringList problems = ApplyNotifySettings(*notifier_, loaded_.own); !problems.isEmpty())
         said << QStringLiteral("通知设置有误：") + problems.first();
+    // The language was taken at start; a value that names none is said here.
+    if (const QString problem = LanguageSettingProblem(
+            loaded_.own.value(QString::fromUtf16(kLanguageKey)).text);
+        !problem.isEmpty())
+        said << problem;
     if (!said.isEmpty()) statusLine_->Write(said.join(QStringLiteral("；")));
     // A settings file that is no file (a FIFO, a device) or far too large is never opened:
     // the window starts with the defaults and a save leaves it alone.

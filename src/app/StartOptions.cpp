@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/Language.h"
 #include "config/SettingsFile.h"
 
 namespace lumtrell {
@@ -21,6 +22,7 @@ namespace {
 struct OptionSet {
     QCommandLineOption dataDir;
     QCommandLineOption tray;
+    QCommandLineOption language;
 };
 
 OptionSet AddOptions(QCommandLineParser& parser) {
@@ -33,9 +35,15 @@ OptionSet AddOptions(QCommandLineParser& parser) {
         QCommandLineOption(
             QStringLiteral("tray"),
             QStringLiteral("Start the unattended run in the tray at once, as the one-click tray "
-                           "button does."))};
+                           "button does.")),
+        QCommandLineOption(QStringLiteral("language"),
+                           QStringLiteral("Show the window's texts in <lang>: zh (Chinese) or en "
+                                          "(English). Without it, the settings file's language= "
+                                          "and then the desktop's language decide."),
+                           QStringLiteral("lang"))};
     parser.addOption(options.dataDir);
     parser.addOption(options.tray);
+    parser.addOption(options.language);
     parser.addHelpOption();
     parser.addVersionOption();
     return options;
@@ -112,8 +120,8 @@ QStringList WithoutWindowSystemOptions(const QStringList& arguments) {
         }
         const QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
         const qsizetype equals = name.indexOf(u'=');
-        if (name == QStringLiteral("data-dir")) {
-            // The program's own option with a value: the value is never an option.
+        if (name == QStringLiteral("data-dir") || name == QStringLiteral("language")) {
+            // The program's own options with a value: the value is never an option.
             kept.append(argument);
             if (i + 1 < arguments.size()) kept.append(arguments.at(++i));
             continue;
@@ -152,7 +160,7 @@ QString HelpEpilogue() {
 
 StartOptions ParseStartOptions(const QStringList& arguments) {
     QCommandLineParser parser;
-    const auto [dataDir, tray] = AddOptions(parser);
+    const auto [dataDir, tray, language] = AddOptions(parser);
 
     StartOptions options;
     if (!parser.parse(arguments)) {
@@ -174,6 +182,15 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
         }
     }
     options.tray = parser.isSet(tray);
+    if (parser.isSet(language)) {
+        const std::optional<Language> chosen = ReadLanguage(parser.value(language));
+        if (!chosen) {
+            options.error = QStringLiteral("--language takes zh or en, not \"%1\"")
+                                .arg(parser.value(language));
+            return options;
+        }
+        options.language = LanguageCode(*chosen);
+    }
     return options;
 }
 

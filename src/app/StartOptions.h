@@ -8,10 +8,11 @@ namespace lumtrell {
 struct StartOptions {
     QString dataDir;    // --data-dir, empty when not given
     bool tray = false;  // --tray: start the unattended run in the tray at once
+    QString language;   // --language: "zh" or "en", empty when not given
     QString error;      // set when the command line cannot be used
 };
 
-// Reads the program's own options: --data-dir DIR and --tray. --help prints the options,
+// Reads the program's own options: --data-dir DIR, --tray and --language zh|en. --help prints the options,
 // --version the program's name and version, and either ends the program.
 StartOptions ParseStartOptions(const QStringList& arguments);
 

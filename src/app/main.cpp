@@ -8,12 +8,14 @@
 
 #include "app/DataFolder.h"
 #include "app/EngineLogging.h"
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/ShutdownRequests.h"
 #include "app/SingleInstance.h"
 #include "app/StartOptions.h"
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
+#include "config/SettingsFile.h"
 #include "controls/WindowState.h"
 #include "cycle/Quitting.h"
 #include "tray/TrayMode.h"
@@ -34,6 +36,12 @@ constexpr char kRootWithSandbox[] =
     "lumtrell: running as root, the browser engine refuses to start with its sandbox on, "
     "so no page can load; run Lumtrell as an ordinary user, or set "
     "QTWEBENGINE_DISABLE_SANDBOX=1 to run the engine without its sandbox";
+
+void UseLanguage(QApplication* app, const lumtrell::LanguageChoice& choice) {
+    if (!lumtrell::InstallLanguage(app, choice)) {
+        std::fprintf(stderr, "lumtrell: this build has no English texts; the texts stay Chinese\n");
+    }
+}
 
 void SayPagesCannotLoad(QWidget* window) {
     auto* box = new QMessageBox(
@@ -90,6 +98,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The language of every text: the command line's, else the desktop's until the settings
+    // file, which may name one, can be read (after the data folder is found to be sound).
+    const QStringList desktopLanguages = lumtrell::DesktopLanguages();
+    UseLanguage(&app, lumtrell::ChooseLanguage(options.language, QString(), desktopLanguages));
+
     const QString dataDir = lumtrell::DataDirFor(options);
     // A data folder that other users control is not used: they could put a link in place of
     // a file the program writes, or swap the ones it reads. Nothing is opened or made in it.
@@ -126,6 +139,16 @@ int main(int argc, char** argv) {
                          "prevented\n",
                          qPrintable(instance.problem()));
             break;
+    }
+
+    if (options.language.isEmpty()) {
+        const lumtrell::Settings settings =
+            lumtrell::LoadSettingsFile(lumtrell::SettingsPath(dataDir));
+        const QString setting =
+            settings.own.value(QString::fromUtf16(lumtrell::kLanguageKey)).text;
+        if (!setting.trimmed().isEmpty()) {
+            UseLanguage(&app, lumtrell::ChooseLanguage(QString(), setting, desktopLanguages));
+        }
     }
 
     const bool engineRefuses = lumtrell::EngineRefusesToStartHere();

@@ -15,12 +15,14 @@ namespace lumtrell {
 namespace {
 
 // Qt WebEngine asks about leaving a page that guards against it through javaScriptConfirm,
-// with this text of its own.
+// with this text of its own, in the language of Qt's translations. (Kept out of Lumtrell's
+// own translation: the text is Qt's.)
+constexpr char kLeavePageContext[] = "QWebEnginePage";
+constexpr char kLeavePageText[] =
+    "Are you sure you want to leave this page? Changes that you made may not be saved.";
+
 bool IsLeavePageQuestion(const QString& msg) {
-    return msg == QCoreApplication::translate(
-                      "QWebEnginePage",
-                      "Are you sure you want to leave this page? Changes that you made may not "
-                      "be saved.");
+    return msg == QCoreApplication::translate(kLeavePageContext, kLeavePageText);
 }
 
 bool AskForCredentials(QWidget* owner, const QUrl& url, const QString& realm, QString* user,

@@ -24,12 +24,20 @@ TEST(StartOptionsTest, OptionsAreReadWithTheirValues) {
         EXPECT_EQ(options.dataDir, QStringLiteral("/tmp/x y"));
         EXPECT_TRUE(options.tray);
     }
+
+    EXPECT_TRUE(none.language.isEmpty()) << "the desktop decides";
+    for (const auto& [given, code] : {std::pair{"en", "en"}, {"zh", "zh"}, {"EN", "en"}}) {
+        const StartOptions options = ParseStartOptions({"lumtrell", "--language", given});
+        EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+        EXPECT_EQ(options.language, QString::fromLatin1(code));
+    }
 }
 
 TEST(StartOptionsTest, BadCommandLinesAreRefusedWithAReason) {
     for (const QStringList& args :
          {QStringList{"lumtrell", "--data-dir"}, QStringList{"lumtrell", "--data-dir="},
-          QStringList{"lumtrell", "--bogus"}, QStringList{"lumtrell", "stray"}}) {
+          QStringList{"lumtrell", "--bogus"}, QStringList{"lumtrell", "stray"},
+          QStringList{"lumtrell", "--language", "de"}, QStringList{"lumtrell", "--language"}}) {
         EXPECT_FALSE(ParseStartOptions(args).error.isEmpty()) << args.join(' ').toStdString();
     }
 }
@@ -47,6 +55,7 @@ TEST(StartOptionsTest, WindowSystemOptionsAreSetAsideBeforeTheCheck) {
         {{"lumtrell", "-display", ":9", "-qwindowgeometry", "10x10"}, {"lumtrell"}},
         // The value of a program option is never taken for a window-system option.
         {{"lumtrell", "--data-dir", "-platform"}, {"lumtrell", "--data-dir", "-platform"}},
+        {{"lumtrell", "--language", "-reverse"}, {"lumtrell", "--language", "-reverse"}},
         {{"lumtrell", "-platform", "xcb", "--bogus"}, {"lumtrell", "--bogus"}},
         {{"lumtrell", "-platformx", "stray"}, {"lumtrell", "-platformx", "stray"}},
         {{"-platform"}, {"-platform"}},  // the program's own name

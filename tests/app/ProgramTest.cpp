@@ -351,6 +351,51 @@ TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
         << "the user's logging rule did not win";
 }
 
+// The texts follow the desktop's language, unless the settings file's language= or the
+// command line names one: the run record, written in the program's language, shows which.
+TEST_F(ProgramTest, TheDesktopsLanguageTheSettingOrTheOptionPicksTheTexts) {
+    ASSERT_TRUE(site.start());
+    const struct {
+        const char* lang;
+        const char* setting;
+        QStringList options;
+        bool english;
+    } runs[] = {
+        {"en_US.UTF-8", "", {}, true},
+        {"zh_CN.UTF-8", "", {}, false},
+        {"C.UTF-8", "", {}, false},
+        {"zh_CN.UTF-8", "en", {}, true},
+        {"en_US.UTF-8", "en", {QStringLiteral("--language"), QStringLiteral("zh")}, false},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string("LANG=") + run.lang + " language=" + run.setting + " " +
+                     run.options.join(' ').toStdString());
+        QTemporaryDir dir;
+        Settings values;
+        values.siteUris[0].text = site.address(QStringLiteral("/echo?slot=1"));
+        if (*run.setting) values.own.insert(QStringLiteral("language"), SettingText(run.setting));
+        ASSERT_TRUE(SaveSettingsFile(SettingsPath(dir.path()), values));
+        setVariables.insert(QStringLiteral("LANG"), QString::fromLatin1(run.lang));
+        QProcess& program = Start(dir.path(), QStringList{QStringLiteral("--tray")} + run.options);
+
+        // The first pass's refresh of site 1 is the record's first line.
+        QString fields;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile log(dir.filePath(QStringLiteral("lumtrell-record.log")));
+                if (!log.open(QIODevice::ReadOnly)) return false;
+                fields = QString::fromUtf8(log.readLine());
+                return fields.endsWith(u'\n');
+            },
+            60'000))
+            << "no pass was recorded";
+        EXPECT_EQ(fields.section(u'\t', 1, 1).toStdString(), run.english ? "Site 1" : "站点1")
+            << fields.toStdString();
+        ::kill(pid_t(program.processId()), SIGTERM);
+        ASSERT_TRUE(WaitForEnd(program));
+    }
+}
+
 // A data folder that another user made where everyone may write (say under /tmp), with the
 // record log a link to a file of the user's: the program does not start on it, not even
 // with --tray and a site to load. It says why on standard error and in a message box, and

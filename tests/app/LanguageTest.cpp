@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "MainWindowFixture.h"
 #include "WindowControls.h"
+#include "record/RunRecord.h"
 
 namespace lumtrell {
 namespace {
@@ -70,6 +81,154 @@ TEST(LanguageTest, EnglishReachesTheWindowAndChineseComesBack) {
     EXPECT_FALSE(english.isEmpty());
     for (const QChar c : english) EXPECT_LT(c.unicode(), 0x2E80) << english.toStdString();
     InstallLanguage(qApp, LanguageChoice{});
+}
+
+// Chinese characters and full-width punctuation.
+bool HasChinese(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+// Every text a user can see on a widget and what it holds: captions, tooltips, place
+// holders, tab captions, list and table cells with their tooltips and headers, menu entries.
+// Each as "where: text".
+QStringList ShownTexts(const QWidget& top) {
+    QStringList texts;
+    const auto add = [&texts](const QObject* where, const QString& text) {
+        if (!text.isEmpty()) texts << where->objectName() + QStringLiteral(": ") + text;
+    };
+    const auto addModel = [&](const QObject* where, const QAbstractItemModel* model) {
+        if (model == nullptr) return;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            add(where, model->headerData(column, Qt::Horizontal).toString());
+            add(where, model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString());
+        }
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+                    add(where, model->index(row, column).data(role).toString());
+                }
+            }
+        }
+    };
+    QList<const QWidget*> widgets{&top};
+    for (const QWidget* child : top.findChildren<QWidget*>()) widgets << child;
+    for (const QWidget* widget : widgets) {
+        add(widget, widget->toolTip());
+        if (widget->isWindow()) add(widget, widget->windowTitle());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) add(button, button->text());
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) add(label, label->text());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) add(edit, edit->placeholderText());
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                add(tabs, tabs->tabText(i));
+                add(tabs, tabs->tabToolTip(i));
+            }
+        }
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) addModel(view, view->model());
+        if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+            for (const QAction* action : menu->actions()) {
+                add(menu, action->text());
+                add(menu, action->toolTip());
+            }
+        }
+    }
+    return texts;
+}
+
+// The texts with Chinese in them, but for the settings file's own name, which is what it is
+// in every language.
+QStringList ChineseIn(const QStringList& texts) {
+    QStringList chinese;
+    for (QString text : texts) {
+        const QString shown = text;
+        text.remove(QStringLiteral("Lumtrek配置文件.ini"));
+        if (HasChinese(text.section(QStringLiteral(": "), 1))) chinese << shown;
+    }
+    return chinese;
+}
+
+// Looks at the modal dialog that `open` brings up, then closes it.
+QStringList DialogTexts(const std::function<void()>& open) {
+    QStringList texts;
+    bool seen = false;
+    QTimer::singleShot(0, qApp, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) return;
+        seen = true;
+        texts = ShownTexts(*dialog);
+        if (auto* asDialog = qobject_cast<QDialog*>(dialog)) asDialog->reject();
+        else dialog->close();
+    });
+    open();
+    if (!seen) texts << QStringLiteral("(no dialog came up)");
+    return texts;
+}
+
+class EnglishWindowTest : public test::WindowInFolder {
+protected:
+    void SetUp() override { ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage("en", "", {}))); }
+    void TearDown() override { InstallLanguage(qApp, LanguageChoice{}); }
+};
+
+// In English nothing Chinese is left to see: the window with rules and a plan, its status
+// line, the record with an event of each kind, the tray menu, and the dialogs of the plan,
+// the notifications, a rule and the unsaved-change question. (Object names stay Chinese;
+// they are not seen.)
+TEST_F(EnglishWindowTest, NothingChineseIsLeftToSee) {
+    writeSettings(
+        "[站点配置]\r\nsiteuri1=http://a.example/\r\n"
+        "[自动签到]\r\n1=G@1#http://a.example/sign\r\n2=P@1#http://a.example/p<h={formhash}>\r\n"
+        "3=X@9#broken\r\n"
+        "[Lumtrell]\r\nsignin_window=08:00-09:00\r\nlanguage=english\r\n");
+    auto window = open();
+    window->show();
+    const test::WindowControls controls(*window);
+
+    RunEvent load;
+    load.time = QDateTime::currentDateTime();
+    load.slot = 1;
+    load.requested = QStringLiteral("http://a.example/");
+    load.elapsedMs = 1200;
+    load.title = QStringLiteral("Forum");
+    load.signedOut = true;
+    RunEvent signIn = load;
+    signIn.kind = EventKind::SignIn;
+    signIn.rule = 1;
+    signIn.method = QStringLiteral("G");
+    signIn.ruleSite = 1;
+    signIn.verdict = Verdict::SignedOut;
+    signIn.variableMissing = true;
+    RunEvent failed = signIn;
+    failed.result = EventResult::Failed;
+    failed.resultText = QStringLiteral("connection refused");
+    failed.verdict = Verdict::NetworkError;
+    RunEvent notSent = signIn;
+    notSent.result = EventResult::NotSent;
+    RunEvent notice = load;
+    notice.kind = EventKind::Notice;
+    notice.result = EventResult::Failed;
+    for (const RunEvent& event : {load, signIn, failed, notSent, notice}) {
+        controls.runRecord().Add(event);
+    }
+
+    QStringList texts = ShownTexts(*window);
+    texts << QStringLiteral("status: ") + controls.statusLine().text();
+    texts << ShownTexts(controls.trayMenu());
+    EXPECT_GT(texts.size(), 40) << "the window's texts were not found";
+    for (const char* button : {"计划", "通知按钮", "添加签到"}) {
+        texts << DialogTexts([&] { window->findChild<QPushButton*>(QString::fromUtf8(button))->click(); });
+    }
+    controls.addressEdit(2)->setText(QStringLiteral("http://b.example/"));
+    texts << DialogTexts([&] { window->close(); });
+
+    const QStringList chinese = ChineseIn(texts);
+    EXPECT_TRUE(chinese.isEmpty()) << chinese.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(controls.statusLine().text().contains(QStringLiteral("english")))
+        << "a language= that names none is said: " << controls.statusLine().text().toStdString();
 }
 
 }  // namespace

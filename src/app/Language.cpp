@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <vector>
 
 namespace lumtrell {
 
@@ -72,30 +73,25 @@ QString LanguageSettingProblem(const QString& setting) {
 QStringList DesktopLanguages() { return QLocale::system().uiLanguages(); }
 
 bool InstallLanguage(QCoreApplication* app, const LanguageChoice& choice) {
-    static std::unique_ptr<QTranslator> own;
-    static std::unique_ptr<QTranslator> qt;
-    for (auto* held : {&own, &qt}) {
-        if (*held) app->removeTranslator(held->get());
-        held->reset();
-    }
+    static std::vector<std::unique_ptr<QTranslator>> installed;
+    for (const auto& translator : installed) app->removeTranslator(translator.get());
+    installed.clear();
+    const auto install = [app](const QString& name, const QString& folder) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(name, folder)) return false;
+        app->installTranslator(translator.get());
+        installed.push_back(std::move(translator));
+        return true;
+    };
     bool complete = true;
     if (choice.language == Language::English) {
-        own = std::make_unique<QTranslator>();
-        if (own->load(QStringLiteral(":/i18n/lumtrell_en.qm"))) {
-            app->installTranslator(own.get());
-        } else {
-            own.reset();
-            complete = false;
-        }
+        complete = install(QStringLiteral("lumtrell_en.qm"), QStringLiteral(":/i18n"));
     }
     if (!choice.qtLocale.isEmpty()) {
-        qt = std::make_unique<QTranslator>();
         // Missing when the system's Qt translations are not installed: Qt's texts stay English.
-        if (qt->load(QStringLiteral("qtbase_") + choice.qtLocale,
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            app->installTranslator(qt.get());
-        } else {
-            qt.reset();
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char* catalogue : {"qtbase_", "qtwebengine_"}) {
+            install(QLatin1String(catalogue) + choice.qtLocale, folder);
         }
     }
     return complete;

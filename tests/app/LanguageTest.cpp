@@ -83,6 +83,18 @@ TEST(LanguageTest, EnglishReachesTheWindowAndChineseComesBack) {
     InstallLanguage(qApp, LanguageChoice{});
 }
 
+// Qt's own texts (the standard buttons) follow a Chinese desktop, from Debian's translations;
+// the C locale keeps them as they have always been.
+TEST(LanguageTest, QtsOwnButtonsFollowAChineseDesktop) {
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage("", "", {"zh-CN", "zh"})));
+    const QString chinese = cancel();
+    ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage("", "", {"C"})));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(chinese, QStringLiteral("取消")) << "qt6-translations-l10n is installed by ./run-tests";
+    InstallLanguage(qApp, LanguageChoice{});
+}
+
 // Chinese characters and full-width punctuation.
 bool HasChinese(const QString& text) {
     for (const QChar c : text) {

@@ -1,5 +1,6 @@
 #include "config/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -167,8 +168,12 @@ bool IsRuleKey(const QByteArray& key) { return RuleNumber(key).has_value(); }
 QString SettingsFileProblem(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return {};
-    if (!info.isFile()) return QStringLiteral("不是普通文件");
-    if (info.size() > kMaxSettingsFileBytes) return QStringLiteral("大于 64 MB");
+    //: Follows "the settings file".
+    if (!info.isFile())
+        return QCoreApplication::translate("lumtrell::SettingsFile", "不是普通文件");
+    //: Follows "the settings file".
+    if (info.size() > kMaxSettingsFileBytes)
+        return QCoreApplication::translate("lumtrell::SettingsFile", "大于 64 MB");
     return {};
 }
 

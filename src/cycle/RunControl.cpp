@@ -1,5 +1,6 @@
 #include "cycle/RunControl.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 #include <algorithm>
@@ -24,17 +25,27 @@ QString MinuteText(const QTime& time) { return time.toString(QStringLiteral("HH:
 }  // namespace
 
 QString PlanStatusText(const PlanTimes& times) {
-    if (times.quietUntil) return QStringLiteral("静默时段，%1 继续").arg(MinuteText(*times.quietUntil));
-    QStringList parts;
-    if (times.nextPass.isValid()) parts << QStringLiteral("下次刷新 ") + MinuteText(times.nextPass.time());
-    if (times.nextSignIn) parts << QStringLiteral("下次签到 ") + MinuteText(*times.nextSignIn);
-    return parts.join(QStringLiteral("，"));
+    if (times.quietUntil)
+        return QCoreApplication::translate("lumtrell::RunControl", "静默时段，%1 继续")
+            .arg(MinuteText(*times.quietUntil));
+    if (times.nextPass.isValid() && times.nextSignIn) {
+        return QCoreApplication::translate("lumtrell::RunControl", "下次刷新 %1，下次签到 %2")
+            .arg(MinuteText(times.nextPass.time()), MinuteText(*times.nextSignIn));
+    }
+    if (times.nextPass.isValid())
+        return QCoreApplication::translate("lumtrell::RunControl", "下次刷新 %1")
+            .arg(MinuteText(times.nextPass.time()));
+    if (times.nextSignIn)
+        return QCoreApplication::translate("lumtrell::RunControl", "下次签到 %1")
+            .arg(MinuteText(*times.nextSignIn));
+    return QString();
 }
 
 QString JoinStatus(const QString& runText, const QString& planText) {
     if (planText.isEmpty()) return runText;
     if (runText.isEmpty()) return planText;
-    return planText + QStringLiteral("；") + runText;
+    //: The plan's times, then the run's status.
+    return QCoreApplication::translate("lumtrell::RunControl", "%1；%2").arg(planText, runText);
 }
 
 RunControl::RunControl(RunInputs inputs, RunTimer& timer, RunClock& clock, QObject* parent)
@@ -45,15 +56,15 @@ RunControl::RunControl(RunInputs inputs, RunTimer& timer, RunClock& clock, QObje
 }
 
 QString RunControl::StartText(qint32 n, const QString& lastPassText) {
-    return QStringLiteral("正在执行，已累计刷新%1次，上次执行时间：").arg(n) + lastPassText;
+    return tr("正在执行，已累计刷新%1次，上次执行时间：%2").arg(QString::number(n), lastPassText);
 }
 
 QString RunControl::TickText(qint32 n, const QString& lastPassText) {
-    return QStringLiteral("正在执行，已累计执行%1次，上次执行时间：").arg(n) + lastPassText;
+    return tr("正在执行，已累计执行%1次，上次执行时间：%2").arg(QString::number(n), lastPassText);
 }
 
 QString RunControl::StopText(qint32 n, const QString& lastPassText) {
-    return QStringLiteral("已停止刷新，上次刷新%1次，最近执行时间：").arg(n) + lastPassText;
+    return tr("已停止刷新，上次刷新%1次，最近执行时间：%2").arg(QString::number(n), lastPassText);
 }
 
 int RunControl::RunPeriodMs(int refreshMinutes) {

@@ -1,5 +1,6 @@
 #include "cycle/RunPlan.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -8,11 +9,13 @@ namespace lumtrell {
 
 namespace {
 
-const QString kWindowName = QStringLiteral("签到时段");
-const QString kQuietName = QStringLiteral("静默时段");
-const QString kRefreshName = QStringLiteral("刷新间隔浮动");
-const QString kSiteName = QStringLiteral("站点间隔浮动");
+// The names of the plan's settings in its problems, each the start of a sentence.
+const char* const kWindowName = QT_TRANSLATE_NOOP("lumtrell::RunPlan", "签到时段");
+const char* const kQuietName = QT_TRANSLATE_NOOP("lumtrell::RunPlan", "静默时段");
+const char* const kRefreshName = QT_TRANSLATE_NOOP("lumtrell::RunPlan", "刷新间隔浮动");
+const char* const kSiteName = QT_TRANSLATE_NOOP("lumtrell::RunPlan", "站点间隔浮动");
 
+QString NameOf(const char* name) { return QCoreApplication::translate("lumtrell::RunPlan", name); }
 
 int MinuteOfDay(const QTime& time) { return time.hour() * 60 + time.minute(); }
 
@@ -54,9 +57,12 @@ QString ReadDaySpan(const QString& text, const QString& what, std::optional<DayS
         to = ReadClockTime(parts[1]);
     }
     if (!from || !to) {
-        return what + QStringLiteral("应写成 时:分-时:分，例如 08:00-09:00（留空为关闭）");
+        return QCoreApplication::translate("lumtrell::RunPlan",
+                                           "%1应写成 时:分-时:分，例如 08:00-09:00（留空为关闭）")
+            .arg(what);
     }
-    if (*from == *to) return what + QStringLiteral("的开始与结束相同");
+    if (*from == *to)
+        return QCoreApplication::translate("lumtrell::RunPlan", "%1的开始与结束相同").arg(what);
     span = DaySpan{*from, *to};
     return {};
 }
@@ -71,7 +77,9 @@ QString ReadVariation(const QString& text, const QString& what, int& percent) {
     bool ok = digits.match(trimmed).hasMatch();
     const int value = ok ? QString(trimmed).remove(QLatin1Char('%')).trimmed().toInt(&ok) : -1;
     if (!ok || value < 0 || value > kMaxVariationPercent) {
-        return what + QStringLiteral("应为 0 到 %1 之间的整数（百分比）").arg(kMaxVariationPercent);
+        return QCoreApplication::translate("lumtrell::RunPlan",
+                                           "%1应为 0 到 %2 之间的整数（百分比）")
+            .arg(what, QString::number(kMaxVariationPercent));
     }
     percent = value;
     return {};
@@ -80,22 +88,25 @@ QString ReadVariation(const QString& text, const QString& what, int& percent) {
 QString ReadPlan(const PlanTexts& texts, RunPlan& plan) {
     RunPlan read;
     for (const QString& problem :
-         {ReadDaySpan(texts.signInWindow, kWindowName, read.signInWindow),
-          ReadDaySpan(texts.quietHours, kQuietName, read.quietHours),
-          ReadVariation(texts.refreshVariation, kRefreshName, read.refreshVariation),
-          ReadVariation(texts.siteVariation, kSiteName, read.siteVariation)}) {
+         {ReadDaySpan(texts.signInWindow, NameOf(kWindowName), read.signInWindow),
+          ReadDaySpan(texts.quietHours, NameOf(kQuietName), read.quietHours),
+          ReadVariation(texts.refreshVariation, NameOf(kRefreshName), read.refreshVariation),
+          ReadVariation(texts.siteVariation, NameOf(kSiteName), read.siteVariation)}) {
         if (!problem.isEmpty()) return problem;
     }
     if (read.signInWindow) {
         const DaySpan& window = *read.signInWindow;
         if (window.crossesMidnight()) {
-            return kWindowName + QStringLiteral(" %1 跨过了午夜：签到时段须在同一天之内，开始早于结束")
+            return QCoreApplication::translate(
+                       "lumtrell::RunPlan",
+                       "签到时段 %1 跨过了午夜：签到时段须在同一天之内，开始早于结束")
                 .arg(window.text());
         }
         if (read.quietHours) {
             for (int minute = MinuteOfDay(window.from); minute < MinuteOfDay(window.to); ++minute) {
                 if (read.quietHours->contains(QTime(minute / 60, minute % 60))) {
-                    return kWindowName + QStringLiteral(" %1 落在静默时段 %2 之内，两者矛盾")
+                    return QCoreApplication::translate("lumtrell::RunPlan",
+                                                       "签到时段 %1 落在静默时段 %2 之内，两者矛盾")
                         .arg(window.text(), read.quietHours->text());
                 }
             }

@@ -1,5 +1,6 @@
 #include "signin/DayTally.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "signin/SignInRuleModel.h"
@@ -8,25 +9,34 @@ namespace lumtrell {
 
 namespace {
 
-// What the tally says of a rule tried today; empty: nothing (signed in, already signed).
-QString WordFor(const RuleProgress& progress, const QDate& today) {
+// What the tally says of a rule of a site tried today; empty: nothing (signed in, already
+// signed).
+QString NoteFor(const RuleProgress& progress, const QDate& today, int site) {
+    const char* note = nullptr;
     switch (*progress.last) {
         case Verdict::SignedIn:
         case Verdict::AlreadySigned:
             return QString();
         case Verdict::SignedOut:
-            return QStringLiteral("需要登录");
+            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 需要登录");
+            break;
         case Verdict::NeedsCheck:
-            return QStringLiteral("需要验证");
+            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 需要验证");
+            break;
         case Verdict::Failed:
-            return QStringLiteral("失败");
+            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 失败");
+            break;
         case Verdict::NetworkError:
-            return IsOutOfTries(progress, today) ? QStringLiteral("网络错误")
-                                                 : QStringLiteral("稍后重试");
+            note = IsOutOfTries(progress, today)
+                       ? QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 网络错误")
+                       : QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 稍后重试");
+            break;
         case Verdict::Unknown:
-            return QStringLiteral("结果未知");
+            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 结果未知");
+            break;
     }
-    return QString();
+    if (note == nullptr) return QString();
+    return QCoreApplication::translate("lumtrell::DayTally", note).arg(site);
 }
 
 }  // namespace
@@ -42,14 +52,16 @@ QString DayTallyText(const std::vector<TalliedRule>& rules, const QDate& today) 
         if (IsDoneFor(rule.progress, today)) ++done;
         if (rule.progress.day != today || !rule.progress.last) continue;
         triedToday = true;
-        const QString word = WordFor(rule.progress, today);
-        if (word.isEmpty()) continue;
-        const QString note = QStringLiteral("站点%1 ").arg(rule.site) + word;
+        const QString note = NoteFor(rule.progress, today, rule.site);
+        if (note.isEmpty()) continue;
         if (!notes.contains(note)) notes << note;
     }
     if (!triedToday) return QString();
-    return (QStringList{QStringLiteral("今日签到 %1/%2").arg(done).arg(sending)} + notes)
-        .join(QStringLiteral("，"));
+    const QString head =
+        QCoreApplication::translate("lumtrell::DayTally", "今日签到 %1/%2").arg(done).arg(sending);
+    //: Joins the day's tally and the notes on the sites.
+    const QString separator = QCoreApplication::translate("lumtrell::DayTally", "，");
+    return (QStringList{head} + notes).join(separator);
 }
 
 QString DayTallyText(const SignInRuleModel& rules, const QDate& today) {

@@ -1,5 +1,6 @@
 #include "signin/RuleCheck.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "browser/BrowserRequest.h"
@@ -19,11 +20,11 @@ bool CheckVariable(const ParsedRule& rule, QStringList& problems) {
         return false;
     }
     if (!rule.variableClosed) {
-        problems << QStringLiteral("变量缺少“}”");
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "变量缺少“}”");
         return true;
     }
     if (LookupName(rule.variable).isEmpty()) {
-        problems << QStringLiteral("变量名为空");
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "变量名为空");
         return true;
     }
     return false;
@@ -42,8 +43,11 @@ void CheckOtherVariables(const ParsedRule& rule, const QString& filled, QStringL
         if (!others.contains(found)) others << found;
     }
     if (others.isEmpty()) return;
-    problems << QStringLiteral("只有一个变量（%1），%2 按原样发送")
-                    .arg(rule.variable, others.join(QStringLiteral("、")));
+    //: Joins the other "{name}" texts of a rule.
+    const QString separator = QCoreApplication::translate("lumtrell::RuleCheck", "、");
+    problems << QCoreApplication::translate("lumtrell::RuleCheck",
+                                            "只有一个变量（%1），%2 按原样发送")
+                    .arg(rule.variable, others.join(separator));
 }
 
 // The address as the box takes it: nothing to load when blank or no address at all.
@@ -54,7 +58,7 @@ bool Loadable(const QString& address) { return !AddressToUrl(address).isEmpty();
 RuleCheck CheckRule(const ParsedRule& rule) {
     RuleCheck check;
     if (rule.text.trimmed().isEmpty()) {
-        check.text = QStringLiteral("空规则，不添加");
+        check.text = QCoreApplication::translate("lumtrell::RuleCheck", "空规则，不添加");
         return check;
     }
     const bool isGet = rule.isGet();
@@ -63,46 +67,46 @@ RuleCheck CheckRule(const ParsedRule& rule) {
     QStringList& problems = check.problems;
 
     if (!rule.hasAt) {
-        problems << QStringLiteral("缺少“@”");
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "缺少“@”");
         fatal = true;
     } else if (!isGet && !isPost) {
-        problems << QStringLiteral("方式须为 G 或 P");
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "方式须为 G 或 P");
         fatal = true;
     }
     // After a wrong method the site text means nothing.
     if (!rule.hasHash) {
-        problems << QStringLiteral("缺少“#”");
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "缺少“#”");
         fatal = true;
     } else if (!fatal && (rule.site < 1 || rule.site > 8)) {
-        problems << QStringLiteral("站点编号须为 1 到 8");
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "站点编号须为 1 到 8");
         fatal = true;
     }
 
     if (isGet && rule.hasHash) {
         if (rule.target.trimmed().isEmpty()) {
-            problems << QStringLiteral("缺少网址");
+            problems << QCoreApplication::translate("lumtrell::RuleCheck", "缺少网址");
             fatal = true;
         } else if (!Loadable(rule.loadAddress)) {
             // A variable is tried with a plain value: what stays around it must load.
-            problems << QStringLiteral("网址无效");
+            problems << QCoreApplication::translate("lumtrell::RuleCheck", "网址无效");
             fatal = true;
         }
         if (CheckVariable(rule, problems)) fatal = true;
         CheckOtherVariables(rule, rule.target, problems);
     } else if (isPost && rule.hasHash) {
         if (!rule.hasPostOpen) {
-            problems << QStringLiteral("POST 数据须写在 <> 里");
+            problems << QCoreApplication::translate("lumtrell::RuleCheck", "POST 数据须写在 <> 里");
             fatal = true;
         } else {
             if (rule.address.trimmed().isEmpty()) {
-                problems << QStringLiteral("缺少网址");
+                problems << QCoreApplication::translate("lumtrell::RuleCheck", "缺少网址");
                 fatal = true;
             } else if (!Loadable(rule.address)) {
-                problems << QStringLiteral("网址无效");
+                problems << QCoreApplication::translate("lumtrell::RuleCheck", "网址无效");
                 fatal = true;
             }
             if (!rule.postClosed) {
-                problems << QStringLiteral("“<”缺少“>”");
+                problems << QCoreApplication::translate("lumtrell::RuleCheck", "“<”缺少“>”");
             }
             if (CheckVariable(rule, problems)) fatal = true;
             CheckOtherVariables(rule, rule.postData, problems);
@@ -112,14 +116,26 @@ RuleCheck CheckRule(const ParsedRule& rule) {
     check.sendsNothing = fatal;
     if (!problems.isEmpty()) {
         check.kind = RuleCheck::Kind::Problem;
-        check.text = problems.join(QStringLiteral("；"));
+        //: Joins the problems of a rule.
+        check.text = problems.join(QCoreApplication::translate("lumtrell::RuleCheck", "；"));
         return check;
     }
     check.kind = RuleCheck::Kind::Ok;
-    check.text = QStringLiteral("站点%1：").arg(rule.site) +
-                 (isGet ? QStringLiteral("访问 ") + rule.target : QStringLiteral("提交到 ") + rule.address);
-    if (rule.hasVariable) {
-        check.text += QStringLiteral("，变量 ") + rule.variable;
+    const QString site = QString::number(rule.site);
+    if (isGet) {
+        check.text =
+            rule.hasVariable
+                ? QCoreApplication::translate("lumtrell::RuleCheck", "站点%1：访问 %2，变量 %3")
+                      .arg(site, rule.target, rule.variable)
+                : QCoreApplication::translate("lumtrell::RuleCheck", "站点%1：访问 %2")
+                      .arg(site, rule.target);
+    } else {
+        check.text =
+            rule.hasVariable
+                ? QCoreApplication::translate("lumtrell::RuleCheck", "站点%1：提交到 %2，变量 %3")
+                      .arg(site, rule.address, rule.variable)
+                : QCoreApplication::translate("lumtrell::RuleCheck", "站点%1：提交到 %2")
+                      .arg(site, rule.address);
     }
     return check;
 }

@@ -1,13 +1,14 @@
 #include "signin/SignInList.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <limits>
@@ -32,15 +33,24 @@ std::optional<QString> Ask(QWidget* owner, const QString& text, RulePatterns& pa
     return asker ? asker(owner, text) : AskSignInRuleWithDialog(owner, text, patterns, lastAnswer);
 }
 
-// What a pattern field says of its text: nothing, or why it cannot be used.
-QString PatternProblemLine(const QString& caption, const QString& pattern) {
+// What a pattern field says of its text: nothing, or why it cannot be used (line, with %1
+// for the reason).
+QString PatternProblemLine(const QString& line, const QString& pattern) {
     const std::optional<QString> problem = AnswerPatternProblem(pattern);
-    return problem ? QStringLiteral("%1有误：%2").arg(caption, *problem) : QString();
+    return problem ? line.arg(*problem) : QString();
 }
 
-const QString kFormatText = QStringLiteral(
-    "格式：G@站点编号#网址 或 P@站点编号#网址<POST数据>，例如 "
-    "P@3#http://bbs.example.com/plugin.php?id=sign<formhash={formhash}>");
+QString FormatText() {
+    //: The letters G, P, the "@", "#", "<...>" and the example rule are the rule format: keep them.
+    return QCoreApplication::translate(
+        "lumtrell::SignInList",
+        "格式：G@站点编号#网址 或 P@站点编号#网址<POST数据>，例如 "
+        "P@3#http://bbs.example.com/plugin.php?id=sign<formhash={formhash}>");
+}
+
+QString RuleProblemLine(const RuleCheck& check) {
+    return QCoreApplication::translate("lumtrell::SignInList", "规则有误：%1").arg(check.text);
+}
 
 // The dialog's line under the field: what the rule will do, or what is wrong with it.
 QString CheckLine(const RuleCheck& check) {
@@ -48,8 +58,10 @@ QString CheckLine(const RuleCheck& check) {
         case RuleCheck::Kind::Ok:
             return check.text;
         case RuleCheck::Kind::Problem:
-            return QStringLiteral("规则有误：") + check.text +
-                   (check.sendsNothing ? QStringLiteral("（不会发送）") : QString());
+            return check.sendsNothing ? QCoreApplication::translate("lumtrell::SignInList",
+                                                                    "规则有误：%1（不会发送）")
+                                            .arg(check.text)
+                                      : RuleProblemLine(check);
         case RuleCheck::Kind::Empty:
             break;
     }
@@ -64,17 +76,17 @@ public:
                const QString& lastAnswer = QString())
         : QInputDialog(owner), editing_(editing) {
         setObjectName(QStringLiteral("signInRuleDialog"));
-        setWindowTitle(QStringLiteral("请输入："));
+        setWindowTitle(QCoreApplication::translate("lumtrell::SignInList", "请输入："));
         setInputMode(QInputDialog::TextInput);
         // The field would cut a rule at 32767 characters (a line edit's default), and a
         // rule of the settings file may be longer: it is edited whole.
         if (QLineEdit* edit = findChild<QLineEdit*>()) edit->setMaxLength(std::numeric_limits<int>::max());
         setTextValue(text);
-        setOkButtonText(QStringLiteral("确认输入(&O)"));
-        setCancelButtonText(QStringLiteral("取消(&C)"));
+        setOkButtonText(QCoreApplication::translate("lumtrell::SignInList", "确认输入(&O)"));
+        setCancelButtonText(QCoreApplication::translate("lumtrell::SignInList", "取消(&C)"));
         // The dialog lays itself out on the first of these calls: the prompt label shows
         // the format, the check line goes between the field and the buttons.
-        setLabelText(kFormatText);
+        setLabelText(FormatText());
         for (QLabel* label : findChildren<QLabel*>()) label->setWordWrap(true);
         checkLine_ = new QLabel(this);
         checkLine_->setObjectName(QStringLiteral("ruleCheckLine"));
@@ -130,12 +142,16 @@ private:
         form->setContentsMargins(0, 0, 0, 0);
         successEdit_ = new QLineEdit(patterns.success, fields);
         successEdit_->setObjectName(QStringLiteral("successPatternEdit"));
-        successEdit_->setPlaceholderText(QStringLiteral("可留空；文字或 /正则表达式/"));
+        const QString placeholder =
+            QCoreApplication::translate("lumtrell::SignInList", "可留空；文字或 /正则表达式/");
+        successEdit_->setPlaceholderText(placeholder);
         failureEdit_ = new QLineEdit(patterns.failure, fields);
         failureEdit_->setObjectName(QStringLiteral("failurePatternEdit"));
-        failureEdit_->setPlaceholderText(QStringLiteral("可留空；文字或 /正则表达式/"));
-        form->addRow(QStringLiteral("成功文字："), successEdit_);
-        form->addRow(QStringLiteral("失败文字："), failureEdit_);
+        failureEdit_->setPlaceholderText(placeholder);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "成功文字："),
+                     successEdit_);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "失败文字："),
+                     failureEdit_);
         patternLine_ = new QLabel(fields);
         patternLine_->setObjectName(QStringLiteral("patternProblemLine"));
         patternLine_->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -148,7 +164,7 @@ private:
             answer->setWordWrap(true);
             answer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             answer->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            form->addRow(QStringLiteral("上次回答："), answer);
+            form->addRow(QCoreApplication::translate("lumtrell::SignInList", "上次回答："), answer);
         }
         for (QLineEdit* edit : {successEdit_, failureEdit_})
             connect(edit, &QLineEdit::textChanged, this, [this] { Refresh(textValue()); });
@@ -158,8 +174,12 @@ private:
     QString PatternProblems() const {
         if (successEdit_ == nullptr) return {};
         QStringList problems;
-        for (const QString& line : {PatternProblemLine(QStringLiteral("成功文字"), successEdit_->text()),
-                                    PatternProblemLine(QStringLiteral("失败文字"), failureEdit_->text())}) {
+        const QString successLine =
+            QCoreApplication::translate("lumtrell::SignInList", "成功文字有误：%1");
+        const QString failureLine =
+            QCoreApplication::translate("lumtrell::SignInList", "失败文字有误：%1");
+        for (const QString& line : {PatternProblemLine(successLine, successEdit_->text()),
+                                    PatternProblemLine(failureLine, failureEdit_->text())}) {
             if (!line.isEmpty()) problems << line;
         }
         return problems.join(QLatin1Char('\n'));
@@ -189,14 +209,24 @@ private:
         QMessageBox question(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::NoButton,
                              this);
         question.setObjectName(QStringLiteral("ruleProblemQuestion"));
-        question.setText(QStringLiteral("规则有误：") + check.text + QLatin1Char('\n') +
-                         (check.sendsNothing ? QStringLiteral("这条规则不会发送任何请求。")
-                                             : QStringLiteral("这条规则发送的可能不是想要的请求。")) +
-                         QLatin1Char('\n') +
-                         (editing_ ? QStringLiteral("仍要这样修改吗？") : QStringLiteral("仍要添加吗？")));
-        QPushButton* keep = question.addButton(
-            editing_ ? QStringLiteral("修改") : QStringLiteral("添加"), QMessageBox::AcceptRole);
-        QPushButton* back = question.addButton(QStringLiteral("返回修改"), QMessageBox::RejectRole);
+        const QString effect =
+            check.sendsNothing
+                ? QCoreApplication::translate("lumtrell::SignInList", "这条规则不会发送任何请求。")
+                : QCoreApplication::translate("lumtrell::SignInList",
+                                              "这条规则发送的可能不是想要的请求。");
+        const QString ask =
+            editing_ ? QCoreApplication::translate("lumtrell::SignInList", "仍要这样修改吗？")
+                     : QCoreApplication::translate("lumtrell::SignInList", "仍要添加吗？");
+        question.setText(RuleProblemLine(check) + QLatin1Char('\n') + effect + QLatin1Char('\n') +
+                         ask);
+        //: The button that keeps the change of a rule with a problem.
+        const QString change = QCoreApplication::translate("lumtrell::SignInList", "修改");
+        //: The button that adds a rule with a problem.
+        const QString add = QCoreApplication::translate("lumtrell::SignInList", "添加");
+        QPushButton* keep = question.addButton(editing_ ? change : add, QMessageBox::AcceptRole);
+        QPushButton* back =
+            question.addButton(QCoreApplication::translate("lumtrell::SignInList", "返回修改"),
+                               QMessageBox::RejectRole);
         question.setDefaultButton(back);
         question.setEscapeButton(back);
         question.exec();

@@ -14,24 +14,33 @@ QString SignInRuleToolTip(const RuleCheck& check) {
         case RuleCheck::Kind::Ok:
             return check.text;
         case RuleCheck::Kind::Problem:
-            return (check.sendsNothing ? QStringLiteral("不会发送：") : QStringLiteral("有误：")) +
-                   check.text;
+            return check.sendsNothing
+                       ? QCoreApplication::translate("lumtrell::SignInRuleModel", "不会发送：%1")
+                             .arg(check.text)
+                       : QCoreApplication::translate("lumtrell::SignInRuleModel", "有误：%1")
+                             .arg(check.text);
         case RuleCheck::Kind::Empty:
             break;
     }
-    return QStringLiteral("空规则，不会发送");
+    return QCoreApplication::translate("lumtrell::SignInRuleModel", "空规则，不会发送");
 }
 
 QString RuleProgressText(const RuleProgress& progress) {
     if (!progress.last) return QString();
-    QString text = QStringLiteral("上次：%1 %2").arg(VerdictText(*progress.last),
-                                                   progress.lastAt.toString(QStringLiteral("MM-dd HH:mm")));
+    QString text = QCoreApplication::translate("lumtrell::SignInRuleModel", "上次：%1 %2")
+                       .arg(VerdictText(*progress.last),
+                            progress.lastAt.toString(QStringLiteral("MM-dd HH:mm")));
     if (progress.nextTryAt.isValid()) {
-        text += QStringLiteral("\n下次尝试：%1").arg(progress.nextTryAt.toString(QStringLiteral("HH:mm")));
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("lumtrell::SignInRuleModel", "下次尝试：%1")
+                    .arg(progress.nextTryAt.toString(QStringLiteral("HH:mm")));
     } else if (progress.last == Verdict::NetworkError && progress.tries >= kMaxTriesPerDay) {
-        text += QStringLiteral("\n今日尝试已用完（%1次）").arg(progress.tries);
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("lumtrell::SignInRuleModel", "今日尝试已用完（%1次）")
+                    .arg(progress.tries);
     } else if (progress.last == Verdict::NetworkError) {
-        text += QStringLiteral("\n下次尝试：下一轮刷新");
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("lumtrell::SignInRuleModel", "下次尝试：下一轮刷新");
     }
     return text;
 }

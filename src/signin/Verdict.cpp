@@ -1,5 +1,6 @@
 #include "signin/Verdict.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -199,13 +200,20 @@ bool IsChallenge(const Answer& answer) { return FindAny(FoldedAnswer(answer), kC
 
 QString VerdictText(Verdict verdict) {
     switch (verdict) {
-        case Verdict::SignedIn: return QStringLiteral("签到成功");
-        case Verdict::AlreadySigned: return QStringLiteral("今日已签");
-        case Verdict::SignedOut: return QStringLiteral("未登录");
-        case Verdict::NeedsCheck: return QStringLiteral("需要验证");
-        case Verdict::NetworkError: return QStringLiteral("网络错误");
-        case Verdict::Failed: return QStringLiteral("失败");
-        case Verdict::Unknown: return QStringLiteral("结果未知");
+        case Verdict::SignedIn:
+            return QCoreApplication::translate("lumtrell::Verdict", "签到成功");
+        case Verdict::AlreadySigned:
+            return QCoreApplication::translate("lumtrell::Verdict", "今日已签");
+        case Verdict::SignedOut:
+            return QCoreApplication::translate("lumtrell::Verdict", "未登录");
+        case Verdict::NeedsCheck:
+            return QCoreApplication::translate("lumtrell::Verdict", "需要验证");
+        case Verdict::NetworkError:
+            return QCoreApplication::translate("lumtrell::Verdict", "网络错误");
+        case Verdict::Failed:
+            return QCoreApplication::translate("lumtrell::Verdict", "失败");
+        case Verdict::Unknown:
+            return QCoreApplication::translate("lumtrell::Verdict", "结果未知");
     }
     return QString();
 }
@@ -241,7 +249,9 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
     // No answer at all: refused, not found, timed out, a certificate the engine refused.
     if (!answer.loaded && answer.httpStatus == 0)
         return Judged(Verdict::NetworkError,
-                      answer.errorText.isEmpty() ? QStringLiteral("没有回答") : answer.errorText);
+                      answer.errorText.isEmpty()
+                          ? QCoreApplication::translate("lumtrell::Verdict", "没有回答")
+                          : answer.errorText);
     if (const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts))
         return Judged(Verdict::NeedsCheck, QString::fromUtf16(found));
     // A server error is tried again whatever its page says.
@@ -252,14 +262,17 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
     if (PatternMatches(patterns.failure, answer)) return Judged(Verdict::Failed, patterns.failure);
 
     if (answer.login.passwordShown || answer.login.loginForm)
-        return Judged(Verdict::SignedOut, QStringLiteral("登录表单"));
+        //: The reason of a signed-out verdict: the answer shows a login form.
+        return Judged(Verdict::SignedOut,
+                      QCoreApplication::translate("lumtrell::Verdict", "登录表单"));
     if (RedirectedToLogin(answer))
         return Judged(Verdict::SignedOut, answer.finalUrl.path());
     if ((status == 401 || status == 403) && answer.login.loginLinks && !answer.login.userShown)
         return Judged(Verdict::SignedOut, HttpReason(status));
     // "您好，游客 登录 | 注册": a guest greeted, with links to log in, and no user.
     if (answer.login.guestShown && answer.login.loginLinks && !answer.login.userShown)
-        return Judged(Verdict::SignedOut, QStringLiteral("游客"));
+        //: The reason of a signed-out verdict: the page greets a guest.
+        return Judged(Verdict::SignedOut, QCoreApplication::translate("lumtrell::Verdict", "游客"));
 
     // A JSON answer is judged by its message first, then by its status fields.
     if (const std::optional<JsonAnswer> json = ReadJsonAnswer(answer.text)) {
@@ -287,12 +300,14 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
         if (!page.loaded && page.httpStatus == 0 && !page.errorText.isEmpty())
             return Judged(Verdict::NetworkError, page.errorText);
         if (page.httpStatus != 0) return Judged(Verdict::NetworkError, HttpReason(page.httpStatus));
-        return Judged(Verdict::NetworkError, QStringLiteral("页面未载入"));
+        return Judged(Verdict::NetworkError,
+                      QCoreApplication::translate("lumtrell::Verdict", "页面未载入"));
     }
-    if (IsChallenge(page)) return Judged(Verdict::NeedsCheck, QStringLiteral("变量 %1 不在页面").arg(variable));
-    if (LooksSignedOut(page, lastHadUser))
-        return Judged(Verdict::SignedOut, QStringLiteral("变量 %1 不在页面").arg(variable));
-    return Judged(Verdict::Failed, QStringLiteral("变量 %1 不在页面").arg(variable));
+    const QString missing =
+        QCoreApplication::translate("lumtrell::Verdict", "变量 %1 不在页面").arg(variable);
+    if (IsChallenge(page)) return Judged(Verdict::NeedsCheck, missing);
+    if (LooksSignedOut(page, lastHadUser)) return Judged(Verdict::SignedOut, missing);
+    return Judged(Verdict::Failed, missing);
 }
 
 }  // namespace lumtrell

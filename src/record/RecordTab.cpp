@@ -67,14 +67,14 @@ void RecordTab::AddButton(QPushButton* button) {
 }
 
 QString RecordTab::FolderNotOpenedText(const QString& folder) {
-    return QStringLiteral("没有打开文件夹的程序。运行记录的日志文件在这个文件夹里：\n") +
-           QDir::toNativeSeparators(folder);
+    return tr("没有打开文件夹的程序。运行记录的日志文件在这个文件夹里：\n%1")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     : QWidget(parent), record_(record), model_(new RecordModel(record, this)),
       table_(new QTableView(this)),
-      folderButton_(new QPushButton(QStringLiteral("打开日志文件夹"), this)),
+      folderButton_(new QPushButton(tr("打开日志文件夹"), this)),
       buttonRow_(new QHBoxLayout) {
     setObjectName(QStringLiteral("运行记录"));
     table_->setObjectName(QStringLiteral("运行记录表"));
@@ -104,7 +104,7 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     box->addWidget(table_);
     auto* row = buttonRow_;
     const QString logPath = QDir::toNativeSeparators(record_.logPath());
-    auto* path = new ElidedLabel(logPath.isEmpty() ? QString() : QStringLiteral("日志：") + logPath, this);
+    auto* path = new ElidedLabel(logPath.isEmpty() ? QString() : tr("日志：%1").arg(logPath), this);
     path->setObjectName(QStringLiteral("日志文件路径"));
     row->addWidget(path, 1);
     row->addWidget(folderButton_);
@@ -114,7 +114,7 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     connect(folderButton_, &QPushButton::clicked, this, [this] {
         const QString folder = QFileInfo(record_.logPath()).absolutePath();
         if (open_(folder)) return;
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("日志文件夹"),
+        auto* box = new QMessageBox(QMessageBox::Information, tr("日志文件夹"),
                                     FolderNotOpenedText(folder), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("logFolderPlace"));
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -168,9 +168,10 @@ void SiteTabMarks::ShowTip(int slot) {
 QString SignedInText(bool looksSignedOut, const QDateTime& lastSignedIn) {
     const QString when =
         lastSignedIn.isValid()
-            ? QStringLiteral("上次看似已登录：") + lastSignedIn.toString(QStringLiteral("MM-dd HH:mm"))
-            : QStringLiteral("本次运行还没有看似已登录的页面");
-    return looksSignedOut ? QStringLiteral("看似未登录；") + when : when;
+            ? RecordTab::tr("上次看似已登录：%1").arg(lastSignedIn.toString(QStringLiteral("MM-dd HH:mm")))
+            : RecordTab::tr("本次运行还没有看似已登录的页面");
+    //: The page looks signed out; then when a page last looked signed in.
+    return looksSignedOut ? RecordTab::tr("看似未登录；%1").arg(when) : when;
 }
 
 }  // namespace lumtrell

@@ -558,7 +558,7 @@ Answer: %2</translation>
     <message>
         <source>看似未登录；%1</source>
         <extracomment>The page looks signed out; then when a page last looked signed in.</extracomment>
-        <translation>Looks signed out; %1</translation>
+        <translation>Looks signed out. %1</translation>
     </message>
 </context>
 <context>

@@ -5,15 +5,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace lumtrell {
 
@@ -60,6 +64,26 @@ protected:
     }
 };
 
+// The site column: at least its designed width, and wide enough for its header and its
+// widest texts in the program's language (the last slot's, a push's). A cell's text has the
+// column less the grid line and the text's margins, and is laid out in fractions of a pixel.
+int SiteColumnWidth(const QTableView& table) {
+    constexpr int kDesignedWidth = 42;
+    RunEvent site;
+    site.slot = kSiteCount;
+    RunEvent push;
+    push.kind = EventKind::Notice;
+    const QFontMetricsF cell(table.font());
+    const int cellMargin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) +
+                           (table.showGrid() ? 1 : 0);
+    const QHeaderView* header = table.horizontalHeader();
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString title = table.model()->headerData(RecordModel::SiteColumn, Qt::Horizontal).toString();
+    const qreal text = std::max(cell.horizontalAdvance(SiteText(site)), cell.horizontalAdvance(SiteText(push)));
+    return std::max({kDesignedWidth, int(std::ceil(text)) + cellMargin,
+                     int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(title))) + headerMargin});
+}
+
 }  // namespace
 
 void RecordTab::AddButton(QPushButton* button) {
@@ -90,7 +114,7 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     // The time of day, whole, with the cell's margins.
     table_->setColumnWidth(RecordModel::TimeColumn,
                            table_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 14);
-    table_->setColumnWidth(RecordModel::SiteColumn, 42);
+    table_->setColumnWidth(RecordModel::SiteColumn, SiteColumnWidth(*table_));
     table_->setColumnWidth(RecordModel::WhatColumn, 180);
     table_->setColumnWidth(RecordModel::VerdictColumn, 120);
     table_->setWordWrap(false);

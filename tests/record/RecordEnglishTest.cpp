@@ -10,9 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QString>
 #include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
+#include <ostream>
 
 #include "VirtualClock.h"
 #include "app/Language.h"
@@ -20,6 +22,9 @@
 #include "record/RecordTab.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
+
+// Texts in a failure as they read.
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace lumtrell {
 namespace {

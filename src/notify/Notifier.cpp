@@ -69,7 +69,8 @@ void Notifier::RuleJudged(int rule, Verdict verdict) {
             break;
         case Verdict::NeedsCheck:
             state = State::NeedsCheck;
-            text = tr("%1：%2，请在站点%3的页面完成验证后点立即签到").arg(name, word, QString::number(site));
+            text = tr("%1：%2，请在站点%3的页面完成验证后点立即签到")
+                       .arg(name, word, QString::number(site));
             break;
         case Verdict::NetworkError:
             state = State::NetworkError;
@@ -101,8 +102,8 @@ void Notifier::EventAdded(const RunEvent& event) {
     const int site = event.slot;
     const QString title = tr("Lumtrell 站点");
     if (event.result == EventResult::Failed) {
-        Tell(event.slot, State::PageFailed, false, title, tr("站点%1：页面载入失败").arg(site), event.slot,
-             tr("载入失败"));
+        Tell(event.slot, State::PageFailed, false, title, tr("站点%1：页面载入失败").arg(site),
+             event.slot, tr("载入失败"));
     } else if (event.signedOut) {
         Tell(event.slot, State::SignedOut, false, title,
              tr("站点%1：页面疑似已退出登录，请在站点%1的页面登录").arg(site), event.slot,
@@ -111,8 +112,8 @@ void Notifier::EventAdded(const RunEvent& event) {
         // A page that loads says nothing of a rule's state; it ends a page's own trouble.
         const State before = said_[event.slot].state;
         if (before == State::PageFailed || before == State::SignedOut)
-            Tell(event.slot, State::Good, false, title, tr("站点%1：页面恢复正常").arg(site), event.slot,
-                 tr("正常"));
+            Tell(event.slot, State::Good, false, title, tr("站点%1：页面恢复正常").arg(site),
+                 event.slot, tr("正常"));
     }
 }
 

@@ -81,8 +81,9 @@ NotifyDialog::NotifyDialog(const NotifySettings& settings, const QStringList& fi
     body_ = new QPlainTextEdit(this);
     body_->setObjectName(QStringLiteral("通知内容模板"));
     body_->setPlainText(settings.body);
-    body_->setPlaceholderText(tr("{\"msg\":\"{title} {text}\"}  或  title={title}&text={text}\n"
-                                 "可用：{title} {text} {site} {verdict} {time}"));
+    body_->setPlaceholderText(
+        tr("{\"msg\":\"{title} {text}\"}  或  title={title}&text={text}\n"
+           "可用：{title} {text} {site} {verdict} {time}"));
     body_->setFixedHeight(64);
     form_->addRow(tr("内容模板"), body_);
     on_ = new QComboBox(this);
@@ -203,8 +204,8 @@ void NotifyDialog::ShowProblems() {
 
 void NotifyDialog::SendTest() {
     const NotifySettings settings = this->settings();
-    PushMessage message{tr("Lumtrell 测试通知"), tr("这是一条测试通知。\n今日签到结果会这样送到。"), 0,
-                        QString(), QDateTime::currentDateTime()};
+    PushMessage message{tr("Lumtrell 测试通知"), tr("这是一条测试通知。\n今日签到结果会这样送到。"),
+                        0, QString(), QDateTime::currentDateTime()};
     const BuiltPush built = BuildPush(settings, message);
     if (!built.request) {
         answer_->setText(tr("通知失败：%1").arg(built.problem));

@@ -32,7 +32,8 @@ QString ProblemOf(QNetworkReply::NetworkError error, int status, bool timedOut, 
             break;
     }
     const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return PushSender::tr("网络错误（%1）").arg(name != nullptr ? QString::fromLatin1(name) : QString::number(error));
+    return PushSender::tr("网络错误（%1）")
+        .arg(name != nullptr ? QString::fromLatin1(name) : QString::number(error));
 }
 
 }  // namespace

@@ -85,8 +85,10 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
             // The time column shows the time of day; its tooltip starts with the date.
             QString tip = index.column() == TimeColumn ? TimeText(event) + QLatin1Char('\n') : QString();
             tip += WhatText(event) + QLatin1Char('\n') + ResultText(event);
-            if (event.verdict) tip += QLatin1Char('\n') + tr("判定：%1").arg(VerdictColumnText(event));
-            if (!event.answer.isEmpty()) tip += QLatin1Char('\n') + tr("回应：%1").arg(event.answer);
+            if (event.verdict)
+                tip += QLatin1Char('\n') + tr("判定：%1").arg(VerdictColumnText(event));
+            if (!event.answer.isEmpty())
+                tip += QLatin1Char('\n') + tr("回应：%1").arg(event.answer);
             return PlainTextTip(tip);
         }
         case Qt::BackgroundRole:

@@ -74,14 +74,19 @@ int SiteColumnWidth(const QTableView& table) {
     RunEvent push;
     push.kind = EventKind::Notice;
     const QFontMetricsF cell(table.font());
-    const int cellMargin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) +
-                           (table.showGrid() ? 1 : 0);
+    const int cellMargin =
+        2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) +
+        (table.showGrid() ? 1 : 0);
     const QHeaderView* header = table.horizontalHeader();
-    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    const QString title = table.model()->headerData(RecordModel::SiteColumn, Qt::Horizontal).toString();
-    const qreal text = std::max(cell.horizontalAdvance(SiteText(site)), cell.horizontalAdvance(SiteText(push)));
-    return std::max({kDesignedWidth, int(std::ceil(text)) + cellMargin,
-                     int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(title))) + headerMargin});
+    const int headerMargin =
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString title =
+        table.model()->headerData(RecordModel::SiteColumn, Qt::Horizontal).toString();
+    const qreal text =
+        std::max(cell.horizontalAdvance(SiteText(site)), cell.horizontalAdvance(SiteText(push)));
+    return std::max(
+        {kDesignedWidth, int(std::ceil(text)) + cellMargin,
+         int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(title))) + headerMargin});
 }
 
 }  // namespace
@@ -190,10 +195,10 @@ void SiteTabMarks::ShowTip(int slot) {
 }
 
 QString SignedInText(bool looksSignedOut, const QDateTime& lastSignedIn) {
-    const QString when =
-        lastSignedIn.isValid()
-            ? RecordTab::tr("上次看似已登录：%1").arg(lastSignedIn.toString(QStringLiteral("MM-dd HH:mm")))
-            : RecordTab::tr("本次运行还没有看似已登录的页面");
+    const QString when = lastSignedIn.isValid()
+                             ? RecordTab::tr("上次看似已登录：%1")
+                                   .arg(lastSignedIn.toString(QStringLiteral("MM-dd HH:mm")))
+                             : RecordTab::tr("本次运行还没有看似已登录的页面");
     //: The page looks signed out; then when a page last looked signed in.
     return looksSignedOut ? RecordTab::tr("看似未登录；%1").arg(when) : when;
 }

@@ -42,7 +42,8 @@ QString TimeOfDayText(const RunEvent& event) {
 
 QString SiteText(const RunEvent& event) {
     //: The site column of a push notification.
-    if (event.kind == EventKind::Notice) return QCoreApplication::translate("lumtrell::RunEvent", "通知");
+    if (event.kind == EventKind::Notice)
+        return QCoreApplication::translate("lumtrell::RunEvent", "通知");
     const int site = event.kind == EventKind::SignIn ? event.ruleSite : event.slot;
     return QCoreApplication::translate("lumtrell::RunEvent", "站点%1").arg(site);
 }
@@ -64,7 +65,9 @@ QString WhatText(const RunEvent& event) {
         //: A refresh of the site's address.
         text = QCoreApplication::translate("lumtrell::RunEvent", "刷新 %1").arg(address);
     }
-    if (event.variableMissing) text = QCoreApplication::translate("lumtrell::RunEvent", "%1（变量未在页面找到）").arg(text);
+    if (event.variableMissing)
+        text =
+            QCoreApplication::translate("lumtrell::RunEvent", "%1（变量未在页面找到）").arg(text);
     return text;
 }
 
@@ -75,11 +78,15 @@ QString ResultText(const RunEvent& event) {
             text = QCoreApplication::translate("lumtrell::RunEvent", "已载入");
             break;
         case EventResult::Failed:
-            text = event.kind == EventKind::Notice ? QCoreApplication::translate("lumtrell::RunEvent", "通知失败：%1").arg(event.resultText)
-                                                   : QCoreApplication::translate("lumtrell::RunEvent", "失败：%1").arg(event.resultText);
+            text = event.kind == EventKind::Notice
+                       ? QCoreApplication::translate("lumtrell::RunEvent", "通知失败：%1")
+                             .arg(event.resultText)
+                       : QCoreApplication::translate("lumtrell::RunEvent", "失败：%1")
+                             .arg(event.resultText);
             break;
         case EventResult::NotSent:
-            text = QCoreApplication::translate("lumtrell::RunEvent", "未发送：%1").arg(event.resultText);
+            text = QCoreApplication::translate("lumtrell::RunEvent", "未发送：%1")
+                       .arg(event.resultText);
             break;
         case EventResult::Unfinished:
             text = QCoreApplication::translate("lumtrell::RunEvent", "未载完");
@@ -88,10 +95,14 @@ QString ResultText(const RunEvent& event) {
     // Each further fact follows what was said so far (%1).
     if (event.elapsedMs >= 0) {
         //: How long the load took, in seconds.
-        text = QCoreApplication::translate("lumtrell::RunEvent", "%1 %2秒").arg(text, QString::number(event.elapsedMs / 1000.0, 'f', 1));
+        text = QCoreApplication::translate("lumtrell::RunEvent", "%1 %2秒")
+                   .arg(text, QString::number(event.elapsedMs / 1000.0, 'f', 1));
     }
-    if (event.signedOut) text = QCoreApplication::translate("lumtrell::RunEvent", "%1，疑似已退出登录").arg(text);
-    if (!event.title.isEmpty()) text = QCoreApplication::translate("lumtrell::RunEvent", "%1，标题「%2」").arg(text, event.title);
+    if (event.signedOut)
+        text = QCoreApplication::translate("lumtrell::RunEvent", "%1，疑似已退出登录").arg(text);
+    if (!event.title.isEmpty())
+        text = QCoreApplication::translate("lumtrell::RunEvent", "%1，标题「%2」")
+                   .arg(text, event.title);
     return text;
 }
 
@@ -100,16 +111,19 @@ QString VerdictColumnText(const RunEvent& event) {
     const QString word = VerdictText(*event.verdict);
     if (event.verdictReason.isEmpty() || event.verdictReason == word) return word;
     //: A verdict and why.
-    return QCoreApplication::translate("lumtrell::RunEvent", "%1（%2）").arg(word, event.verdictReason);
+    return QCoreApplication::translate("lumtrell::RunEvent", "%1（%2）")
+        .arg(word, event.verdictReason);
 }
 
 QString LogLine(const RunEvent& event) {
     QString line = TimeText(event) + QLatin1Char('\t') + SiteText(event) + QLatin1Char('\t') +
                    WhatText(event) + QLatin1Char('\t') + ResultText(event);
     if (event.verdict)
-        line += QLatin1Char('\t') + QCoreApplication::translate("lumtrell::RunEvent", "判定：%1").arg(VerdictColumnText(event));
+        line += QLatin1Char('\t') + QCoreApplication::translate("lumtrell::RunEvent", "判定：%1")
+                                        .arg(VerdictColumnText(event));
     if (!event.answer.isEmpty())
-        line += QLatin1Char('\t') + QCoreApplication::translate("lumtrell::RunEvent", "回应：%1").arg(event.answer);
+        line += QLatin1Char('\t') +
+                QCoreApplication::translate("lumtrell::RunEvent", "回应：%1").arg(event.answer);
     // One event, one line, whatever the page put in its title or text.
     for (QChar& c : line) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');

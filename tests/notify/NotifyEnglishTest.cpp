@@ -21,13 +21,15 @@
 #include "TestSite.h"
 #include "VirtualClock.h"
 #include "app/Language.h"
-#include "notify/NotifyDialog.h"
 #include "notify/Notifier.h"
+#include "notify/NotifyDialog.h"
 #include "record/RunRecord.h"
 #include "signin/RuleSchedule.h"
 
 // Texts in a failure as they read.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace lumtrell {
 namespace {
@@ -57,7 +59,8 @@ NotifySettings WebhookTo(const QString& url) {
 QMap<QString, SettingText> Own(std::initializer_list<std::pair<const char*, const char*>> values) {
     QMap<QString, SettingText> own;
     for (const auto& [key, value] : values) {
-        own.insert(QString::fromUtf8(key), SettingText::Loaded({QByteArray(value), QString::fromUtf8(value)}));
+        own.insert(QString::fromUtf8(key),
+                   SettingText::Loaded({QByteArray(value), QString::fromUtf8(value)}));
     }
     return own;
 }
@@ -84,7 +87,8 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
     notifier.setSettings(settings);
     const QList<int> ruleSites = {1, 3, 0, 5};
     std::map<int, Verdict> verdicts;
-    notifier.setRules([&](int rule) { return ruleSites.value(rule - 1); }, [&] { return int(ruleSites.size()); },
+    notifier.setRules([&](int rule) { return ruleSites.value(rule - 1); },
+                      [&] { return int(ruleSites.size()); },
                       [&](int rule, const QDate&) -> std::optional<Verdict> {
                           const auto it = verdicts.find(rule);
                           if (it == verdicts.end()) return std::nullopt;
@@ -121,13 +125,17 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
          "Rule 4 (Site 5): " + V(Verdict::NeedsCheck) +
              ", please complete the check on the page of Site 5, then click Sign in now",
          V(Verdict::NeedsCheck), 5},
-        {"the day's tries used", [&] { notifier.RuleNeedsUser(4, Verdict::Failed); }, "Lumtrell sign-in",
-         QStringLiteral("Rule 4 (Site 5): all %1 tries today failed (%2)").arg(kMaxTriesPerDay).arg(V(Verdict::Failed)),
+        {"the day's tries used", [&] { notifier.RuleNeedsUser(4, Verdict::Failed); },
+         "Lumtrell sign-in",
+         QStringLiteral("Rule 4 (Site 5): all %1 tries today failed (%2)")
+             .arg(kMaxTriesPerDay)
+             .arg(V(Verdict::Failed)),
          V(Verdict::Failed), 5},
         {"a page that fails", [&] { page(6, EventResult::Failed, false); }, "Lumtrell site",
          "Site 6: the page failed to load", "Load failed", 6},
-        {"a page that looks signed out", [&] { page(7, EventResult::Loaded, true); }, "Lumtrell site",
-         "Site 7: the page looks signed out, please log in on the page of Site 7", V(Verdict::SignedOut), 7},
+        {"a page that looks signed out", [&] { page(7, EventResult::Loaded, true); },
+         "Lumtrell site", "Site 7: the page looks signed out, please log in on the page of Site 7",
+         V(Verdict::SignedOut), 7},
         {"a page back", [&] { page(6, EventResult::Loaded, false); }, "Lumtrell site",
          "Site 6: the page is back to normal", "Normal", 6},
     };
@@ -156,7 +164,8 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
                                V(Verdict::NetworkError) + "; Site 5: Check needed");
     verdicts.clear();
     EXPECT_EQ(notifier.DigestText(),
-              "Sign-ins today: 0/4 succeeded; Site 1: Not signed in; Site 3: Not signed in; Rule 3: Not signed in; "
+              "Sign-ins today: 0/4 succeeded; Site 1: Not signed in; Site 3: Not signed in; Rule "
+              "3: Not signed in; "
               "Site 5: Not signed in");
     // What reaches the service is English too.
     QTRY_COMPARE_WITH_TIMEOUT(int(site_.requestsTo("/hook").size()), int(pushed.size()), 5000);
@@ -165,9 +174,11 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
         const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
         titles << sent.value(QStringLiteral("title")).toString();
         const QString site = sent.value(QStringLiteral("site")).toString();
-        EXPECT_TRUE(site.isEmpty() || site.startsWith(QStringLiteral("Site "))) << site.toStdString();
+        EXPECT_TRUE(site.isEmpty() || site.startsWith(QStringLiteral("Site ")))
+            << site.toStdString();
     }
-    EXPECT_EQ(titles, (QSet<QString>{"Lumtrell sign-in", "Lumtrell site", "Lumtrell daily digest"}));
+    EXPECT_EQ(titles,
+              (QSet<QString>{"Lumtrell sign-in", "Lumtrell site", "Lumtrell daily digest"}));
 }
 
 // A push that fails says so in the record's English, with the sender's reason and the retry.
@@ -188,7 +199,8 @@ TEST_F(NotifyInEnglish, AFailedPushIsRecordedInEnglish) {
         {"refused", QStringLiteral("http://127.0.0.1:%1/hook").arg(refused), 10'000,
          QStringLiteral("http://127.0.0.1:%1/***").arg(refused), "Connection refused"},
         {"no answer in time", site_.address(QStringLiteral("/slowform")), 300,
-         QStringLiteral("http://127.0.0.1:%1/***").arg(site_.port()), "No answer within 0.3 seconds"},
+         QStringLiteral("http://127.0.0.1:%1/***").arg(site_.port()),
+         "No answer within 0.3 seconds"},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.name);
@@ -197,14 +209,16 @@ TEST_F(NotifyInEnglish, AFailedPushIsRecordedInEnglish) {
         notifier.setRetryDelayMs(200);
         notifier.sender().setTimeoutMs(f.timeoutMs);
         notifier.setSettings(WebhookTo(f.url));
-        notifier.Push({QStringLiteral("Lumtrell sign-in"), QStringLiteral("x"), 1, {}, clock_.now()});
+        notifier.Push(
+            {QStringLiteral("Lumtrell sign-in"), QStringLiteral("x"), 1, {}, clock_.now()});
         QTRY_COMPARE_WITH_TIMEOUT(int(record.events().size()), 2, 5000);
         const RunEvent& first = record.events()[0];
         EXPECT_EQ(SiteText(first), QStringLiteral("Notify"));
         EXPECT_EQ(WhatText(first), "Push Webhook " + f.shown);
         // The message's title stands as a page's title does.
         EXPECT_EQ(ResultText(first).toStdString(),
-                  ("Notification failed: " + f.why + ", trying again in 1 minute, title \"Lumtrell sign-in\"")
+                  ("Notification failed: " + f.why +
+                   ", trying again in 1 minute, title \"Lumtrell sign-in\"")
                       .toStdString());
         EXPECT_EQ(ResultText(record.events()[1]).toStdString(),
                   ("Notification failed: " + f.why + ", title \"Lumtrell sign-in\"").toStdString());
@@ -215,15 +229,19 @@ TEST_F(NotifyInEnglish, AFailedPushIsRecordedInEnglish) {
 // The problems name their key first in English as in Chinese: a save then replaces each
 // reported value, where a value that reads the same would keep its text.
 TEST_F(NotifyInEnglish, ProblemsAreEnglishAndAReportedValueIsStillReplacedOnSave) {
-    QMap<QString, SettingText> own = Own(
-        {{"notify", "pigeon"}, {"notify_method", "put"}, {"notify_on", "some"}, {"digest_time", "25:61"}});
+    QMap<QString, SettingText> own = Own({{"notify", "pigeon"},
+                                          {"notify_method", "put"},
+                                          {"notify_on", "some"},
+                                          {"digest_time", "25:61"}});
     const NotifySettingsRead read = ReadNotifySettings(own);
-    EXPECT_EQ(read.problems,
-              (QStringList{"notify=pigeon is not a known channel, notifications are off (known: off, ntfy, bark, "
-                           "serverchan, pushplus, telegram, webhook)",
-                           "notify_method=PUT should be GET or POST, sending with POST",
-                           "notify_on=some should be failures or all, telling failures only",
-                           "digest_time=25:61 is not an HH:MM time, no daily digest is sent"}));
+    EXPECT_EQ(
+        read.problems,
+        (QStringList{
+            "notify=pigeon is not a known channel, notifications are off (known: off, ntfy, bark, "
+            "serverchan, pushplus, telegram, webhook)",
+            "notify_method=PUT should be GET or POST, sending with POST",
+            "notify_on=some should be failures or all, telling failures only",
+            "digest_time=25:61 is not an HH:MM time, no daily digest is sent"}));
     WriteNotifySettings(read.settings, own);
     EXPECT_EQ(own.value(QStringLiteral("notify")).text, QStringLiteral("off"));
     EXPECT_EQ(own.value(QStringLiteral("notify_method")).text, QStringLiteral("POST"));
@@ -238,10 +256,14 @@ TEST_F(NotifyInEnglish, ProblemsAreEnglishAndAReportedValueIsStillReplacedOnSave
         QStringList problems;
     } lacking[] = {
         {Channel::Ntfy, "", {"ntfy needs notify_url (the address)"}},
-        {Channel::Ntfy, "https://ntfy.sh/", {"The notify_url of ntfy needs a topic, such as https://ntfy.sh/topic"}},
+        {Channel::Ntfy,
+         "https://ntfy.sh/",
+         {"The notify_url of ntfy needs a topic, such as https://ntfy.sh/topic"}},
         {Channel::Bark, "ftp://x", {"The notify_url of Bark is not an http(s) address"}},
         {Channel::ServerChan, "", {"Server酱 needs notify_token"}},
-        {Channel::Telegram, "", {"Telegram bot needs notify_token", "Telegram bot needs notify_chat (the chat ID)"}},
+        {Channel::Telegram,
+         "",
+         {"Telegram bot needs notify_token", "Telegram bot needs notify_chat (the chat ID)"}},
     };
     for (const auto& l : lacking) {
         NotifySettings settings;
@@ -252,8 +274,10 @@ TEST_F(NotifyInEnglish, ProblemsAreEnglishAndAReportedValueIsStillReplacedOnSave
     NotifySettings get = WebhookTo(QStringLiteral("https://hook.example.com/"));
     get.method = QStringLiteral("GET");
     get.body = QStringLiteral("{\"t\":\"{text}\"}");
-    EXPECT_EQ(NotifySettingsProblems(get),
-              QStringList{"A GET request cannot carry a JSON body template, please use POST or a form template"});
+    EXPECT_EQ(
+        NotifySettingsProblems(get),
+        QStringList{
+            "A GET request cannot carry a JSON body template, please use POST or a form template"});
 }
 
 // Every caption, choice, hint and button of the dialog is English for every channel, and so
@@ -266,7 +290,8 @@ TEST_F(NotifyInEnglish, TheDialogIsEnglishForEveryChannel) {
     ASSERT_NE(channel, nullptr);
     QStringList names;
     for (int i = 0; i < channel->count(); ++i) names << channel->itemText(i);
-    EXPECT_EQ(names, (QStringList{"Off", "ntfy", "Bark", "Server酱", "PushPlus", "Telegram bot", "Webhook"}));
+    EXPECT_EQ(names, (QStringList{"Off", "ntfy", "Bark", "Server酱", "PushPlus", "Telegram bot",
+                                  "Webhook"}));
     dialog.show();
     for (int i = 0; i < channel->count(); ++i) {
         channel->setCurrentIndex(i);
@@ -282,9 +307,11 @@ TEST_F(NotifyInEnglish, TheDialogIsEnglishForEveryChannel) {
         for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
             if (edit->isVisible()) texts << edit->placeholderText();
         }
-        for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>()) texts << edit->placeholderText();
+        for (QPlainTextEdit* edit : dialog.findChildren<QPlainTextEdit*>())
+            texts << edit->placeholderText();
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) texts << button->text();
-        for (const QString& text : texts) EXPECT_EQ(ChineseIn(text), QString()) << text.toStdString();
+        for (const QString& text : texts)
+            EXPECT_EQ(ChineseIn(text), QString()) << text.toStdString();
     }
     // A channel that lacks what it needs says so at once, also on 测试通知.
     channel->setCurrentIndex(names.indexOf(QStringLiteral("Telegram bot")));
@@ -293,22 +320,28 @@ TEST_F(NotifyInEnglish, TheDialogIsEnglishForEveryChannel) {
                                                "Telegram bot needs notify_chat (the chat ID)"));
     dialog.SendTest();
     auto* answer = dialog.findChild<QLabel*>(QStringLiteral("通知测试结果"));
-    EXPECT_EQ(answer->text(), QStringLiteral("Notification failed: Telegram bot needs notify_token"));
+    EXPECT_EQ(answer->text(),
+              QStringLiteral("Notification failed: Telegram bot needs notify_token"));
     dialog.findChild<QLineEdit*>(QStringLiteral("汇总时间"))->setText(QStringLiteral("25:00"));
     EXPECT_TRUE(problems->text().startsWith(
         QStringLiteral("The daily digest time should be HH:MM (such as 21:30), or empty")));
 
     // The test message itself, and the service's answer.
     channel->setCurrentIndex(names.indexOf(QStringLiteral("Webhook")));
-    dialog.findChild<QLineEdit*>(QStringLiteral("通知地址"))->setText(site_.address(QStringLiteral("/hook")));
+    dialog.findChild<QLineEdit*>(QStringLiteral("通知地址"))
+        ->setText(site_.address(QStringLiteral("/hook")));
     dialog.SendTest();
     QTRY_VERIFY_WITH_TIMEOUT(!answer->text().startsWith(QStringLiteral("Sending")), 5000);
     EXPECT_EQ(answer->text(), QStringLiteral("Sent: HTTP 200\nAnswer: {\"ok\":true}"));
     ASSERT_EQ(site_.requestsTo("/hook").size(), 1u);
-    const QJsonObject sent = QJsonDocument::fromJson(site_.requestsTo("/hook").front().body).object();
-    EXPECT_EQ(sent.value(QStringLiteral("title")).toString(), QStringLiteral("Lumtrell test notification"));
-    EXPECT_EQ(sent.value(QStringLiteral("text")).toString(),
-              QStringLiteral("This is a test notification.\nThe day's sign-in results will arrive like this."));
+    const QJsonObject sent =
+        QJsonDocument::fromJson(site_.requestsTo("/hook").front().body).object();
+    EXPECT_EQ(sent.value(QStringLiteral("title")).toString(),
+              QStringLiteral("Lumtrell test notification"));
+    EXPECT_EQ(
+        sent.value(QStringLiteral("text")).toString(),
+        QStringLiteral(
+            "This is a test notification.\nThe day's sign-in results will arrive like this."));
 }
 
 }  // namespace

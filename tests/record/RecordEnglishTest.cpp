@@ -24,7 +24,9 @@
 #include "record/RunRecord.h"
 
 // Texts in a failure as they read.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace lumtrell {
 namespace {
@@ -40,8 +42,9 @@ QString ChineseIn(const QString& text) {
 
 // A text with the sign-in verdict words taken out: they are the verdict's own.
 QString WithoutVerdictWords(QString text) {
-    for (Verdict verdict : {Verdict::SignedIn, Verdict::AlreadySigned, Verdict::SignedOut, Verdict::NeedsCheck,
-                            Verdict::NetworkError, Verdict::Failed, Verdict::Unknown}) {
+    for (Verdict verdict :
+         {Verdict::SignedIn, Verdict::AlreadySigned, Verdict::SignedOut, Verdict::NeedsCheck,
+          Verdict::NetworkError, Verdict::Failed, Verdict::Unknown}) {
         text.remove(VerdictText(verdict));
     }
     return text;
@@ -105,10 +108,12 @@ TEST_F(RecordInEnglish, EveryEventIsToldInEnglishWithItsValuesInPlace) {
         {"a page that loaded elsewhere and looks signed out", loaded, "Site 2",
          "Refresh http://forum.test/%1 → http://forum.test/login",
          "Loaded 1.2 s, looks signed out, title \"Log in %2\""},
-        {"a page that failed", failed, "Site 3", "Refresh http://down.test/", "Failed: Connection refused"},
+        {"a page that failed", failed, "Site 3", "Refresh http://down.test/",
+         "Failed: Connection refused"},
         {"a load cut short", cut, "Site 4", "Refresh http://slow.test/", "Not fully loaded"},
         {"a rule that sent nothing", rule, "Site 9",
-         "Rule 2 G http://forum.test/sign?f={formhash} (variable not found on the page)", "Not sent: why"},
+         "Rule 2 G http://forum.test/sign?f={formhash} (variable not found on the page)",
+         "Not sent: why"},
         {"a push that failed", push, "Notify", "Push Webhook http://127.0.0.1:9/***",
          "Notification failed: Connection refused"},
     };
@@ -132,7 +137,8 @@ TEST_F(RecordInEnglish, EveryEventIsToldInEnglishWithItsValuesInPlace) {
         for (const QString& text : {line, tip}) {
             EXPECT_EQ(ChineseIn(WithoutVerdictWords(text)), QString()) << text.toStdString();
         }
-        EXPECT_TRUE(line.startsWith("2024-05-01 07:08:09\t" + c.site + "\t" + c.what + "\t" + c.result))
+        EXPECT_TRUE(
+            line.startsWith("2024-05-01 07:08:09\t" + c.site + "\t" + c.what + "\t" + c.result))
             << line.toStdString();
     }
     // A rule's verdict with its reason, and the answer, in the line and in the tooltip.
@@ -154,12 +160,14 @@ TEST_F(RecordInEnglish, ARuleThatSentNothingSaysWhyInEnglish) {
         QString variable;
         QString why;
     } cases[] = {
-        {SignInReport::Sent::PageNotReady, "formhash", "The page was not ready in time, the variable has no value"},
+        {SignInReport::Sent::PageNotReady, "formhash",
+         "The page was not ready in time, the variable has no value"},
         {SignInReport::Sent::SiteOutOfRange, "", "The site number is not between 1 and 8"},
         {SignInReport::Sent::OtherMethod, "", "The method is not G or P"},
         {SignInReport::Sent::FieldMissing, "", "The variable name is empty or lacks \"}\""},
         {SignInReport::Sent::FieldMissing, "formhash", "The page has no element named formhash"},
-        {SignInReport::Sent::AddressRefused, "", "The page gave an address that is not http or https; it was not opened"},
+        {SignInReport::Sent::AddressRefused, "",
+         "The page gave an address that is not http or https; it was not opened"},
     };
     for (const auto& c : cases) {
         SignInReport report;
@@ -187,8 +195,9 @@ TEST_F(RecordInEnglish, TheTabShowsItsEnglishTextsWhole) {
     RunEvent push = At(EventKind::Notice, EventResult::Failed);
     // A cell's text has the column less the grid line and its margins, in fractions of a
     // pixel; a header's, the column less its margins.
-    const int room = table->columnWidth(RecordModel::SiteColumn) - (table->showGrid() ? 1 : 0) -
-                     2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const int room =
+        table->columnWidth(RecordModel::SiteColumn) - (table->showGrid() ? 1 : 0) -
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
     for (const RunEvent& event : {site, push}) {
         EXPECT_GE(qreal(room), QFontMetricsF(table->font()).horizontalAdvance(SiteText(event)))
             << SiteText(event).toStdString();
@@ -200,12 +209,16 @@ TEST_F(RecordInEnglish, TheTabShowsItsEnglishTextsWhole) {
 
     auto* path = tab.findChild<QLabel*>(QStringLiteral("日志文件路径"));
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(path->toolTip(), QStringLiteral("Log: /tmp/lumtrell-english-test/lumtrell-record.log"));
+    EXPECT_EQ(path->toolTip(),
+              QStringLiteral("Log: /tmp/lumtrell-english-test/lumtrell-record.log"));
     EXPECT_EQ(RecordTab::FolderNotOpenedText(QStringLiteral("/data")),
-              QStringLiteral("There is no program to open the folder. The record's log file is in this folder:\n/data"));
+              QStringLiteral("There is no program to open the folder. The record's log file is in "
+                             "this folder:\n/data"));
     const QDateTime at(QDate(2024, 5, 1), QTime(7, 8));
-    EXPECT_EQ(SignedInText(true, at), QStringLiteral("Looks signed out. Last looked signed in: 05-01 07:08"));
-    EXPECT_EQ(SignedInText(false, QDateTime()), QStringLiteral("No page has looked signed in during this run yet"));
+    EXPECT_EQ(SignedInText(true, at),
+              QStringLiteral("Looks signed out. Last looked signed in: 05-01 07:08"));
+    EXPECT_EQ(SignedInText(false, QDateTime()),
+              QStringLiteral("No page has looked signed in during this run yet"));
 }
 
 }  // namespace

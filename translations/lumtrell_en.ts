@@ -187,6 +187,417 @@
     </message>
 </context>
 <context>
+    <name>lumtrell::Notifier</name>
+    <message>
+        <source>需要登录</source>
+        <translation>Login needed</translation>
+    </message>
+    <message>
+        <source>需要验证</source>
+        <translation>Check needed</translation>
+    </message>
+    <message>
+        <source>签到规则%1（站点%2）</source>
+        <translation>Rule %1 (Site %2)</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <extracomment>A sign-in rule and its verdict: &quot;Rule 2 (Site 3): Signed in&quot;.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1：%2，请在站点%3的页面登录</source>
+        <translation>%1: %2, please log in on the page of Site %3</translation>
+    </message>
+    <message>
+        <source>%1：%2，请在站点%3的页面完成验证后点立即签到</source>
+        <translation>%1: %2, please complete the check on the page of Site %3, then click Sign in now</translation>
+    </message>
+    <message>
+        <source>%1：%2，稍后自动再试</source>
+        <translation>%1: %2, will try again by itself later</translation>
+    </message>
+    <message>
+        <source>Lumtrell 签到</source>
+        <translation>Lumtrell sign-in</translation>
+    </message>
+    <message>
+        <source>%1：今日%2次尝试均未成功（%3）</source>
+        <translation>%1: all %2 tries today failed (%3)</translation>
+    </message>
+    <message>
+        <source>Lumtrell 站点</source>
+        <translation>Lumtrell site</translation>
+    </message>
+    <message>
+        <source>站点%1：页面载入失败</source>
+        <translation>Site %1: the page failed to load</translation>
+    </message>
+    <message>
+        <source>载入失败</source>
+        <translation>Load failed</translation>
+    </message>
+    <message>
+        <source>站点%1：页面疑似已退出登录，请在站点%1的页面登录</source>
+        <translation>Site %1: the page looks signed out, please log in on the page of Site %1</translation>
+    </message>
+    <message>
+        <source>站点%1：页面恢复正常</source>
+        <translation>Site %1: the page is back to normal</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Lumtrell 每日汇总</source>
+        <translation>Lumtrell daily digest</translation>
+    </message>
+    <message>
+        <source>未签到</source>
+        <translation>Not signed in</translation>
+    </message>
+    <message>
+        <source>站点%1 %2</source>
+        <extracomment>The digest&apos;s note on a site, or on a rule without one: &quot;Site 3: Signed out&quot;.</extracomment>
+        <translation>Site %1: %2</translation>
+    </message>
+    <message>
+        <source>签到规则%1 %2</source>
+        <translation>Rule %1: %2</translation>
+    </message>
+    <message>
+        <source>今日签到 %1/%2 成功</source>
+        <translation>Sign-ins today: %1/%2 succeeded</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <extracomment>Between the notes of the daily digest.</extracomment>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <extracomment>The day&apos;s tally, then the notes on the sites that did not sign in.</extracomment>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>%1，1分钟后再试</source>
+        <translation>%1, trying again in 1 minute</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::NotifyDialog</name>
+    <message>
+        <source>通知</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>通知方式</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>令牌</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>会话编号</source>
+        <translation>Chat ID</translation>
+    </message>
+    <message>
+        <source>请求方法</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>{&quot;msg&quot;:&quot;{title} {text}&quot;}  或  title={title}&amp;text={text}
+可用：{title} {text} {site} {verdict} {time}</source>
+        <translation>{&quot;msg&quot;:&quot;{title} {text}&quot;}  or  title={title}&amp;text={text}
+Available: {title} {text} {site} {verdict} {time}</translation>
+    </message>
+    <message>
+        <source>内容模板</source>
+        <translation>Body template</translation>
+    </message>
+    <message>
+        <source>只报失败</source>
+        <translation>Failures only</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>Everything</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>HH:MM，空着不发每日汇总</source>
+        <translation>HH:MM, empty for no daily digest</translation>
+    </message>
+    <message>
+        <source>每日汇总</source>
+        <translation>Daily digest</translation>
+    </message>
+    <message>
+        <source>测试通知</source>
+        <translation>Test notification</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>服务器与主题</source>
+        <translation>Server and topic</translation>
+    </message>
+    <message>
+        <source>https://ntfy.sh/你的主题</source>
+        <translation>https://ntfy.sh/your-topic</translation>
+    </message>
+    <message>
+        <source>设备地址</source>
+        <translation>Device address</translation>
+    </message>
+    <message>
+        <source>https://api.day.app/你的设备码</source>
+        <translation>https://api.day.app/your-device-key</translation>
+    </message>
+    <message>
+        <source>网址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>转发地址</source>
+        <translation>Relay address</translation>
+    </message>
+    <message>
+        <source>空着用服务自己的地址</source>
+        <translation>Empty: the service&apos;s own address</translation>
+    </message>
+    <message>
+        <source>机器人令牌</source>
+        <translation>Bot token</translation>
+    </message>
+    <message>
+        <source>访问令牌（可空）</source>
+        <translation>Access token (optional)</translation>
+    </message>
+    <message>
+        <source>每日汇总时间应为 HH:MM（如 21:30），或空着</source>
+        <translation>The daily digest time should be HH:MM (such as 21:30), or empty</translation>
+    </message>
+    <message>
+        <source>Lumtrell 测试通知</source>
+        <translation>Lumtrell test notification</translation>
+    </message>
+    <message>
+        <source>这是一条测试通知。
+今日签到结果会这样送到。</source>
+        <translation>This is a test notification.
+The day&apos;s sign-in results will arrive like this.</translation>
+    </message>
+    <message>
+        <source>通知失败：%1</source>
+        <translation>Notification failed: %1</translation>
+    </message>
+    <message>
+        <source>发送中…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>已发送：HTTP %1</source>
+        <translation>Sent: HTTP %1</translation>
+    </message>
+    <message>
+        <source>%1
+回应：%2</source>
+        <extracomment>The outcome, and on a line of its own the start of the service&apos;s answer.</extracomment>
+        <translation>%1
+Answer: %2</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::NotifySettings</name>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Telegram 机器人</source>
+        <translation>Telegram bot</translation>
+    </message>
+    <message>
+        <source>网页钩子（webhook）</source>
+        <translation>Webhook</translation>
+    </message>
+    <message>
+        <source>notify=%1 不是可用的通知方式，通知已关闭（可用：off、ntfy、bark、serverchan、pushplus、telegram、webhook）</source>
+        <extracomment>Starts with the key as written in the settings file.</extracomment>
+        <translation>notify=%1 is not a known channel, notifications are off (known: off, ntfy, bark, serverchan, pushplus, telegram, webhook)</translation>
+    </message>
+    <message>
+        <source>notify_method=%1 应为 GET 或 POST，按 POST 发送</source>
+        <extracomment>Starts with the key as written in the settings file.</extracomment>
+        <translation>notify_method=%1 should be GET or POST, sending with POST</translation>
+    </message>
+    <message>
+        <source>notify_on=%1 应为 failures 或 all，只报失败</source>
+        <extracomment>Starts with the key as written in the settings file.</extracomment>
+        <translation>notify_on=%1 should be failures or all, telling failures only</translation>
+    </message>
+    <message>
+        <source>digest_time=%1 不是 HH:MM 时间，不发每日汇总</source>
+        <extracomment>Starts with the key as written in the settings file.</extracomment>
+        <translation>digest_time=%1 is not an HH:MM time, no daily digest is sent</translation>
+    </message>
+    <message>
+        <source>%1 需要 notify_url（地址）</source>
+        <translation>%1 needs notify_url (the address)</translation>
+    </message>
+    <message>
+        <source>%1 的 notify_url 不是 http(s) 地址</source>
+        <translation>The notify_url of %1 is not an http(s) address</translation>
+    </message>
+    <message>
+        <source>ntfy 的 notify_url 需要带主题，如 https://ntfy.sh/主题</source>
+        <translation>The notify_url of ntfy needs a topic, such as https://ntfy.sh/topic</translation>
+    </message>
+    <message>
+        <source>%1 需要 notify_token</source>
+        <translation>%1 needs notify_token</translation>
+    </message>
+    <message>
+        <source>%1 需要 notify_chat（会话编号）</source>
+        <translation>%1 needs notify_chat (the chat ID)</translation>
+    </message>
+    <message>
+        <source>GET 请求不能带 JSON 内容模板，请改用 POST 或表单模板</source>
+        <translation>A GET request cannot carry a JSON body template, please use POST or a form template</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::PushRequest</name>
+    <message>
+        <source>站点%1</source>
+        <translation>Site %1</translation>
+    </message>
+    <message>
+        <source>地址无效</source>
+        <translation>Invalid address</translation>
+    </message>
+    <message>
+        <source>GET 请求不能带 JSON 内容</source>
+        <translation>A GET request cannot carry a JSON body</translation>
+    </message>
+    <message>
+        <source>通知已关闭</source>
+        <translation>Notifications are off</translation>
+    </message>
+    <message>
+        <source>通知方式未知</source>
+        <translation>Unknown channel</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::PushSender</name>
+    <message>
+        <source>%1秒内无回答</source>
+        <translation>No answer within %1 seconds</translation>
+    </message>
+    <message>
+        <source>连接被拒绝</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>找不到主机</source>
+        <translation>Host not found</translation>
+    </message>
+    <message>
+        <source>对方断开了连接</source>
+        <translation>The server closed the connection</translation>
+    </message>
+    <message>
+        <source>TLS 握手失败</source>
+        <translation>TLS handshake failed</translation>
+    </message>
+    <message>
+        <source>网络错误（%1）</source>
+        <translation>Network error (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RecordModel</name>
+    <message>
+        <source>判定：%1</source>
+        <translation>Verdict: %1</translation>
+    </message>
+    <message>
+        <source>回应：%1</source>
+        <translation>Answer: %1</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>站点</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>事项</source>
+        <translation>Request</translation>
+    </message>
+    <message>
+        <source>判定</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RecordTab</name>
+    <message>
+        <source>没有打开文件夹的程序。运行记录的日志文件在这个文件夹里：
+%1</source>
+        <translation>There is no program to open the folder. The record&apos;s log file is in this folder:
+%1</translation>
+    </message>
+    <message>
+        <source>打开日志文件夹</source>
+        <translation>Open log folder</translation>
+    </message>
+    <message>
+        <source>日志：%1</source>
+        <translation>Log: %1</translation>
+    </message>
+    <message>
+        <source>日志文件夹</source>
+        <translation>Log folder</translation>
+    </message>
+    <message>
+        <source>上次看似已登录：%1</source>
+        <translation>Last looked signed in: %1</translation>
+    </message>
+    <message>
+        <source>本次运行还没有看似已登录的页面</source>
+        <translation>No page has looked signed in during this run yet</translation>
+    </message>
+    <message>
+        <source>看似未登录；%1</source>
+        <extracomment>The page looks signed out; then when a page last looked signed in.</extracomment>
+        <translation>Looks signed out. %1</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::RuleCheck</name>
     <message>
         <source>变量缺少“}”</source>
@@ -300,6 +711,114 @@
     </message>
 </context>
 <context>
+    <name>lumtrell::RunEvent</name>
+    <message>
+        <source>通知</source>
+        <extracomment>The site column of a push notification.</extracomment>
+        <translation>Notify</translation>
+    </message>
+    <message>
+        <source>站点%1</source>
+        <translation>Site %1</translation>
+    </message>
+    <message>
+        <source>签到规则%1 %2 %3</source>
+        <extracomment>A sign-in rule, its method (G or P) and its address.</extracomment>
+        <translation>Rule %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>推送 %1</source>
+        <extracomment>A push notification to the address of its service.</extracomment>
+        <translation>Push %1</translation>
+    </message>
+    <message>
+        <source>刷新 %1</source>
+        <extracomment>A refresh of the site&apos;s address.</extracomment>
+        <translation>Refresh %1</translation>
+    </message>
+    <message>
+        <source>%1（变量未在页面找到）</source>
+        <translation>%1 (variable not found on the page)</translation>
+    </message>
+    <message>
+        <source>已载入</source>
+        <translation>Loaded</translation>
+    </message>
+    <message>
+        <source>通知失败：%1</source>
+        <translation>Notification failed: %1</translation>
+    </message>
+    <message>
+        <source>失败：%1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>未发送：%1</source>
+        <translation>Not sent: %1</translation>
+    </message>
+    <message>
+        <source>未载完</source>
+        <translation>Not fully loaded</translation>
+    </message>
+    <message>
+        <source>%1 %2秒</source>
+        <extracomment>How long the load took, in seconds.</extracomment>
+        <translation>%1 %2 s</translation>
+    </message>
+    <message>
+        <source>%1，疑似已退出登录</source>
+        <translation>%1, looks signed out</translation>
+    </message>
+    <message>
+        <source>%1，标题「%2」</source>
+        <translation>%1, title &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <extracomment>A verdict and why.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>判定：%1</source>
+        <translation>Verdict: %1</translation>
+    </message>
+    <message>
+        <source>回应：%1</source>
+        <translation>Answer: %1</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RunGatherer</name>
+    <message>
+        <source>页面未在时限内就绪，变量无值</source>
+        <translation>The page was not ready in time, the variable has no value</translation>
+    </message>
+    <message>
+        <source>站点编号不在1至8之间</source>
+        <translation>The site number is not between 1 and 8</translation>
+    </message>
+    <message>
+        <source>方法不是G或P</source>
+        <translation>The method is not G or P</translation>
+    </message>
+    <message>
+        <source>变量名为空或缺少“}”</source>
+        <translation>The variable name is empty or lacks &quot;}&quot;</translation>
+    </message>
+    <message>
+        <source>页面上没有名为%1的元素</source>
+        <translation>The page has no element named %1</translation>
+    </message>
+    <message>
+        <source>页面给出的地址不是http或https网址，已拒绝打开</source>
+        <translation>The page gave an address that is not http or https; it was not opened</translation>
+    </message>
+    <message>
+        <source>未等到回答</source>
+        <translation>Cut short before the answer</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::RunPlan</name>
     <message>
         <source>签到时段</source>
@@ -336,6 +855,14 @@
     <message>
         <source>签到时段 %1 落在静默时段 %2 之内，两者矛盾</source>
         <translation>Sign-in window %1 falls within quiet hours %2: the two contradict each other</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RunRecord</name>
+    <message>
+        <source>%1：%2，%3</source>
+        <extracomment>A site (or a push), what was asked for and what came of it.</extracomment>
+        <translation>%1: %2, %3</translation>
     </message>
 </context>
 <context>

@@ -16,9 +16,9 @@ constexpr int kRuleKeyBase = 100;
 QString DigestWord(Verdict verdict) {
     switch (verdict) {
         case Verdict::SignedOut:
-            return QStringLiteral("需要登录");
+            return Notifier::tr("需要登录");
         case Verdict::NeedsCheck:
-            return QStringLiteral("需要验证");
+            return Notifier::tr("需要验证");
         default:
             return VerdictText(verdict);
     }
@@ -48,14 +48,15 @@ int Notifier::KeyOf(int rule) const {
 
 QString Notifier::RuleName(int rule) const {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    return QStringLiteral("签到规则%1（站点%2）").arg(rule).arg(site);
+    return tr("签到规则%1（站点%2）").arg(rule).arg(site);
 }
 
 void Notifier::RuleJudged(int rule, Verdict verdict) {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
     const QString name = RuleName(rule);
     const QString word = VerdictText(verdict);
-    QString text = name + QStringLiteral("：") + word;
+    //: A sign-in rule and its verdict: "Rule 2 (Site 3): Signed in".
+    QString text = tr("%1：%2").arg(name, word);
     State state = State::Unknown;
     switch (verdict) {
         case Verdict::SignedIn:
@@ -64,15 +65,16 @@ void Notifier::RuleJudged(int rule, Verdict verdict) {
             break;
         case Verdict::SignedOut:
             state = State::SignedOut;
-            text += QStringLiteral("，请在站点%1的页面登录").arg(site);
+            text = tr("%1：%2，请在站点%3的页面登录").arg(name, word, QString::number(site));
             break;
         case Verdict::NeedsCheck:
             state = State::NeedsCheck;
-            text += QStringLiteral("，请在站点%1的页面完成验证后点立即签到").arg(site);
+            text = tr("%1：%2，请在站点%3的页面完成验证后点立即签到")
+                       .arg(name, word, QString::number(site));
             break;
         case Verdict::NetworkError:
             state = State::NetworkError;
-            text += QStringLiteral("，稍后自动再试");
+            text = tr("%1：%2，稍后自动再试").arg(name, word);
             break;
         case Verdict::Failed:
             state = State::Failed;
@@ -81,36 +83,37 @@ void Notifier::RuleJudged(int rule, Verdict verdict) {
             state = State::Unknown;
             break;
     }
-    Tell(KeyOf(rule), state, true, QStringLiteral("Lumtrell 签到"), text, site, word);
+    Tell(KeyOf(rule), state, true, tr("Lumtrell 签到"), text, site, word);
 }
 
 void Notifier::RuleNeedsUser(int rule, Verdict verdict) {
     // Signed out and a check are told with the verdict itself.
     if (verdict == Verdict::SignedOut || verdict == Verdict::NeedsCheck) return;
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    Tell(KeyOf(rule), State::OutOfTries, true, QStringLiteral("Lumtrell 签到"),
-         RuleName(rule) + QStringLiteral("：今日%1次尝试均未成功（%2）").arg(kMaxTriesPerDay).arg(VerdictText(verdict)),
+    Tell(KeyOf(rule), State::OutOfTries, true, tr("Lumtrell 签到"),
+         tr("%1：今日%2次尝试均未成功（%3）")
+             .arg(RuleName(rule), QString::number(kMaxTriesPerDay), VerdictText(verdict)),
          site, VerdictText(verdict));
 }
 
 void Notifier::EventAdded(const RunEvent& event) {
     if (event.kind != EventKind::SiteLoad || !IsSlot(event.slot)) return;
     if (event.result == EventResult::NotSent || event.result == EventResult::Unfinished) return;
-    const QString site = QStringLiteral("站点%1").arg(event.slot);
-    const QString title = QStringLiteral("Lumtrell 站点");
+    const int site = event.slot;
+    const QString title = tr("Lumtrell 站点");
     if (event.result == EventResult::Failed) {
-        Tell(event.slot, State::PageFailed, false, title, site + QStringLiteral("：页面载入失败"), event.slot,
-             QStringLiteral("载入失败"));
+        Tell(event.slot, State::PageFailed, false, title, tr("站点%1：页面载入失败").arg(site),
+             event.slot, tr("载入失败"));
     } else if (event.signedOut) {
         Tell(event.slot, State::SignedOut, false, title,
-             site + QStringLiteral("：页面疑似已退出登录，请在%1的页面登录").arg(site), event.slot,
+             tr("站点%1：页面疑似已退出登录，请在站点%1的页面登录").arg(site), event.slot,
              VerdictText(Verdict::SignedOut));
     } else {
         // A page that loads says nothing of a rule's state; it ends a page's own trouble.
         const State before = said_[event.slot].state;
         if (before == State::PageFailed || before == State::SignedOut)
-            Tell(event.slot, State::Good, false, title, site + QStringLiteral("：页面恢复正常"), event.slot,
-                 QStringLiteral("正常"));
+            Tell(event.slot, State::Good, false, title, tr("站点%1：页面恢复正常").arg(site),
+                 event.slot, tr("正常"));
     }
 }
 
@@ -140,7 +143,7 @@ void Notifier::Look() {
     const QDateTime at(now.date(), *settings_.digestTime);
     if (last < at && at <= now && digestDay_ != now.date()) {
         digestDay_ = now.date();
-        Push({QStringLiteral("Lumtrell 每日汇总"), DigestText(), 0, QString(), now});
+        Push({tr("Lumtrell 每日汇总"), DigestText(), 0, QString(), now});
     }
 }
 
@@ -156,13 +159,18 @@ QString Notifier::DigestText() const {
             continue;
         }
         const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-        const QString who = IsSlot(site) ? QStringLiteral("站点%1").arg(site) : QStringLiteral("签到规则%1").arg(rule);
-        const QString note = who + QLatin1Char(' ') + (verdict ? DigestWord(*verdict) : QStringLiteral("未签到"));
+        const QString word = verdict ? DigestWord(*verdict) : tr("未签到");
+        //: The digest's note on a site, or on a rule without one: "Site 3: Signed out".
+        const QString note = IsSlot(site) ? tr("站点%1 %2").arg(QString::number(site), word)
+                                          : tr("签到规则%1 %2").arg(QString::number(rule), word);
         if (!notes.contains(note)) notes << note;
     }
-    QString text = QStringLiteral("今日签到 %1/%2 成功").arg(signedIn).arg(count);
-    if (!notes.isEmpty()) text += QStringLiteral("，") + notes.join(QStringLiteral("，"));
-    return text;
+    const QString tally = tr("今日签到 %1/%2 成功").arg(signedIn).arg(count);
+    if (notes.isEmpty()) return tally;
+    //: Between the notes of the daily digest.
+    const QString separator = tr("，");
+    //: The day's tally, then the notes on the sites that did not sign in.
+    return tr("%1，%2").arg(tally, notes.join(separator));
 }
 
 void Notifier::Push(const PushMessage& message) {
@@ -199,7 +207,7 @@ void Notifier::RecordFailure(const PushMessage& message, const QString& where, c
     event.kind = EventKind::Notice;
     event.requested = where;
     event.result = EventResult::Failed;
-    event.resultText = problem + (again ? QStringLiteral("，1分钟后再试") : QString());
+    event.resultText = again ? tr("%1，1分钟后再试").arg(problem) : problem;
     event.title = message.title;
     record_.Add(event);
 }

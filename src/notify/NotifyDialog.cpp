@@ -48,7 +48,7 @@ NotifyDialog::NotifyDialog(const NotifySettings& settings, const QStringList& fi
                            QWidget* parent)
     : QDialog(parent), sender_(sender), fileProblems_(fileProblems) {
     setObjectName(QStringLiteral("通知对话框"));
-    setWindowTitle(QStringLiteral("通知"));
+    setWindowTitle(tr("通知"));
     auto* layout = new QVBoxLayout(this);
     problems_ = new QLabel(this);
     problems_->setObjectName(QStringLiteral("通知设置问题"));
@@ -62,41 +62,42 @@ NotifyDialog::NotifyDialog(const NotifySettings& settings, const QStringList& fi
     channel_->setObjectName(QStringLiteral("通知方式"));
     for (const Channel channel : kChannelOrder) channel_->addItem(ChannelName(channel), int(channel));
     channel_->setCurrentIndex(channel_->findData(int(settings.channel)));
-    form_->addRow(QStringLiteral("通知方式"), channel_);
+    form_->addRow(tr("通知方式"), channel_);
     url_ = Field(this, "通知地址");
     url_->setText(settings.url);
-    form_->addRow(QStringLiteral("地址"), url_);
+    form_->addRow(tr("地址"), url_);
     token_ = Field(this, "通知令牌");
     token_->setText(settings.token);
     token_->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-    form_->addRow(QStringLiteral("令牌"), token_);
+    form_->addRow(tr("令牌"), token_);
     chat_ = Field(this, "通知会话");
     chat_->setText(settings.chat);
-    form_->addRow(QStringLiteral("会话编号"), chat_);
+    form_->addRow(tr("会话编号"), chat_);
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("通知请求方法"));
     method_->addItems({QStringLiteral("POST"), QStringLiteral("GET")});
     method_->setCurrentText(settings.method);
-    form_->addRow(QStringLiteral("请求方法"), method_);
+    form_->addRow(tr("请求方法"), method_);
     body_ = new QPlainTextEdit(this);
     body_->setObjectName(QStringLiteral("通知内容模板"));
     body_->setPlainText(settings.body);
-    body_->setPlaceholderText(QStringLiteral("{\"msg\":\"{title} {text}\"}  或  title={title}&text={text}\n"
-                                             "可用：{title} {text} {site} {verdict} {time}"));
+    body_->setPlaceholderText(
+        tr("{\"msg\":\"{title} {text}\"}  或  title={title}&text={text}\n"
+           "可用：{title} {text} {site} {verdict} {time}"));
     body_->setFixedHeight(64);
-    form_->addRow(QStringLiteral("内容模板"), body_);
+    form_->addRow(tr("内容模板"), body_);
     on_ = new QComboBox(this);
     on_->setObjectName(QStringLiteral("通知范围"));
-    on_->addItem(QStringLiteral("只报失败"), false);
-    on_->addItem(QStringLiteral("全部"), true);
+    on_->addItem(tr("只报失败"), false);
+    on_->addItem(tr("全部"), true);
     on_->setCurrentIndex(settings.everything ? 1 : 0);
-    form_->addRow(QStringLiteral("发送"), on_);
+    form_->addRow(tr("发送"), on_);
     digest_ = Field(this, "汇总时间");
-    digest_->setPlaceholderText(QStringLiteral("HH:MM，空着不发每日汇总"));
+    digest_->setPlaceholderText(tr("HH:MM，空着不发每日汇总"));
     if (settings.digestTime) digest_->setText(settings.digestTime->toString(QStringLiteral("HH:mm")));
-    form_->addRow(QStringLiteral("每日汇总"), digest_);
+    form_->addRow(tr("每日汇总"), digest_);
 
-    test_ = new QPushButton(QStringLiteral("测试通知"), this);
+    test_ = new QPushButton(tr("测试通知"), this);
     test_->setObjectName(QStringLiteral("测试通知"));
     answer_ = new QLabel(this);
     answer_->setObjectName(QStringLiteral("通知测试结果"));
@@ -109,8 +110,8 @@ NotifyDialog::NotifyDialog(const NotifySettings& settings, const QStringList& fi
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    ok_->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    ok_->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -153,32 +154,32 @@ void NotifyDialog::ShowChannel() {
         if (!label.isEmpty())
             if (auto* caption = qobject_cast<QLabel*>(form_->labelForField(field))) caption->setText(label);
     };
-    QString urlLabel = QStringLiteral("地址");
+    QString urlLabel = tr("地址");
     QString urlHint;
     switch (channel) {
         case Channel::Ntfy:
-            urlLabel = QStringLiteral("服务器与主题");
-            urlHint = QStringLiteral("https://ntfy.sh/你的主题");
+            urlLabel = tr("服务器与主题");
+            urlHint = tr("https://ntfy.sh/你的主题");
             break;
         case Channel::Bark:
-            urlLabel = QStringLiteral("设备地址");
-            urlHint = QStringLiteral("https://api.day.app/你的设备码");
+            urlLabel = tr("设备地址");
+            urlHint = tr("https://api.day.app/你的设备码");
             break;
         case Channel::Webhook:
-            urlLabel = QStringLiteral("网址");
+            urlLabel = tr("网址");
             urlHint = QStringLiteral("https://example.com/hook?text={text}");
             break;
         default:
-            urlLabel = QStringLiteral("转发地址");
-            urlHint = QStringLiteral("空着用服务自己的地址");
+            urlLabel = tr("转发地址");
+            urlHint = tr("空着用服务自己的地址");
             break;
     }
     url_->setPlaceholderText(urlHint);
     show(url_, channel != Channel::Off, urlLabel);
     const QString tokenLabel = channel == Channel::ServerChan ? QStringLiteral("SendKey")
-                               : channel == Channel::Telegram ? QStringLiteral("机器人令牌")
-                               : channel == Channel::Ntfy     ? QStringLiteral("访问令牌（可空）")
-                                                              : QStringLiteral("令牌");
+                               : channel == Channel::Telegram ? tr("机器人令牌")
+                               : channel == Channel::Ntfy     ? tr("访问令牌（可空）")
+                                                              : tr("令牌");
     show(token_, channel == Channel::Ntfy || channel == Channel::ServerChan || channel == Channel::PushPlus ||
                      channel == Channel::Telegram,
          tokenLabel);
@@ -192,7 +193,7 @@ void NotifyDialog::ShowProblems() {
     QStringList problems = fileProblems_;
     bool digestOk = true;
     DigestOf(digest_->text(), &digestOk);
-    if (!digestOk) problems << QStringLiteral("每日汇总时间应为 HH:MM（如 21:30），或空着");
+    if (!digestOk) problems << tr("每日汇总时间应为 HH:MM（如 21:30），或空着");
     for (const QString& problem : NotifySettingsProblems(settings())) {
         if (!problems.contains(problem)) problems << problem;
     }
@@ -203,24 +204,24 @@ void NotifyDialog::ShowProblems() {
 
 void NotifyDialog::SendTest() {
     const NotifySettings settings = this->settings();
-    PushMessage message{QStringLiteral("Lumtrell 测试通知"),
-                        QStringLiteral("这是一条测试通知。\n今日签到结果会这样送到。"), 0, QString(),
-                        QDateTime::currentDateTime()};
+    PushMessage message{tr("Lumtrell 测试通知"), tr("这是一条测试通知。\n今日签到结果会这样送到。"),
+                        0, QString(), QDateTime::currentDateTime()};
     const BuiltPush built = BuildPush(settings, message);
     if (!built.request) {
-        answer_->setText(QStringLiteral("通知失败：") + built.problem);
+        answer_->setText(tr("通知失败：%1").arg(built.problem));
         return;
     }
-    answer_->setText(QStringLiteral("发送中…"));
+    answer_->setText(tr("发送中…"));
     test_->setEnabled(false);
     QPointer<NotifyDialog> self(this);
     sender_.Send(*built.request, [self, settings](const PushOutcome& outcome) {
         if (!self) return;
         self->test_->setEnabled(true);
-        QString text = outcome.ok ? QStringLiteral("已发送：HTTP %1").arg(outcome.httpStatus)
-                                  : QStringLiteral("通知失败：") + outcome.problem;
+        QString text = outcome.ok ? tr("已发送：HTTP %1").arg(outcome.httpStatus)
+                                  : tr("通知失败：%1").arg(outcome.problem);
         const QString answer = WithoutSecrets(QString::fromUtf8(outcome.answerStart).simplified(), settings);
-        if (!answer.isEmpty()) text += QStringLiteral("\n回应：") + answer.left(160);
+        //: The outcome, and on a line of its own the start of the service's answer.
+        if (!answer.isEmpty()) text = tr("%1\n回应：%2").arg(text, answer.left(160));
         self->answer_->setText(text);
     });
 }

@@ -1,5 +1,6 @@
 #include "notify/NotifySettings.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace lumtrell {
 
 namespace {
 
+// The names of the services themselves stay as they are; only a name in words is translated.
 struct ChannelWords {
     Channel channel;
     const char* keyword;
@@ -17,13 +19,15 @@ struct ChannelWords {
 };
 
 constexpr ChannelWords kChannels[] = {
-    {Channel::Off, "off", "关闭"},
+    {Channel::Off, "off", QT_TRANSLATE_NOOP("lumtrell::NotifySettings", "关闭")},
     {Channel::Ntfy, "ntfy", "ntfy"},
     {Channel::Bark, "bark", "Bark"},
     {Channel::ServerChan, "serverchan", "Server酱"},
     {Channel::PushPlus, "pushplus", "PushPlus"},
-    {Channel::Telegram, "telegram", "Telegram 机器人"},
-    {Channel::Webhook, "webhook", "网页钩子（webhook）"},
+    {Channel::Telegram, "telegram",
+     QT_TRANSLATE_NOOP("lumtrell::NotifySettings", "Telegram 机器人")},
+    {Channel::Webhook, "webhook",
+     QT_TRANSLATE_NOOP("lumtrell::NotifySettings", "网页钩子（webhook）")},
 };
 
 QString Key(const char* key) { return QString::fromLatin1(key); }
@@ -61,7 +65,8 @@ QString ChannelKeyword(Channel channel) {
 
 QString ChannelName(Channel channel) {
     for (const ChannelWords& words : kChannels) {
-        if (words.channel == channel) return QString::fromUtf8(words.name);
+        if (words.channel == channel)
+            return QCoreApplication::translate("lumtrell::NotifySettings", words.name);
     }
     return QString();
 }
@@ -83,8 +88,11 @@ NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own) {
         if (const std::optional<Channel> known = ChannelOfKeyword(channel)) {
             settings.channel = *known;
         } else {
-            read.problems << QStringLiteral("notify=%1 不是可用的通知方式，通知已关闭（可用：off、ntfy、bark、"
-                                            "serverchan、pushplus、telegram、webhook）")
+            //: Starts with the key as written in the settings file.
+            read.problems << QCoreApplication::translate(
+                                 "lumtrell::NotifySettings",
+                                 "notify=%1 不是可用的通知方式，通知已关闭（可用：off、ntfy、bark、"
+                                 "serverchan、pushplus、telegram、webhook）")
                                  .arg(Shown(channel));
         }
     }
@@ -96,21 +104,33 @@ NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own) {
         if (method == QStringLiteral("GET") || method == QStringLiteral("POST")) {
             settings.method = method;
         } else {
-            read.problems << QStringLiteral("notify_method=%1 应为 GET 或 POST，按 POST 发送").arg(Shown(method));
+            //: Starts with the key as written in the settings file.
+            read.problems << QCoreApplication::translate(
+                                 "lumtrell::NotifySettings",
+                                 "notify_method=%1 应为 GET 或 POST，按 POST 发送")
+                                 .arg(Shown(method));
         }
     }
     if (const QString on = text(kNotifyOnKey).toLower(); !on.isEmpty()) {
         if (on == QStringLiteral("all")) {
             settings.everything = true;
         } else if (on != QStringLiteral("failures")) {
-            read.problems << QStringLiteral("notify_on=%1 应为 failures 或 all，只报失败").arg(Shown(on));
+            //: Starts with the key as written in the settings file.
+            read.problems << QCoreApplication::translate(
+                                 "lumtrell::NotifySettings",
+                                 "notify_on=%1 应为 failures 或 all，只报失败")
+                                 .arg(Shown(on));
         }
     }
     if (const QString digest = text(kDigestTimeKey); !digest.isEmpty()) {
         if (const std::optional<QTime> time = ReadClockTime(digest)) {
             settings.digestTime = *time;
         } else {
-            read.problems << QStringLiteral("digest_time=%1 不是 HH:MM 时间，不发每日汇总").arg(Shown(digest));
+            //: Starts with the key as written in the settings file.
+            read.problems << QCoreApplication::translate(
+                                 "lumtrell::NotifySettings",
+                                 "digest_time=%1 不是 HH:MM 时间，不发每日汇总")
+                                 .arg(Shown(digest));
         }
     }
     read.problems << NotifySettingsProblems(settings);
@@ -123,27 +143,38 @@ QStringList NotifySettingsProblems(const NotifySettings& settings) {
     const bool needsUrl = settings.channel == Channel::Ntfy || settings.channel == Channel::Bark ||
                           settings.channel == Channel::Webhook;
     if (needsUrl && settings.url.isEmpty()) {
-        problems << QStringLiteral("%1 需要 notify_url（地址）").arg(name);
+        problems << QCoreApplication::translate("lumtrell::NotifySettings",
+                                                "%1 需要 notify_url（地址）")
+                        .arg(name);
     } else if (settings.channel != Channel::Off && !settings.url.isEmpty()) {
         // A webhook's address may hold the message's fields: they are checked as text.
         static const QRegularExpression field(QStringLiteral("\\{\\w+\\}"));
         const QString checked = settings.channel == Channel::Webhook
                                     ? QString(settings.url).replace(field, QStringLiteral("x"))
                                     : settings.url;
-        if (!IsWebAddress(checked)) problems << QStringLiteral("%1 的 notify_url 不是 http(s) 地址").arg(name);
+        if (!IsWebAddress(checked))
+            problems << QCoreApplication::translate("lumtrell::NotifySettings",
+                                                    "%1 的 notify_url 不是 http(s) 地址")
+                            .arg(name);
     }
     if (settings.channel == Channel::Ntfy && IsWebAddress(settings.url) &&
         QUrl(settings.url).path().section(QLatin1Char('/'), -1).isEmpty()) {
-        problems << QStringLiteral("ntfy 的 notify_url 需要带主题，如 https://ntfy.sh/主题");
+        problems << QCoreApplication::translate(
+            "lumtrell::NotifySettings", "ntfy 的 notify_url 需要带主题，如 https://ntfy.sh/主题");
     }
     const bool needsToken = settings.channel == Channel::ServerChan || settings.channel == Channel::PushPlus ||
                             settings.channel == Channel::Telegram;
-    if (needsToken && settings.token.isEmpty()) problems << QStringLiteral("%1 需要 notify_token").arg(name);
+    if (needsToken && settings.token.isEmpty())
+        problems << QCoreApplication::translate("lumtrell::NotifySettings", "%1 需要 notify_token")
+                        .arg(name);
     if (settings.channel == Channel::Telegram && settings.chat.isEmpty())
-        problems << QStringLiteral("%1 需要 notify_chat（会话编号）").arg(name);
+        problems << QCoreApplication::translate("lumtrell::NotifySettings",
+                                                "%1 需要 notify_chat（会话编号）")
+                        .arg(name);
     if (settings.channel == Channel::Webhook && settings.method == QStringLiteral("GET") &&
         settings.body.trimmed().startsWith(QLatin1Char('{')))
-        problems << QStringLiteral("GET 请求不能带 JSON 内容模板，请改用 POST 或表单模板");
+        problems << QCoreApplication::translate(
+            "lumtrell::NotifySettings", "GET 请求不能带 JSON 内容模板，请改用 POST 或表单模板");
     return problems;
 }
 

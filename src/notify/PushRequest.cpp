@@ -1,5 +1,6 @@
 #include "notify/PushRequest.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +17,9 @@ QString TimeField(const PushMessage& message) {
 }
 
 QString SiteField(const PushMessage& message) {
-    return message.site > 0 ? QStringLiteral("站点%1").arg(message.site) : QString();
+    return message.site > 0
+               ? QCoreApplication::translate("lumtrell::PushRequest", "站点%1").arg(message.site)
+               : QString();
 }
 
 // Title and text on lines of their own, for the services that take one text.
@@ -54,7 +57,8 @@ PushRequest Post(const QString& address, const char* type, QByteArray body) {
 }
 
 BuiltPush Made(PushRequest request) {
-    if (!request.url.isValid() || request.url.host().isEmpty()) return {std::nullopt, QStringLiteral("地址无效")};
+    if (!request.url.isValid() || request.url.host().isEmpty())
+        return {std::nullopt, QCoreApplication::translate("lumtrell::PushRequest", "地址无效")};
     return {std::move(request), QString()};
 }
 
@@ -67,7 +71,9 @@ BuiltPush Webhook(const NotifySettings& settings, const PushMessage& message) {
                                      "\"verdict\":\"{verdict}\",\"time\":\"{time}\"}");
     }
     const bool json = templ.startsWith(QLatin1Char('{'));
-    if (get && json) return {std::nullopt, QStringLiteral("GET 请求不能带 JSON 内容")};
+    if (get && json)
+        return {std::nullopt,
+                QCoreApplication::translate("lumtrell::PushRequest", "GET 请求不能带 JSON 内容")};
     // The address's own fields are percent-encoded, as a form's are.
     QByteArray address = FillTemplate(settings.url, message, false);
     PushRequest request;
@@ -128,7 +134,8 @@ BuiltPush BuildPush(const NotifySettings& settings, const PushMessage& message) 
         return {std::nullopt, problems.first()};
     switch (settings.channel) {
         case Channel::Off:
-            return {std::nullopt, QStringLiteral("通知已关闭")};
+            return {std::nullopt,
+                    QCoreApplication::translate("lumtrell::PushRequest", "通知已关闭")};
         case Channel::Ntfy: {
             // Published as JSON to the server's root, the topic in the body: the title and
             // the text may hold any characters there.
@@ -168,7 +175,7 @@ BuiltPush BuildPush(const NotifySettings& settings, const PushMessage& message) 
         case Channel::Webhook:
             return Webhook(settings, message);
     }
-    return {std::nullopt, QStringLiteral("通知方式未知")};
+    return {std::nullopt, QCoreApplication::translate("lumtrell::PushRequest", "通知方式未知")};
 }
 
 QString MaskedAddress(const QString& address) {

@@ -17,22 +17,23 @@ namespace {
 // The failure in words of our own: Qt's error texts name the address, which may hold a
 // token.
 QString ProblemOf(QNetworkReply::NetworkError error, int status, bool timedOut, int timeoutMs) {
-    if (timedOut) return QStringLiteral("%1秒内无回答").arg(timeoutMs / 1000.0);
+    if (timedOut) return PushSender::tr("%1秒内无回答").arg(timeoutMs / 1000.0);
     if (status >= 400) return QStringLiteral("HTTP %1").arg(status);
     switch (error) {
         case QNetworkReply::ConnectionRefusedError:
-            return QStringLiteral("连接被拒绝");
+            return PushSender::tr("连接被拒绝");
         case QNetworkReply::HostNotFoundError:
-            return QStringLiteral("找不到主机");
+            return PushSender::tr("找不到主机");
         case QNetworkReply::RemoteHostClosedError:
-            return QStringLiteral("对方断开了连接");
+            return PushSender::tr("对方断开了连接");
         case QNetworkReply::SslHandshakeFailedError:
-            return QStringLiteral("TLS 握手失败");
+            return PushSender::tr("TLS 握手失败");
         default:
             break;
     }
     const char* name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    return QStringLiteral("网络错误（%1）").arg(name != nullptr ? QString::fromLatin1(name) : QString::number(error));
+    return PushSender::tr("网络错误（%1）")
+        .arg(name != nullptr ? QString::fromLatin1(name) : QString::number(error));
 }
 
 }  // namespace

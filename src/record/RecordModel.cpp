@@ -85,8 +85,10 @@ QVariant RecordModel::data(const QModelIndex& index, int role) const {
             // The time column shows the time of day; its tooltip starts with the date.
             QString tip = index.column() == TimeColumn ? TimeText(event) + QLatin1Char('\n') : QString();
             tip += WhatText(event) + QLatin1Char('\n') + ResultText(event);
-            if (event.verdict) tip += QStringLiteral("\n判定：") + VerdictColumnText(event);
-            if (!event.answer.isEmpty()) tip += QStringLiteral("\n回应：") + event.answer;
+            if (event.verdict)
+                tip += QLatin1Char('\n') + tr("判定：%1").arg(VerdictColumnText(event));
+            if (!event.answer.isEmpty())
+                tip += QLatin1Char('\n') + tr("回应：%1").arg(event.answer);
             return PlainTextTip(tip);
         }
         case Qt::BackgroundRole:
@@ -112,15 +114,15 @@ QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int r
     }
     switch (section) {
         case TimeColumn:
-            return QStringLiteral("时间");
+            return tr("时间");
         case SiteColumn:
-            return QStringLiteral("站点");
+            return tr("站点");
         case WhatColumn:
-            return QStringLiteral("事项");
+            return tr("事项");
         case VerdictColumn:
-            return QStringLiteral("判定");
+            return tr("判定");
         case ResultColumn:
-            return QStringLiteral("结果");
+            return tr("结果");
         default:
             return {};
     }

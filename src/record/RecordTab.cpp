@@ -5,15 +5,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace lumtrell {
 
@@ -60,6 +64,31 @@ protected:
     }
 };
 
+// The site column: at least its designed width, and wide enough for its header and its
+// widest texts in the program's language (the last slot's, a push's). A cell's text has the
+// column less the grid line and the text's margins, and is laid out in fractions of a pixel.
+int SiteColumnWidth(const QTableView& table) {
+    constexpr int kDesignedWidth = 42;
+    RunEvent site;
+    site.slot = kSiteCount;
+    RunEvent push;
+    push.kind = EventKind::Notice;
+    const QFontMetricsF cell(table.font());
+    const int cellMargin =
+        2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) +
+        (table.showGrid() ? 1 : 0);
+    const QHeaderView* header = table.horizontalHeader();
+    const int headerMargin =
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString title =
+        table.model()->headerData(RecordModel::SiteColumn, Qt::Horizontal).toString();
+    const qreal text =
+        std::max(cell.horizontalAdvance(SiteText(site)), cell.horizontalAdvance(SiteText(push)));
+    return std::max(
+        {kDesignedWidth, int(std::ceil(text)) + cellMargin,
+         int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(title))) + headerMargin});
+}
+
 }  // namespace
 
 void RecordTab::AddButton(QPushButton* button) {
@@ -67,14 +96,14 @@ void RecordTab::AddButton(QPushButton* button) {
 }
 
 QString RecordTab::FolderNotOpenedText(const QString& folder) {
-    return QStringLiteral("没有打开文件夹的程序。运行记录的日志文件在这个文件夹里：\n") +
-           QDir::toNativeSeparators(folder);
+    return tr("没有打开文件夹的程序。运行记录的日志文件在这个文件夹里：\n%1")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     : QWidget(parent), record_(record), model_(new RecordModel(record, this)),
       table_(new QTableView(this)),
-      folderButton_(new QPushButton(QStringLiteral("打开日志文件夹"), this)),
+      folderButton_(new QPushButton(tr("打开日志文件夹"), this)),
       buttonRow_(new QHBoxLayout) {
     setObjectName(QStringLiteral("运行记录"));
     table_->setObjectName(QStringLiteral("运行记录表"));
@@ -90,7 +119,7 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     // The time of day, whole, with the cell's margins.
     table_->setColumnWidth(RecordModel::TimeColumn,
                            table_->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 14);
-    table_->setColumnWidth(RecordModel::SiteColumn, 42);
+    table_->setColumnWidth(RecordModel::SiteColumn, SiteColumnWidth(*table_));
     table_->setColumnWidth(RecordModel::WhatColumn, 180);
     table_->setColumnWidth(RecordModel::VerdictColumn, 120);
     table_->setWordWrap(false);
@@ -104,7 +133,7 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     box->addWidget(table_);
     auto* row = buttonRow_;
     const QString logPath = QDir::toNativeSeparators(record_.logPath());
-    auto* path = new ElidedLabel(logPath.isEmpty() ? QString() : QStringLiteral("日志：") + logPath, this);
+    auto* path = new ElidedLabel(logPath.isEmpty() ? QString() : tr("日志：%1").arg(logPath), this);
     path->setObjectName(QStringLiteral("日志文件路径"));
     row->addWidget(path, 1);
     row->addWidget(folderButton_);
@@ -114,7 +143,7 @@ RecordTab::RecordTab(RunRecord& record, QWidget* parent)
     connect(folderButton_, &QPushButton::clicked, this, [this] {
         const QString folder = QFileInfo(record_.logPath()).absolutePath();
         if (open_(folder)) return;
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("日志文件夹"),
+        auto* box = new QMessageBox(QMessageBox::Information, tr("日志文件夹"),
                                     FolderNotOpenedText(folder), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("logFolderPlace"));
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -166,11 +195,12 @@ void SiteTabMarks::ShowTip(int slot) {
 }
 
 QString SignedInText(bool looksSignedOut, const QDateTime& lastSignedIn) {
-    const QString when =
-        lastSignedIn.isValid()
-            ? QStringLiteral("上次看似已登录：") + lastSignedIn.toString(QStringLiteral("MM-dd HH:mm"))
-            : QStringLiteral("本次运行还没有看似已登录的页面");
-    return looksSignedOut ? QStringLiteral("看似未登录；") + when : when;
+    const QString when = lastSignedIn.isValid()
+                             ? RecordTab::tr("上次看似已登录：%1")
+                                   .arg(lastSignedIn.toString(QStringLiteral("MM-dd HH:mm")))
+                             : RecordTab::tr("本次运行还没有看似已登录的页面");
+    //: The page looks signed out; then when a page last looked signed in.
+    return looksSignedOut ? RecordTab::tr("看似未登录；%1").arg(when) : when;
 }
 
 }  // namespace lumtrell

@@ -1,5 +1,7 @@
 #include "record/RunEvent.h"
 
+#include <QCoreApplication>
+
 namespace lumtrell {
 
 QString AddressForRecord(const QUrl& url) {
@@ -39,24 +41,33 @@ QString TimeOfDayText(const RunEvent& event) {
 }
 
 QString SiteText(const RunEvent& event) {
-    if (event.kind == EventKind::Notice) return QStringLiteral("通知");
+    //: The site column of a push notification.
+    if (event.kind == EventKind::Notice)
+        return QCoreApplication::translate("lumtrell::RunEvent", "通知");
     const int site = event.kind == EventKind::SignIn ? event.ruleSite : event.slot;
-    return QStringLiteral("站点%1").arg(site);
+    return QCoreApplication::translate("lumtrell::RunEvent", "站点%1").arg(site);
 }
 
 QString WhatText(const RunEvent& event) {
+    // The address asked for, and where the load ended when that is elsewhere.
+    QString address = event.requested;
+    if (!event.final.isEmpty() && event.final != event.requested)
+        address += QStringLiteral(" → ") + event.final;
     QString text;
     if (event.kind == EventKind::SignIn) {
-        text = QStringLiteral("签到规则%1 %2 ").arg(event.rule).arg(event.method);
+        //: A sign-in rule, its method (G or P) and its address.
+        text = QCoreApplication::translate("lumtrell::RunEvent", "签到规则%1 %2 %3")
+                   .arg(QString::number(event.rule), event.method, address);
     } else if (event.kind == EventKind::Notice) {
-        text = QStringLiteral("推送 ");
+        //: A push notification to the address of its service.
+        text = QCoreApplication::translate("lumtrell::RunEvent", "推送 %1").arg(address);
     } else {
-        text = QStringLiteral("刷新 ");
+        //: A refresh of the site's address.
+        text = QCoreApplication::translate("lumtrell::RunEvent", "刷新 %1").arg(address);
     }
-    text += event.requested;
-    if (!event.final.isEmpty() && event.final != event.requested)
-        text += QStringLiteral(" → ") + event.final;
-    if (event.variableMissing) text += QStringLiteral("（变量未在页面找到）");
+    if (event.variableMissing)
+        text =
+            QCoreApplication::translate("lumtrell::RunEvent", "%1（变量未在页面找到）").arg(text);
     return text;
 }
 
@@ -64,22 +75,34 @@ QString ResultText(const RunEvent& event) {
     QString text;
     switch (event.result) {
         case EventResult::Loaded:
-            text = QStringLiteral("已载入");
+            text = QCoreApplication::translate("lumtrell::RunEvent", "已载入");
             break;
         case EventResult::Failed:
-            text = (event.kind == EventKind::Notice ? QStringLiteral("通知失败：") : QStringLiteral("失败：")) +
-                   event.resultText;
+            text = event.kind == EventKind::Notice
+                       ? QCoreApplication::translate("lumtrell::RunEvent", "通知失败：%1")
+                             .arg(event.resultText)
+                       : QCoreApplication::translate("lumtrell::RunEvent", "失败：%1")
+                             .arg(event.resultText);
             break;
         case EventResult::NotSent:
-            text = QStringLiteral("未发送：") + event.resultText;
+            text = QCoreApplication::translate("lumtrell::RunEvent", "未发送：%1")
+                       .arg(event.resultText);
             break;
         case EventResult::Unfinished:
-            text = QStringLiteral("未载完");
+            text = QCoreApplication::translate("lumtrell::RunEvent", "未载完");
             break;
     }
-    if (event.elapsedMs >= 0) text += QStringLiteral(" %1秒").arg(event.elapsedMs / 1000.0, 0, 'f', 1);
-    if (event.signedOut) text += QStringLiteral("，疑似已退出登录");
-    if (!event.title.isEmpty()) text += QStringLiteral("，标题「%1」").arg(event.title);
+    // Each further fact follows what was said so far (%1).
+    if (event.elapsedMs >= 0) {
+        //: How long the load took, in seconds.
+        text = QCoreApplication::translate("lumtrell::RunEvent", "%1 %2秒")
+                   .arg(text, QString::number(event.elapsedMs / 1000.0, 'f', 1));
+    }
+    if (event.signedOut)
+        text = QCoreApplication::translate("lumtrell::RunEvent", "%1，疑似已退出登录").arg(text);
+    if (!event.title.isEmpty())
+        text = QCoreApplication::translate("lumtrell::RunEvent", "%1，标题「%2」")
+                   .arg(text, event.title);
     return text;
 }
 
@@ -87,14 +110,20 @@ QString VerdictColumnText(const RunEvent& event) {
     if (!event.verdict) return QString();
     const QString word = VerdictText(*event.verdict);
     if (event.verdictReason.isEmpty() || event.verdictReason == word) return word;
-    return QStringLiteral("%1（%2）").arg(word, event.verdictReason);
+    //: A verdict and why.
+    return QCoreApplication::translate("lumtrell::RunEvent", "%1（%2）")
+        .arg(word, event.verdictReason);
 }
 
 QString LogLine(const RunEvent& event) {
     QString line = TimeText(event) + QLatin1Char('\t') + SiteText(event) + QLatin1Char('\t') +
                    WhatText(event) + QLatin1Char('\t') + ResultText(event);
-    if (event.verdict) line += QStringLiteral("\t判定：") + VerdictColumnText(event);
-    if (!event.answer.isEmpty()) line += QStringLiteral("\t回应：") + event.answer;
+    if (event.verdict)
+        line += QLatin1Char('\t') + QCoreApplication::translate("lumtrell::RunEvent", "判定：%1")
+                                        .arg(VerdictColumnText(event));
+    if (!event.answer.isEmpty())
+        line += QLatin1Char('\t') +
+                QCoreApplication::translate("lumtrell::RunEvent", "回应：%1").arg(event.answer);
     // One event, one line, whatever the page put in its title or text.
     for (QChar& c : line) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');

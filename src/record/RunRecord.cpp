@@ -1,5 +1,7 @@
 #include "record/RunRecord.h"
 
+#include <QCoreApplication>
+
 #include "record/RecordLog.h"
 
 namespace lumtrell {
@@ -64,8 +66,9 @@ void RunRecord::Judge(const RunEvent& event) {
 }
 
 QString TurnedBadText(const RunEvent& event) {
-    return SiteText(event) + QStringLiteral("：") + WhatText(event) + QStringLiteral("，") +
-           ResultText(event);
+    //: A site (or a push), what was asked for and what came of it.
+    return QCoreApplication::translate("lumtrell::RunRecord", "%1：%2，%3")
+        .arg(SiteText(event), WhatText(event), ResultText(event));
 }
 
 }  // namespace lumtrell

@@ -190,7 +190,7 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     </message>
     <message>
         <source>空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。</source>
-        <translation>Idle. Enter the addresses, try a test run and save; from then on, use Run in tray.</translation>
+        <translation>Idle. Enter the addresses, try a test run and save; then use Run in tray.</translation>
     </message>
     <message>
         <source>已保存信息到配置文件</source>

@@ -140,7 +140,7 @@
         <source>数据文件夹 %1 不是只由你写入的文件夹（%2）。
 
 别人可以在其中放入链接或换掉文件，所以 Lumtrell 不在这里启动。请用 --data-dir 给出一个属于你、别人不能写入的文件夹（例如 ~/lumtrell），或者改正这个文件夹的所有者和权限（chmod 700）。</source>
-        <translation>The data folder %1 is not a folder that only you can write to (it %2).
+        <translation>The data folder %1 is not a folder that only you can write to: it %2.
 
 Others could put links in it or swap its files, so Lumtrell does not start on it. Use --data-dir to give a folder of your own that no one else can write to (~/lumtrell, say), or correct this folder&apos;s owner and permissions (chmod 700).</translation>
     </message>

@@ -406,6 +406,14 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     </message>
 </context>
 <context>
+    <name>lumtrell::StatusLine</name>
+    <message>
+        <source>&#x3000;</source>
+        <extracomment>Between two parts of the status line (the message, the day&apos;s sign-ins).</extracomment>
+        <translation> | </translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::TimedReminder</name>
     <message>
         <source>确定</source>

@@ -45,7 +45,8 @@ AboutWindow::AboutWindow(VersionTextSource versionText, const QImage& logo)
     Q_ASSERT(nameLabel && versionLabel && productLink && logoBox);
 
     nameLabel->setFont(NameFont());
-    versionLabel->setText(QStringLiteral("当前版本 v") + (versionText ? versionText() : QString()));
+    //: %1 is the version number ("1.4.2").
+    versionLabel->setText(tr("当前版本 v%1").arg(versionText ? versionText() : QString()));
     // The caption becomes the link; a click, or Enter on the focused link, opens the page
     // with the desktop's handler for web addresses and the window stays open.
     const QString productPage = QString::fromLatin1(kProductPageUrl);

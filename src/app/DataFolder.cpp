@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +109,8 @@ QString PrepareDataFolder(const QString& dataDir) {
 }
 
 QString DataFolderRefusedText(const QString& dataDir, const QString& reason) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "lumtrell::DataFolder",
                "数据文件夹 %1 不是只由你写入的文件夹（%2）。\n\n"
                "别人可以在其中放入链接或换掉文件，所以 Lumtrell 不在这里启动。"
                "请用 --data-dir 给出一个属于你、别人不能写入的文件夹（例如 ~/lumtrell），"

@@ -55,14 +55,15 @@ namespace lumtrell {
 namespace {
 
 // The example hosts of the rule help are placeholders that can never be real forums.
+// The rule format's letters and the example rules stay as they are in every language.
 QString RuleHelpText() {
     const QStringList lines = {
-        QStringLiteral("填写规则：G/P@站点编号#实际网址<POST数据>。如："),
-        QStringLiteral("G@1#http://bbs.example.com/get.php （直接访问即可签到的地址）"),
-        QStringLiteral("G@2#http://forum.example.net/get.php&formhash={formhash} （直接访问但有一个变量）"),
-        QStringLiteral("P@3#http://club.example.org/post.php<formhash={formhash}>（POST且有变量）"),
-        QStringLiteral("变量以{}包含，这个变量名必须是按钮的name，变量值是按钮的value，如：{formhash}。"),
-        QStringLiteral("POST提交内容写在<>里，以k=v形式书写，POST方式内容部分依然可以使用一个变量。"),
+        QCoreApplication::translate("lumtrell::MainWindow", "填写规则：G/P@站点编号#实际网址<POST数据>。如："),
+        QCoreApplication::translate("lumtrell::MainWindow", "G@1#http://bbs.example.com/get.php （直接访问即可签到的地址）"),
+        QCoreApplication::translate("lumtrell::MainWindow", "G@2#http://forum.example.net/get.php&formhash={formhash} （直接访问但有一个变量）"),
+        QCoreApplication::translate("lumtrell::MainWindow", "P@3#http://club.example.org/post.php<formhash={formhash}>（POST且有变量）"),
+        QCoreApplication::translate("lumtrell::MainWindow", "变量以{}包含，这个变量名必须是按钮的name，变量值是按钮的value，如：{formhash}。"),
+        QCoreApplication::translate("lumtrell::MainWindow", "POST提交内容写在<>里，以k=v形式书写，POST方式内容部分依然可以使用一个变量。"),
     };
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -76,11 +77,13 @@ QFont PixelFont(const QStringList& families, int pixelSize) {
 }
 
 QString RefreshIntervalCaption(const QString& minutes) {
-    return QStringLiteral("间隔刷新") + minutes + QStringLiteral("分钟");
+    //: The caption beside the refresh slider; %1 is the number of minutes as the settings file gives it.
+    return QCoreApplication::translate("lumtrell::MainWindow", "间隔刷新%1分钟").arg(minutes);
 }
 
 QString SiteIntervalCaption(const QString& seconds) {
-    return QStringLiteral("站点间隔") + seconds + QStringLiteral("秒");
+    //: The caption beside the site interval slider; %1 is the number of seconds.
+    return QCoreApplication::translate("lumtrell::MainWindow", "站点间隔%1秒").arg(seconds);
 }
 
 // The number a slider stands for in the settings: the one loaded while the slider still
@@ -93,18 +96,19 @@ qint32 KeptOrLoaded(const KeptSlider& slider, qint32 loaded) {
 }  // namespace
 
 QString MainWindow::IdleStatusText() {
-    return QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。");
+    return tr("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。");
 }
-QString MainWindow::SavedStatusText() { return QStringLiteral("已保存信息到配置文件"); }
-QString MainWindow::SaveFailedStatusText() { return QStringLiteral("保存失败，配置文件无法写入"); }
+QString MainWindow::SavedStatusText() { return tr("已保存信息到配置文件"); }
+QString MainWindow::SaveFailedStatusText() { return tr("保存失败，配置文件无法写入"); }
 QString MainWindow::SettingsFileRefusedStatusText(const QString& problem) {
-    return QStringLiteral("配置文件") + problem + QStringLiteral("，已用默认设置，保存不会写入它");
+    //: %1 says what is wrong with the settings file ("is not a file", say).
+    return tr("配置文件%1，已用默认设置，保存不会写入它").arg(problem);
 }
 QString MainWindow::PlanRefusedStatusText(const QString& problem) {
-    return QStringLiteral("计划设置有误：") + problem + QStringLiteral("；计划未启用");
+    return tr("计划设置有误：%1；计划未启用").arg(problem);
 }
 QString MainWindow::BrowserDataNotKeptStatusText() {
-    return QStringLiteral("浏览器数据目录无法写入，登录只保留到本次退出");
+    return tr("浏览器数据目录无法写入，登录只保留到本次退出");
 }
 
 namespace {
@@ -218,7 +222,7 @@ void MainWindow::ConnectEditing() {
         // Enter in the address box jumps as the button does.
         connect(addressEdit(slot), &QLineEdit::returnPressed, this,
                 [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
-        addressEdit(slot)->setPlaceholderText(QStringLiteral("论坛网址，例如 https://bbs.example.com/"));
+        addressEdit(slot)->setPlaceholderText(tr("论坛网址，例如 https://bbs.example.com/"));
     }
 
     connect(addRuleButton_, &QPushButton::clicked, this,
@@ -370,9 +374,9 @@ void MainWindow::MakeTray() {
 // 通知 dialog sets; the dialog's values are saved with the other settings. Its button stands
 // on the record tab, beside the log: both are where the run's word goes.
 void MainWindow::MakeNotifier(RunClock& clock) {
-    notifyButton_ = new QPushButton(QStringLiteral("通知"));
+    notifyButton_ = new QPushButton(tr("通知"));
     notifyButton_->setObjectName(QStringLiteral("通知按钮"));
-    notifyButton_->setToolTip(QStringLiteral("推送通知与每日汇总"));
+    notifyButton_->setToolTip(tr("推送通知与每日汇总"));
     recordTab_->AddButton(notifyButton_);
     notifier_ = new Notifier(*runRecord_, clock, this);
     notifier_->setObjectName(QStringLiteral("notifier"));
@@ -425,7 +429,7 @@ void MainWindow::BindControls() {
     signInRules_ = new SignInRuleModel(this);
     signInList_->setModel(signInRules_);
     statusLine_ = new StatusLine(Bind<QStatusBar>(this, QStringLiteral("状态条")),
-                                 QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
+                                 tr("运行状态："), tr("当前运行状态或提示"));
     runTimer_ = new RunTimer(this);
     runTimer_->setObjectName(QStringLiteral("时钟"));
 }
@@ -450,10 +454,8 @@ void MainWindow::ShowDayTally() {
 
 // The button that started the run offers to stop it; the other one waits until it ends.
 void MainWindow::ShowRunMode(RunMode mode) {
-    testButton_->setText(mode == RunMode::Test ? QStringLiteral("停止测试")
-                                               : QStringLiteral("挂机测试"));
-    trayButton_->setText(mode == RunMode::Tray ? QStringLiteral("停止一键挂机")
-                                               : QStringLiteral("一键托盘挂机"));
+    testButton_->setText(mode == RunMode::Test ? tr("停止测试") : tr("挂机测试"));
+    trayButton_->setText(mode == RunMode::Tray ? tr("停止一键挂机") : tr("一键托盘挂机"));
     testButton_->setEnabled(mode != RunMode::Tray);
     trayButton_->setEnabled(mode != RunMode::Test);
 }
@@ -475,13 +477,14 @@ void MainWindow::LoadSettings() {
     QStringList said;
     if (const QString planProblem = ApplyPlan(); !planProblem.isEmpty()) said << planProblem;
     if (const QStringList problems = ApplyNotifySettings(*notifier_, loaded_.own); !problems.isEmpty())
-        said << QStringLiteral("通知设置有误：") + problems.first();
+        said << tr("通知设置有误：%1").arg(problems.first());
     // The language was taken at start; a value that names none is said here.
     if (const QString problem = LanguageSettingProblem(
             loaded_.own.value(QString::fromUtf16(kLanguageKey)).text);
         !problem.isEmpty())
         said << problem;
-    if (!said.isEmpty()) statusLine_->Write(said.join(QStringLiteral("；")));
+    //: Between two problems said at once on the status line.
+    if (!said.isEmpty()) statusLine_->Write(said.join(tr("；")));
     // A settings file that is no file (a FIFO, a device) or far too large is never opened:
     // the window starts with the defaults and a save leaves it alone.
     const QString problem = SettingsFileProblem(settingsFilePath());
@@ -574,14 +577,18 @@ int MainWindow::RestUnwatchedMinutes(const Settings& settings) {
 }
 
 QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
-    const QString which = QStringLiteral("签到规则%1（站点%2）").arg(rule).arg(site);
     switch (verdict) {
         case Verdict::SignedOut:
-            return which + QStringLiteral("：未登录。请在站点%1的页面登录，之后自动再试。").arg(site);
+            return tr("签到规则%1（站点%2）：未登录。请在站点%2的页面登录，之后自动再试。").arg(rule).arg(site);
         case Verdict::NeedsCheck:
-            return which + QStringLiteral("：需要验证。请在站点%1的页面完成验证后点立即签到。").arg(site);
+            return tr("签到规则%1（站点%2）：需要验证。请在站点%2的页面完成验证后点立即签到。").arg(rule).arg(site);
         default:
-            return which + QStringLiteral("：今日%1次尝试均未成功（%2）。").arg(kMaxTriesPerDay).arg(VerdictText(verdict));
+            //: %3 is the number of tries a day, %4 the last verdict.
+            return tr("签到规则%1（站点%2）：今日%3次尝试均未成功（%4）。")
+                .arg(rule)
+                .arg(site)
+                .arg(kMaxTriesPerDay)
+                .arg(VerdictText(verdict));
     }
 }
 
@@ -590,7 +597,7 @@ QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
 // window is in the tray, a message when something goes wrong that was right before.
 void MainWindow::ShowRunRecord() {
     recordTab_ = new RecordTab(*runRecord_, tabs_);
-    tabs_->addTab(recordTab_, QStringLiteral("运行记录"));
+    tabs_->addTab(recordTab_, tr("运行记录"));
     std::array<int, kSiteCount> tabIndex{};
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         QWidget* page = browserBox(slot);
@@ -603,7 +610,7 @@ void MainWindow::ShowRunRecord() {
         marks->SiteLooked(slot, looksSignedOut, clock_->now());
     });
     const auto cannotSave = [this] {
-        statusLine_->Write(QStringLiteral("运行记录无法保存到文件：") + runRecord_->logPath());
+        statusLine_->Write(tr("运行记录无法保存到文件：%1").arg(runRecord_->logPath()));
     };
     // The log file is opened by the first event; one that cannot be written is said once.
     connect(runRecord_, &RunRecord::savingFailed, this, cannotSave);
@@ -611,20 +618,20 @@ void MainWindow::ShowRunRecord() {
     // the page in view, so that the user can log in or pass the check there.
     connect(signInSchedule_, &SignInSchedule::needsUser, trayMode_, [this, tabIndex](int rule, Verdict verdict) {
         const int site = signInRules_->ruleAt(rule - 1).site;
-        trayMode_->ShowMessage(QStringLiteral("Lumtrell 签到"), NeedsUserText(rule, site, verdict),
+        trayMode_->ShowMessage(tr("Lumtrell 签到"), NeedsUserText(rule, site, verdict),
                                [this, site, tabIndex] {
                                    if (IsSlot(site) && tabIndex[site - 1] >= 0) tabs_->setCurrentIndex(tabIndex[site - 1]);
                                });
     });
     connect(runRecord_, &RunRecord::turnedBad, trayMode_, [this](const QString& text) {
-        trayMode_->ShowMessage(QStringLiteral("Lumtrell 运行记录"), text);
+        trayMode_->ShowMessage(tr("Lumtrell 运行记录"), text);
     });
 }
 
 // The 计划 button under the sign-in list's buttons; while a sign-in window is set it shows the
 // day's sign-in minute too (the column has no room for a line of its own).
 void MainWindow::MakePlanControls() {
-    planButton_ = new QPushButton(QStringLiteral("计划"), this);
+    planButton_ = new QPushButton(tr("计划"), this);
     planButton_->setObjectName(QStringLiteral("计划"));
     planButton_->setFixedSize(96, 24);
     planButton_->setToolTip(PlanButtonTip());
@@ -651,22 +658,23 @@ QString MainWindow::ApplyPlan() {
 }
 
 QString MainWindow::PlanButtonTip() {
-    return QStringLiteral("签到时段、静默时段与间隔浮动");
+    return tr("签到时段、静默时段与间隔浮动");
 }
 
 void MainWindow::ShowDaySignIn() {
     const std::optional<DaySignIn> today = runControl_->today();
     if (!today) {
-        planButton_->setText(QStringLiteral("计划"));
+        planButton_->setText(tr("计划"));
         planButton_->setToolTip(PlanButtonTip());
         return;
     }
     const QString minute = today->minute.toString(QStringLiteral("HH:mm"));
-    planButton_->setText(QStringLiteral("计划 ") + minute + (today->done ? QStringLiteral(" ✓") : QString()));
+    //: The plan button with the day's sign-in minute (%1, "08:30"); a kept one has a mark.
+    planButton_->setText(today->done ? tr("计划 %1 ✓").arg(minute) : tr("计划 %1").arg(minute));
     // The tooltip's first line says the day's minute and whether it was kept.
-    planButton_->setToolTip((today->done ? QStringLiteral("今日 %1 已签").arg(minute)
-                                         : QStringLiteral("今日签到 %1").arg(minute)) +
-                            QStringLiteral("\n今天在签到时段内抽到的签到时刻\n") + PlanButtonTip());
+    planButton_->setToolTip((today->done ? tr("今日 %1 已签").arg(minute) : tr("今日签到 %1").arg(minute)) +
+                            QLatin1Char('\n') + tr("今天在签到时段内抽到的签到时刻") + QLatin1Char('\n') +
+                            PlanButtonTip());
 }
 
 }  // namespace lumtrell

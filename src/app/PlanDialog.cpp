@@ -31,22 +31,22 @@ QLineEdit* AddField(QFormLayout& form, const QString& caption, const QString& ob
 
 PlanDialog::PlanDialog(const PlanTexts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("planDialog"));
-    setWindowTitle(QStringLiteral("计划"));
+    setWindowTitle(tr("计划"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    window_ = AddField(*form, QStringLiteral("签到时段"), QStringLiteral("签到时段"), texts.signInWindow,
-                       QStringLiteral("08:00-09:00"), QStringLiteral("默认空：每天第一次刷新时签到"));
-    quiet_ = AddField(*form, QStringLiteral("静默时段"), QStringLiteral("静默时段"), texts.quietHours,
-                      QStringLiteral("01:00-07:00"), QStringLiteral("默认空：全天运行；可跨午夜"));
-    refreshVariation_ = AddField(*form, QStringLiteral("刷新间隔浮动 %"), QStringLiteral("刷新间隔浮动"),
+    window_ = AddField(*form, tr("签到时段"), QStringLiteral("签到时段"), texts.signInWindow,
+                       QStringLiteral("08:00-09:00"), tr("默认空：每天第一次刷新时签到"));
+    quiet_ = AddField(*form, tr("静默时段"), QStringLiteral("静默时段"), texts.quietHours,
+                      QStringLiteral("01:00-07:00"), tr("默认空：全天运行；可跨午夜"));
+    refreshVariation_ = AddField(*form, tr("刷新间隔浮动 %"), QStringLiteral("刷新间隔浮动"),
                                  texts.refreshVariation, QStringLiteral("0"),
-                                 QStringLiteral("默认 0，最多 %1，不低于 1 分钟").arg(kMaxVariationPercent));
-    siteVariation_ = AddField(*form, QStringLiteral("站点间隔浮动 %"), QStringLiteral("站点间隔浮动"),
+                                 tr("默认 0，最多 %1，不低于 1 分钟").arg(kMaxVariationPercent));
+    siteVariation_ = AddField(*form, tr("站点间隔浮动 %"), QStringLiteral("站点间隔浮动"),
                               texts.siteVariation, QStringLiteral("0"),
-                              QStringLiteral("默认 0，最多 %1，不低于 1 秒").arg(kMaxVariationPercent));
+                              tr("默认 0，最多 %1，不低于 1 秒").arg(kMaxVariationPercent));
     layout->addLayout(form);
-    auto* help = new QLabel(QStringLiteral("每天在签到时段内随机选一分钟签到；程序在时段之后才启动或唤醒时，"
-                                           "在第一次刷新时补签。静默时段内不刷新，结束后继续。"));
+    auto* help = new QLabel(tr("每天在签到时段内随机选一分钟签到；程序在时段之后才启动或唤醒时，"
+                                "在第一次刷新时补签。静默时段内不刷新，结束后继续。"));
     help->setWordWrap(true);
     layout->addWidget(help);
     problemLine_ = new QLabel;
@@ -57,8 +57,8 @@ PlanDialog::PlanDialog(const PlanTexts& texts, QWidget* parent) : QDialog(parent
     problemLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(problemLine_);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确认(&O)"));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消(&C)"));
+    buttons_->button(QDialogButtonBox::Ok)->setText(tr("确认(&O)"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(tr("取消(&C)"));
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons_);

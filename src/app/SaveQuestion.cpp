@@ -1,5 +1,6 @@
 #include "app/SaveQuestion.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -21,14 +22,14 @@ SaveQuestionAnswerer SetSaveQuestionAnswerer(SaveQuestionAnswerer answerer) {
 
 SaveAnswer AskToSaveChanges(QWidget* owner) {
     if (Answerer()) return Answerer()();
-    QMessageBox box(QMessageBox::Question, QStringLiteral("友情提醒"),
-                    QStringLiteral("配置已修改但未保存，是否保存到配置文件？"), QMessageBox::NoButton,
-                    owner);
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("lumtrell::SaveQuestion", "友情提醒"),
+                    QCoreApplication::translate("lumtrell::SaveQuestion", "配置已修改但未保存，是否保存到配置文件？"),
+                    QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("saveQuestion"));
     box.setTextFormat(Qt::PlainText);
-    QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    QPushButton* save = box.addButton(QCoreApplication::translate("lumtrell::SaveQuestion", "保存"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QCoreApplication::translate("lumtrell::SaveQuestion", "不保存"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("lumtrell::SaveQuestion", "取消"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();

@@ -19,7 +19,7 @@ namespace lumtrell {
 SiteTab::SiteTab(QWidget* parent)
     : QWidget(parent),
       addressEdit_(new QLineEdit(this)),
-      jumpButton_(new QPushButton(QStringLiteral("跳转"), this)),
+      jumpButton_(new QPushButton(tr("跳转"), this)),
       browserBox_(new BrowserBox(this)) {
     addressEdit_->setFixedHeight(24);
     // A line edit cuts its text at 32767 characters by default; an address loaded from the

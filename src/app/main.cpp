@@ -45,12 +45,13 @@ void UseLanguage(QApplication* app, const lumtrell::LanguageChoice& choice) {
 
 void SayPagesCannotLoad(QWidget* window) {
     auto* box = new QMessageBox(
-        QMessageBox::Warning, QStringLiteral("网页无法加载"),
-        QStringLiteral("Lumtrell 正以 root 身份运行，浏览器引擎开着沙箱时拒绝以 root 运行，"
-                       "所以网页无法加载，浏览框保持空白。\n\n"
-                       "请以普通用户运行 Lumtrell；或者设置环境变量 "
-                       "QTWEBENGINE_DISABLE_SANDBOX=1 后再启动（浏览器引擎将不用沙箱运行）。"
-                       "\n\n窗口和设置照常可用。"),
+        QMessageBox::Warning, QCoreApplication::translate("lumtrell::main", "网页无法加载"),
+        QCoreApplication::translate("lumtrell::main",
+                                    "Lumtrell 正以 root 身份运行，浏览器引擎开着沙箱时拒绝以 root 运行，"
+                                    "所以网页无法加载，浏览框保持空白。\n\n"
+                                    "请以普通用户运行 Lumtrell；或者设置环境变量 "
+                                    "QTWEBENGINE_DISABLE_SANDBOX=1 后再启动（浏览器引擎将不用沙箱运行）。"
+                                    "\n\n窗口和设置照常可用。"),
         QMessageBox::Ok, window);
     box->setObjectName(QStringLiteral("pagesCannotLoad"));
     box->setAttribute(Qt::WA_DeleteOnClose);

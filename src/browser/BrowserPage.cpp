@@ -29,10 +29,11 @@ bool AskForCredentials(QWidget* owner, const QUrl& url, const QString& realm, QS
                        QString* password) {
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("authenticationDialog"));
-    dialog.setWindowTitle(QStringLiteral("身份验证"));
+    dialog.setWindowTitle(QCoreApplication::translate("lumtrell::BrowserPage", "身份验证"));
     auto* layout = new QFormLayout(&dialog);
     auto* intro = new QLabel(
-        QStringLiteral("%1 要求输入用户名和密码。").arg(url.toDisplayString(QUrl::RemovePath)),
+        QCoreApplication::translate("lumtrell::BrowserPage", "%1 要求输入用户名和密码。")
+            .arg(url.toDisplayString(QUrl::RemovePath)),
         &dialog);
     intro->setWordWrap(true);
     layout->addRow(intro);
@@ -48,8 +49,8 @@ bool AskForCredentials(QWidget* owner, const QUrl& url, const QString& realm, QS
     auto* passwordEdit = new QLineEdit(&dialog);
     passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     passwordEdit->setEchoMode(QLineEdit::Password);
-    layout->addRow(QStringLiteral("用户名："), userEdit);
-    layout->addRow(QStringLiteral("密码："), passwordEdit);
+    layout->addRow(QCoreApplication::translate("lumtrell::BrowserPage", "用户名："), userEdit);
+    layout->addRow(QCoreApplication::translate("lumtrell::BrowserPage", "密码："), passwordEdit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "controls/StatusLine.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -8,12 +9,22 @@
 
 namespace lumtrell {
 
+namespace {
+
+// What stands between two parts of the line: an ideographic space in Chinese.
+QString PartSeparator() {
+    //: Between two parts of the status line (the message, the day's sign-ins).
+    return QCoreApplication::translate("lumtrell::StatusLine", "　");
+}
+
+}  // namespace
+
 QString JoinStatusParts(const QStringList& parts) {
     QStringList shown;
     for (const QString& part : parts) {
         if (!part.isEmpty()) shown << part;
     }
-    return shown.join(QChar(0x3000));
+    return shown.join(PartSeparator());
 }
 
 StatusLine::StatusLine(QStatusBar* bar, const QString& caption, const QString& tooltip)
@@ -75,7 +86,7 @@ void StatusLine::Fit() {
                          metrics.horizontalAdvance(QLatin1Char('x'));
         if (metrics.horizontalAdvance(text_) > room) {
             const QString tail = JoinStatusParts(added);
-            const int messageRoom = room - metrics.horizontalAdvance(QChar(0x3000) + tail);
+            const int messageRoom = room - metrics.horizontalAdvance(PartSeparator() + tail);
             const QString message = metrics.elidedText(message_, Qt::ElideRight, std::max(messageRoom, 0));
             shown = JoinStatusParts({message, tail});
         }

@@ -1,5 +1,6 @@
 #include "sites/SiteJump.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "browser/BrowserBoxApi.h"
@@ -9,7 +10,7 @@ namespace lumtrell {
 
 void JumpToSite(const QLineEdit& address, BrowserBoxApi& box) {
     if (address.text().isEmpty()) {
-        ShowTimedReminder(QStringLiteral("网址未填写"));
+        ShowTimedReminder(QCoreApplication::translate("lumtrell::SiteJump", "网址未填写"));
         return;
     }
     // A text of blanks is an address too: the box decides what it names.

@@ -1,6 +1,7 @@
 #include "sites/TimedReminder.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -48,7 +49,7 @@ int RunMessageBox(const ReminderRequest& request) {
                     request.owner);
     box.setObjectName(QStringLiteral("timedReminder"));
     box.setTextFormat(Qt::PlainText);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("lumtrell::TimedReminder", "确定"), QMessageBox::AcceptRole);
     if (request.owner != nullptr) box.setWindowModality(Qt::WindowModal);
 
     bool timedOut = false;
@@ -75,7 +76,7 @@ ReminderAnswerer SetReminderAnswerer(ReminderAnswerer answerer) {
 int ShowTimedReminder(const QString& text, int timeoutMs) {
     ReminderRequest request;
     request.text = text;
-    request.caption = QString::fromUtf8(kDefaultReminderCaption);
+    request.caption = QCoreApplication::translate("lumtrell::TimedReminder", kDefaultReminderCaption);
     request.owner = FirstVisibleTopLevel();
     request.timeoutMs = timeoutMs;
     const int code = Answerer() ? Answerer()(request) : RunMessageBox(request);

@@ -2,6 +2,7 @@
 // The program's reminder box: a modal message box with one "确定" button, captioned
 // "友情提醒", owned by the program's visible window, that may close itself after a time.
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -16,7 +17,7 @@ inline constexpr int Ok = 1;
 inline constexpr int TimedOut = 32000;
 }  // namespace ReminderButton
 
-inline constexpr auto kDefaultReminderCaption = "友情提醒";
+inline constexpr auto kDefaultReminderCaption = QT_TRANSLATE_NOOP("lumtrell::TimedReminder", "友情提醒");
 
 // A box as it is about to be shown.
 struct ReminderRequest {

@@ -46,12 +46,12 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
         icon_.systemIcon().showMessage(title, text, QSystemTrayIcon::Warning);
     };
     menu_->setObjectName(QStringLiteral("托盘菜单"));
-    showAction_ = AddMenuItem(*menu_, QStringLiteral("显示"));
-    aboutAction_ = AddMenuItem(*menu_, QStringLiteral("关于"));
-    autostartAction_ = AddMenuItem(*menu_, QStringLiteral("开机自动托盘挂机"));
+    showAction_ = AddMenuItem(*menu_, tr("显示"));
+    aboutAction_ = AddMenuItem(*menu_, tr("关于"));
+    autostartAction_ = AddMenuItem(*menu_, tr("开机自动托盘挂机"));
     autostartAction_->setCheckable(true);
     autostartAction_->setVisible(false);  // until OfferAutostart
-    quitAction_ = AddMenuItem(*menu_, QStringLiteral("退出"));
+    quitAction_ = AddMenuItem(*menu_, tr("退出"));
     connect(showAction_, &QAction::triggered, this, &TrayMode::LeaveTray);
     connect(aboutAction_, &QAction::triggered, this, [] { OpenAboutWindow(); });
     connect(quitAction_, &QAction::triggered, this, &TrayMode::Quit);
@@ -86,7 +86,7 @@ void TrayMode::AutostartClicked(bool wanted) {
     const bool done = wanted ? autostart_->Set(autostartProgram_, autostartDataDir_)
                              : autostart_->Remove();
     if (!done) {
-        status_.Write(QStringLiteral("开机自动托盘挂机设置失败：") + autostart_->errorString());
+        status_.Write(tr("开机自动托盘挂机设置失败：%1").arg(autostart_->errorString()));
     }
     ShowAutostartState();
 }

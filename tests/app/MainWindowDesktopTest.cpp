@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -26,6 +27,7 @@
 
 #include "TestText.h"
 #include "app/KeptWindowPlace.h"
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/SaveQuestion.h"
 #include "browser/BrowserBox.h"
@@ -328,15 +330,28 @@ TEST_F(MainWindowDesktopTest, TheLongestIntervalCaptionsEndBeforeTheSaveButton) 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(test::Gb(QStringLiteral("[时间配置]\r\nreloadinterval=32767\r\nsiteinterval=32767\r\n")));
     file.close();
-    auto window = open();
-    window->show();
-    ASSERT_EQ(test::Controls(*window).refreshCaption()->text(), QStringLiteral("间隔刷新32767分钟"));
-    for (QLabel* caption : {test::Controls(*window).refreshCaption(), test::Controls(*window).siteIntervalCaption()}) {
-        SCOPED_TRACE(caption->text().toStdString());
-        const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
-        EXPECT_LE(textWidth, caption->contentsRect().width()) << "cut off inside its label";
-        EXPECT_LE(caption->x() + textWidth, test::Controls(*window).saveButton()->x());
-        EXPECT_LE(caption->geometry().right(), test::Controls(*window).saveButton()->x() - 1);
+    // In Chinese and in English; no other test sees the translation.
+    for (const Language language : {Language::Chinese, Language::English}) {
+        SCOPED_TRACE(LanguageCode(language).toStdString());
+        if (language == Language::English) {
+            ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage(QStringLiteral("en"), QString(), {})));
+        }
+        auto window = open();
+        window->show();
+        if (language == Language::Chinese) {
+            ASSERT_EQ(test::Controls(*window).refreshCaption()->text(), QStringLiteral("间隔刷新32767分钟"));
+        } else {
+            EXPECT_TRUE(test::Controls(*window).refreshCaption()->text().contains(QStringLiteral("32767")));
+        }
+        for (QLabel* caption : {test::Controls(*window).refreshCaption(), test::Controls(*window).siteIntervalCaption()}) {
+            SCOPED_TRACE(caption->text().toStdString());
+            const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+            EXPECT_LE(textWidth, caption->contentsRect().width()) << "cut off inside its label";
+            EXPECT_LE(caption->x() + textWidth, test::Controls(*window).saveButton()->x());
+            EXPECT_LE(caption->geometry().right(), test::Controls(*window).saveButton()->x() - 1);
+        }
+        window.reset();
+        InstallLanguage(qApp, LanguageChoice{});
     }
 }
 

@@ -1,6 +1,6 @@
 // Every text of the main window shows whole at the window's designed size, with every site
 // tab carrying its mark: tab labels (no scroll arrows), button texts, labels and the run
-// record's columns, each measured against the room it is drawn in.
+// record's columns, each measured against the room it is drawn in, in Chinese and in English.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "record/RunEvent.h"
 #include "WindowControls.h"
@@ -82,9 +83,13 @@ QString ButtonOverflow(const QPushButton& button) {
     return {};
 }
 
-class TextFitTest : public ::testing::Test {
+// The window is made in the language of the test; no other test sees a translation.
+class TextFitTest : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override {
+        if (GetParam() == Language::English) {
+            ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage(QStringLiteral("en"), QString(), {})));
+        }
         window = std::make_unique<MainWindow>(dir.path());
         window->resize(MainWindow::kClientSize);
         window->show();
@@ -104,6 +109,11 @@ protected:
         ASSERT_EQ(window->size(), MainWindow::kClientSize);
     }
 
+    void TearDown() override {
+        window.reset();
+        InstallLanguage(qApp, LanguageChoice{});
+    }
+
     // Shows each page in turn, so that its layout is done, and hands it to check.
     template <typename Check>
     void OnEveryPage(Check check) {
@@ -120,7 +130,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(TextFitTest, EveryTabLabelShowsWholeWithoutScrollArrows) {
+TEST_P(TextFitTest, EveryTabLabelShowsWholeWithoutScrollArrows) {
     QTabBar* bar = test::Controls(*window).tabs()->tabBar();
     ASSERT_EQ(bar->count(), 10);
     for (int i = 0; i < kSiteCount; ++i) EXPECT_FALSE(bar->tabIcon(i).isNull()) << "site tab " << i + 1 << " unmarked";
@@ -141,7 +151,7 @@ TEST_F(TextFitTest, EveryTabLabelShowsWholeWithoutScrollArrows) {
     }
 }
 
-TEST_F(TextFitTest, EveryButtonAndLabelShowsItsTextWhole) {
+TEST_P(TextFitTest, EveryButtonAndLabelShowsItsTextWhole) {
     int buttons = 0;
     int labels = 0;
     const auto checkAll = [&](QWidget& within) {
@@ -176,7 +186,7 @@ TEST_F(TextFitTest, EveryButtonAndLabelShowsItsTextWhole) {
     EXPECT_GE(labels, 4);
 }
 
-TEST_F(TextFitTest, TheRecordsHeadersAndTimesShowWhole) {
+TEST_P(TextFitTest, TheRecordsHeadersAndTimesShowWhole) {
     test::Controls(*window).tabs()->setCurrentWidget(&test::Controls(*window).recordTab());
     QCoreApplication::processEvents();
     auto* table = test::Controls(*window).recordTab().findChild<QTableView*>(QStringLiteral("运行记录表"));
@@ -220,6 +230,11 @@ TEST_F(TextFitTest, TheRecordsHeadersAndTimesShowWhole) {
     EXPECT_EQ(elideOf(2), Qt::ElideMiddle);
     EXPECT_EQ(elideOf(3), Qt::ElideRight);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values(Language::Chinese, Language::English),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return info.param == Language::English ? "English" : "Chinese";
+                         });
 
 }  // namespace
 }  // namespace lumtrell

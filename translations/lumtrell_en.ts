@@ -354,155 +354,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     </message>
 </context>
 <context>
-    <name>lumtrell::PlanDialog</name>
-    <message>
-        <source>计划</source>
-        <translation>Plan</translation>
-    </message>
-    <message>
-        <source>签到时段</source>
-        <translation>Sign-in window</translation>
-    </message>
-    <message>
-        <source>默认空：每天第一次刷新时签到</source>
-        <translation>Empty by default: sign in at the day&apos;s first refresh</translation>
-    </message>
-    <message>
-        <source>静默时段</source>
-        <translation>Quiet hours</translation>
-    </message>
-    <message>
-        <source>默认空：全天运行；可跨午夜</source>
-        <translation>Empty by default: run all day; may cross midnight</translation>
-    </message>
-    <message>
-        <source>刷新间隔浮动 %</source>
-        <translation>Refresh variation %</translation>
-    </message>
-    <message>
-        <source>默认 0，最多 %1，不低于 1 分钟</source>
-        <translation>Default 0, at most %1, never below 1 minute</translation>
-    </message>
-    <message>
-        <source>站点间隔浮动 %</source>
-        <translation>Site interval variation %</translation>
-    </message>
-    <message>
-        <source>默认 0，最多 %1，不低于 1 秒</source>
-        <translation>Default 0, at most %1, never below 1 second</translation>
-    </message>
-    <message>
-        <source>每天在签到时段内随机选一分钟签到；程序在时段之后才启动或唤醒时，在第一次刷新时补签。静默时段内不刷新，结束后继续。</source>
-        <translation>Each day the sign-in takes place at a minute picked at random within the sign-in window; when the program starts or wakes after the window, it signs in at the first refresh. There is no refresh during quiet hours; refreshing resumes when they end.</translation>
-    </message>
-    <message>
-        <source>确认(&amp;O)</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>取消(&amp;C)</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>lumtrell::SaveQuestion</name>
-    <message>
-        <source>友情提醒</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
-        <source>配置已修改但未保存，是否保存到配置文件？</source>
-        <translation>The settings have changed and are not saved. Save them to the settings file?</translation>
-    </message>
-    <message>
-        <source>保存</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>不保存</source>
-        <translation>Don&apos;t Save</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>lumtrell::SiteJump</name>
-    <message>
-        <source>网址未填写</source>
-        <translation>No address entered</translation>
-    </message>
-</context>
-<context>
-    <name>lumtrell::SiteTab</name>
-    <message>
-        <source>跳转</source>
-        <translation>Go</translation>
-    </message>
-</context>
-<context>
-    <name>lumtrell::StatusLine</name>
-    <message>
-        <source>&#x3000;</source>
-        <extracomment>Between two parts of the status line (the message, the day&apos;s sign-ins).</extracomment>
-        <translation> | </translation>
-    </message>
-</context>
-<context>
-    <name>lumtrell::TimedReminder</name>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>友情提醒</source>
-        <translation>Reminder</translation>
-    </message>
-</context>
-<context>
-    <name>lumtrell::TrayMode</name>
-    <message>
-        <source>显示</source>
-        <translation>Show</translation>
-    </message>
-    <message>
-        <source>关于</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>开机自动托盘挂机</source>
-        <translation>Start in tray at login</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>开机自动托盘挂机设置失败：%1</source>
-        <translation>Start in tray at login could not be set: %1</translation>
-    </message>
-</context>
-<context>
-    <name>lumtrell::main</name>
-    <message>
-        <source>网页无法加载</source>
-        <translation>Pages cannot load</translation>
-    </message>
-    <message>
-        <source>Lumtrell 正以 root 身份运行，浏览器引擎开着沙箱时拒绝以 root 运行，所以网页无法加载，浏览框保持空白。
-
-请以普通用户运行 Lumtrell；或者设置环境变量 QTWEBENGINE_DISABLE_SANDBOX=1 后再启动（浏览器引擎将不用沙箱运行）。
-
-窗口和设置照常可用。</source>
-        <translation>Lumtrell is running as root, and the browser engine refuses to run as root with its sandbox on, so no page can load and the browser boxes stay empty.
-
-Run Lumtrell as an ordinary user, or set the environment variable QTWEBENGINE_DISABLE_SANDBOX=1 before starting it (the browser engine then runs without its sandbox).
-
-The window and the settings work as usual.</translation>
-    </message>
-</context>
-<context>
     <name>lumtrell::Notifier</name>
     <message>
         <source>需要登录</source>
@@ -796,6 +647,57 @@ Answer: %2</translation>
     <message>
         <source>GET 请求不能带 JSON 内容模板，请改用 POST 或表单模板</source>
         <translation>A GET request cannot carry a JSON body template, please use POST or a form template</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::PlanDialog</name>
+    <message>
+        <source>计划</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>签到时段</source>
+        <translation>Sign-in window</translation>
+    </message>
+    <message>
+        <source>默认空：每天第一次刷新时签到</source>
+        <translation>Empty by default: sign in at the day&apos;s first refresh</translation>
+    </message>
+    <message>
+        <source>静默时段</source>
+        <translation>Quiet hours</translation>
+    </message>
+    <message>
+        <source>默认空：全天运行；可跨午夜</source>
+        <translation>Empty by default: run all day; may cross midnight</translation>
+    </message>
+    <message>
+        <source>刷新间隔浮动 %</source>
+        <translation>Refresh variation %</translation>
+    </message>
+    <message>
+        <source>默认 0，最多 %1，不低于 1 分钟</source>
+        <translation>Default 0, at most %1, never below 1 minute</translation>
+    </message>
+    <message>
+        <source>站点间隔浮动 %</source>
+        <translation>Site interval variation %</translation>
+    </message>
+    <message>
+        <source>默认 0，最多 %1，不低于 1 秒</source>
+        <translation>Default 0, at most %1, never below 1 second</translation>
+    </message>
+    <message>
+        <source>每天在签到时段内随机选一分钟签到；程序在时段之后才启动或唤醒时，在第一次刷新时补签。静默时段内不刷新，结束后继续。</source>
+        <translation>Each day the sign-in takes place at a minute picked at random within the sign-in window; when the program starts or wakes after the window, it signs in at the first refresh. There is no refresh during quiet hours; refreshing resumes when they end.</translation>
+    </message>
+    <message>
+        <source>确认(&amp;O)</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>取消(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -1182,6 +1084,29 @@ Answer: %2</translation>
     </message>
 </context>
 <context>
+    <name>lumtrell::SaveQuestion</name>
+    <message>
+        <source>友情提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>配置已修改但未保存，是否保存到配置文件？</source>
+        <translation>The settings have changed and are not saved. Save them to the settings file?</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::SettingsFile</name>
     <message>
         <source>不是普通文件</source>
@@ -1308,6 +1233,62 @@ Answer: %2</translation>
     </message>
 </context>
 <context>
+    <name>lumtrell::SiteJump</name>
+    <message>
+        <source>网址未填写</source>
+        <translation>No address entered</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::SiteTab</name>
+    <message>
+        <source>跳转</source>
+        <translation>Go</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::StatusLine</name>
+    <message>
+        <source>&#x3000;</source>
+        <extracomment>Between two parts of the status line (the message, the day&apos;s sign-ins).</extracomment>
+        <translation> | </translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::TimedReminder</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>友情提醒</source>
+        <translation>Reminder</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::TrayMode</name>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>开机自动托盘挂机</source>
+        <translation>Start in tray at login</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>开机自动托盘挂机设置失败：%1</source>
+        <translation>Start in tray at login could not be set: %1</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::Verdict</name>
     <message>
         <source>签到成功</source>
@@ -1358,6 +1339,25 @@ Answer: %2</translation>
     <message>
         <source>变量 %1 不在页面</source>
         <translation>variable %1 not on the page</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::main</name>
+    <message>
+        <source>网页无法加载</source>
+        <translation>Pages cannot load</translation>
+    </message>
+    <message>
+        <source>Lumtrell 正以 root 身份运行，浏览器引擎开着沙箱时拒绝以 root 运行，所以网页无法加载，浏览框保持空白。
+
+请以普通用户运行 Lumtrell；或者设置环境变量 QTWEBENGINE_DISABLE_SANDBOX=1 后再启动（浏览器引擎将不用沙箱运行）。
+
+窗口和设置照常可用。</source>
+        <translation>Lumtrell is running as root, and the browser engine refuses to run as root with its sandbox on, so no page can load and the browser boxes stay empty.
+
+Run Lumtrell as an ordinary user, or set the environment variable QTWEBENGINE_DISABLE_SANDBOX=1 before starting it (the browser engine then runs without its sandbox).
+
+The window and the settings work as usual.</translation>
     </message>
 </context>
 </TS>

@@ -176,7 +176,8 @@ QStringList DialogTexts(const std::function<void()>& open) {
         else dialog->close();
     });
     open();
-    if (!seen) texts << QStringLiteral("(no dialog came up)");
+    QCoreApplication::processEvents();  // a window shown modal without a loop of its own
+    EXPECT_TRUE(seen) << "no dialog came up";
     return texts;
 }
 
@@ -188,7 +189,7 @@ protected:
 
 // In English nothing Chinese is left to see: the window with rules and a plan, its status
 // line, the record with an event of each kind, the tray menu, and the dialogs of the plan,
-// the notifications, a rule and the unsaved-change question. (Object names stay Chinese;
+// the notifications, a rule, the About window and the unsaved-change question. (Object names stay Chinese;
 // they are not seen.)
 TEST_F(EnglishWindowTest, NothingChineseIsLeftToSee) {
     writeSettings(
@@ -231,7 +232,7 @@ TEST_F(EnglishWindowTest, NothingChineseIsLeftToSee) {
     texts << QStringLiteral("status: ") + controls.statusLine().text();
     texts << ShownTexts(controls.trayMenu());
     EXPECT_GT(texts.size(), 40) << "the window's texts were not found";
-    for (const char* button : {"计划", "通知按钮", "添加签到"}) {
+    for (const char* button : {"计划", "通知按钮", "添加签到", "关于按钮"}) {
         texts << DialogTexts([&] { window->findChild<QPushButton*>(QString::fromUtf8(button))->click(); });
     }
     controls.addressEdit(2)->setText(QStringLiteral("http://b.example/"));

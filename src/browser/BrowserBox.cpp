@@ -80,9 +80,11 @@ void BrowserBox::runIsolatedScript(const QString& source,
 
 void BrowserBox::RunScriptNow(const QString& source, std::function<void(const QVariant&)> done) {
     std::weak_ptr<int> alive = lifeToken_;
+    ++scriptsAwaited_;
     page_->runJavaScript(source, QWebEngineScript::ApplicationWorld,
-                         [alive, done = std::move(done)](const QVariant& result) {
+                         [this, alive, page = pageNumber_, done = std::move(done)](const QVariant& result) {
                              if (alive.expired()) return;
+                             if (page == pageNumber_) --scriptsAwaited_;
                              done(result);
                          });
 }
@@ -112,10 +114,11 @@ BrowserBox::PageState BrowserBox::pageState() const {
 }
 
 // The engine refuses a page in view or loading; so does the box, also before the engine
-// has reported a load it was asked for.
+// has reported a load it was asked for, and while a script waits for the page's answer
+// (a frozen page would not give it, and a discarded one would answer nothing).
 bool BrowserBox::mayRest() const {
     return page_ != nullptr && !page_->isLoading() && !page_->isVisible() &&
-           loadState_ != LoadState::Loading;
+           loadState_ != LoadState::Loading && scriptsAwaited_ == 0;
 }
 
 bool BrowserBox::FreezePage() {
@@ -165,7 +168,8 @@ void BrowserBox::WakePage() {
 }
 
 bool BrowserBox::RestPageInView() {
-    if (page_ == nullptr || page_->isLoading() || loadState_ == LoadState::Loading) return false;
+    if (page_ == nullptr || page_->isLoading() || loadState_ == LoadState::Loading || scriptsAwaited_ > 0)
+        return false;
     // A load in the meantime (a pass) made the page active again.
     if (restingInView_ && page_->lifecycleState() == PageState::Frozen) return true;
     if (page_->lifecycleState() != PageState::Active) return false;
@@ -212,6 +216,8 @@ void BrowserBox::ReleaseView() {
     discardedUrl_.clear();
     reloadingDiscarded_ = false;
     failureHeld_ = false;
+    scriptsAwaited_ = 0;
+    ++pageNumber_;
     AnswerHeldScriptsEmpty();
     // The page is the view's child and goes with it.
     delete view;
@@ -232,12 +238,15 @@ void BrowserBox::load(const QWebEngineHttpRequest& request) {
 // The engine fails a GET now and then with its bare "failed" error although nothing reached
 // the site: when the site closes an idle kept-alive connection just as the request goes out
 // on it, the engine sends the request again on a new connection and then refuses that one,
-// as the two connections' addresses "differ" (the closed one has none). The request is made
-// once more, at once, on a fresh connection. A form post is never sent twice.
+// as the two connections' addresses "differ" (the closed one has none). It also fails one
+// with no error at all when the page's renderer, killed a moment before, is found gone only
+// as the answer is to be shown. The request is made once more, at once, on a fresh
+// connection or in a fresh renderer. A form post is never sent twice.
 bool BrowserBox::mayTryAgain(const QWebEngineLoadingInfo& info) const {
-    return !triedAgain_ && info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
-           info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain &&
-           info.errorCode() == kEngineFailedError &&
+    const bool bareFailure = (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain &&
+                              info.errorCode() == kEngineFailedError) ||
+                             info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain;
+    return !triedAgain_ && info.status() == QWebEngineLoadingInfo::LoadFailedStatus && bareFailure &&
            lastRequest_.method() == QWebEngineHttpRequest::Get && info.url() == requested_;
 }
 

@@ -125,6 +125,10 @@ private:
         std::function<void(const QVariant&)> done;
     };
     std::vector<HeldScript> heldScripts_;
+    // Scripts sent to the page whose answer has not come: the page is in use until it has.
+    // Counted per page: the answers a released page still gives count no more.
+    int scriptsAwaited_ = 0;
+    int pageNumber_ = 0;
     // Expires when the box starts to go away, before its page does: script results that
     // arrive during the teardown are dropped.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);

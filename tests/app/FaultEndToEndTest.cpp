@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 #include "BrowserTestSupport.h"
@@ -95,6 +96,23 @@ protected:
         return test::Controls(*window).browserBox(slot)->loadState() == LoadState::Loaded;
     }
 
+    // Each box's load state, page address and whether the engine is still loading, for a
+    // failure's message.
+    std::string boxStates(int lastSlot) {
+        std::string states;
+        for (int slot = 1; slot <= lastSlot; ++slot) {
+            BrowserBox* box = test::Controls(*window).browserBox(slot);
+            states += "slot " + std::to_string(slot) + ": state " + std::to_string(int(box->loadState())) +
+                      (box->page() == nullptr ? std::string(" no page")
+                                              : " " + box->page()->url().toString().toStdString() +
+                                                    (box->page()->isLoading() ? " loading" : "")) +
+                      "\n";
+        }
+        for (const RunEvent& event : test::Controls(*window).runRecord().events())
+            states += LogLine(event).toStdString() + "\n";
+        return states;
+    }
+
     // The box's page answers a script: it has a live renderer behind it.
     QString titleOf(int slot) {
         QVariant title;
@@ -176,13 +194,27 @@ TEST_P(RendererKilledTest, TheNextPassLoadsEveryPageAgainAndTheRunGoesOn) {
                             }();
     ASSERT_TRUE(WaitUntil([&] { return terminations > 0; }, 10000));
 
+    // What the engine reports of slot 1's loads from here on, for a failure's message.
+    std::string reports;
+    QObject::connect(test::Controls(*window).browserBox(1)->page(), &QWebEnginePage::loadingChanged, &context,
+                     [&](const QWebEngineLoadingInfo& info) {
+                         reports += "status " + std::to_string(int(info.status())) + " domain " +
+                                 std::to_string(int(info.errorDomain())) + " code " +
+                                 std::to_string(info.errorCode()) + " " + info.errorString().toStdString() +
+                                 " " + info.url().toString().toStdString() + "\n";
+                     });
     emit test::Controls(*window).runTimer().tick();
     ASSERT_EQ(passEnds.size(), 2u);
+    // A page whose renderer is found gone only as its answer comes is asked once more (a GET).
     ASSERT_TRUE(WaitUntil([&] {
-        return count("/echo?slot=1") == 2 && count("/slowform?") == 2 && count("/echo?slot=3") == 2;
+        return count("/echo?slot=1") >= 2 && count("/slowform?") >= 2 && count("/echo?slot=3") >= 2;
     })) << "the pass after the crash requests every page again";
+    for (const char* page : {"/echo?slot=1", "/slowform?", "/echo?slot=3"}) {
+        EXPECT_LE(count(page), 3) << page << " asked more than once more";
+    }
     ASSERT_TRUE(WaitUntil(
-        [&] { return loadedWithoutError(1) && loadedWithoutError(2) && loadedWithoutError(3); }));
+        [&] { return loadedWithoutError(1) && loadedWithoutError(2) && loadedWithoutError(3); }))
+        << boxStates(3) << reports;
     EXPECT_EQ(titleOf(1), QStringLiteral("echo GET"));
     EXPECT_EQ(titleOf(2), QStringLiteral("form"));
     EXPECT_EQ(titleOf(3), QStringLiteral("echo GET"));

@@ -133,6 +133,29 @@ TEST(PageLifecycleBox, RefusesWhileThePageIsVisibleOrLoading) {
     EXPECT_EQ(box->loadState(), LoadState::Loading);
 }
 
+// A page whose script has not answered yet is in use: it is neither frozen (it would not
+// answer) nor discarded (it would answer nothing), and the answer comes whole. Once it has
+// come, the page may rest.
+TEST(PageLifecycleBox, RefusesWhileAScriptAwaitsThePagesAnswer) {
+    auto box = HiddenBoxOn(QStringLiteral("/echo?script"));
+    QVariant answer;
+    bool answered = false;
+    box->runIsolatedScript(
+        QStringLiteral("(() => { const end = Date.now() + 1000; while (Date.now() < end); return document.title; })()"),
+        [&](const QVariant& value) {
+            answer = value;
+            answered = true;
+        });
+    Pump(100);
+    ASSERT_FALSE(answered) << "the script answered before the page could be asked to rest";
+    EXPECT_FALSE(box->DiscardPage());
+    EXPECT_FALSE(box->FreezePage());
+    ASSERT_TRUE(WaitUntil([&] { return answered; }, 10000));
+    EXPECT_EQ(answer.toString(), QStringLiteral("echo GET"));
+    EXPECT_TRUE(box->DiscardPage()) << "the answer came: the page may rest";
+    SharedSite().clear();
+}
+
 class PageLifecycleStates : public ::testing::TestWithParam<PageState> {};
 
 // The pass's reload: one request, the new page, whatever state the page was in.

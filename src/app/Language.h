@@ -20,7 +20,7 @@ struct LanguageChoice {
     // Qt's own translation for its standard buttons and dialogs ("zh_CN", say), empty when
     // Qt's English texts stay: for English, and for the bare C/POSIX locale, which keeps
     // every text as it has always been.
-    QString qtLocale;
+    QString qtLocale = {};
 };
 
 // "zh" or "en" (any case, blanks around it allowed); nothing for any other text.

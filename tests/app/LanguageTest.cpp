@@ -68,7 +68,7 @@ TEST(LanguageTest, OnlyASettingThatNamesNoLanguageIsAProblem) {
 TEST(LanguageTest, EnglishReachesTheWindowAndChineseComesBack) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage("en", "", {})));
+    ASSERT_TRUE(InstallLanguage(qApp, LanguageChoice{.language = Language::English}));
     QString english;
     {
         MainWindow window(dir.path());
@@ -183,7 +183,7 @@ QStringList DialogTexts(const std::function<void()>& open) {
 
 class EnglishWindowTest : public test::WindowInFolder {
 protected:
-    void SetUp() override { ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage("en", "", {}))); }
+    void SetUp() override { ASSERT_TRUE(InstallLanguage(qApp, LanguageChoice{.language = Language::English})); }
     void TearDown() override { InstallLanguage(qApp, LanguageChoice{}); }
 };
 

@@ -334,7 +334,7 @@ TEST_F(MainWindowDesktopTest, TheLongestIntervalCaptionsEndBeforeTheSaveButton) 
     for (const Language language : {Language::Chinese, Language::English}) {
         SCOPED_TRACE(LanguageCode(language).toStdString());
         if (language == Language::English) {
-            ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage(QStringLiteral("en"), QString(), {})));
+            ASSERT_TRUE(InstallLanguage(qApp, LanguageChoice{.language = Language::English}));
         }
         auto window = open();
         window->show();

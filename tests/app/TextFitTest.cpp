@@ -88,7 +88,7 @@ class TextFitTest : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override {
         if (GetParam() == Language::English) {
-            ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage(QStringLiteral("en"), QString(), {})));
+            ASSERT_TRUE(InstallLanguage(qApp, LanguageChoice{.language = Language::English}));
         }
         window = std::make_unique<MainWindow>(dir.path());
         window->resize(MainWindow::kClientSize);

@@ -68,7 +68,7 @@ QMap<QString, SettingText> Own(std::initializer_list<std::pair<const char*, cons
 class NotifyInEnglish : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage("en", "", {})));
+        ASSERT_TRUE(InstallLanguage(qApp, LanguageChoice{.language = Language::English}));
         ASSERT_TRUE(site_.start());
         site_.setCannedAnswer("/hook", {200, "application/json", R"({"ok":true})"});
     }

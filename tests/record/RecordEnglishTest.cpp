@@ -59,7 +59,7 @@ QString TipShows(const QString& tip) {
 
 class RecordInEnglish : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(InstallLanguage(qApp, ChooseLanguage("en", "", {}))); }
+    void SetUp() override { ASSERT_TRUE(InstallLanguage(qApp, LanguageChoice{.language = Language::English})); }
     void TearDown() override { InstallLanguage(qApp, LanguageChoice{}); }
 
     static RunEvent At(EventKind kind, EventResult result) {

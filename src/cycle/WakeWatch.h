@@ -36,6 +36,7 @@ public:
     // The network came up (true) or went down.
     void NetworkChanged(bool online);
 
+    int settleMs() const { return settleMs_; }
     void setSettleMs(int ms) { settleMs_ = ms; }
     bool isWaitingForNetwork() const { return waitingForNetwork_; }
 

@@ -294,6 +294,10 @@ protected:
         home(kSignedIn);
         test::Controls(*window).addressEdit(1)->setText(forum.address(QStringLiteral("/home")));
         rules().append(QStringLiteral("G@1#") + forum.address(QStringLiteral("/sign")));
+        // Connected after the window's own parts: when it counts a load, the site tab and
+        // the schedule have taken it in.
+        QObject::connect(&test::Controls(*window).runGatherer(), &RunGatherer::siteLoaded,
+                         window.get(), [this](int slot, bool) { homeLoads += slot == 1 ? 1 : 0; });
     }
 
     SignInRuleModel& rules() const { return test::Controls(*window).signInRules(); }
@@ -309,10 +313,12 @@ protected:
         forum.setCannedAnswer("/sign", {status, "text/html; charset=utf-8", page.toUtf8()});
     }
     size_t tries() const { return forum.requestsTo("/sign").size(); }
-    // A pass of the run (it runs inside the tick), and time for an answer it asked for.
+    // A pass of the run (it runs inside the tick, a rule it tries with its pause after the
+    // request), and the forum page's load taken in.
     void pass() {
+        const int before = homeLoads;
         emit test::Controls(*window).runTimer().tick();
-        test::Pump(1500);
+        ASSERT_TRUE(test::WaitUntil([&] { return homeLoads > before; }, 15000)) << "the pass loaded no page";
     }
     QString statusLine() const { return test::Controls(*window).statusLine().text(); }
     QString siteTabTip() const { return test::Controls(*window).tabs()->tabToolTip(0); }
@@ -327,6 +333,7 @@ protected:
 
     test::TestSite forum;
     QStringList said;
+    int homeLoads = 0;  // the forum page's loads for the run
 };
 
 // The forum ended the session on its side: the sign-in answer greets a guest. The rule gets

@@ -585,13 +585,18 @@ TEST_F(MainWindowTest, TheRunButtonsAndTheLockFollowTheRun) {
 // A computer that slept: the wall clock jumps hours ahead of the run's steady clock. The
 // window's run starts its next pass within a minute of the wake (the watch looks every
 // kLookEveryMs, the pass follows kSettleMs after it saw the wake), without waiting for the
-// refresh interval; with no run, a wake starts nothing.
+// refresh interval; with no run, a wake starts nothing. The window's watch settles for
+// kSettleMs; here it settles for less, which keeps the wake-to-pass path and its bound
+// (the watch's own test times the settle itself).
 TEST_F(MainWindowTest, AWakeFromSleepStartsTheRunsNextPassWithinAMinute) {
     static_assert(WakeWatch::kLookEveryMs + WakeWatch::kSettleMs < 60'000);
     test::VirtualClock clock(QDateTime(QDate(2026, 12, 13), QTime(0, 30)));
     MainWindow window(dir.path(), nullptr, clock);
     auto* watch = window.findChild<WakeWatch*>();
     ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->settleMs(), WakeWatch::kSettleMs);
+    constexpr int kSettleMs = 200;
+    watch->setSettleMs(kSettleMs);
     RunControl& run = test::Controls(window).runControl();
     int passes = 0;
     QObject::connect(&run, &RunControl::passStarted, [&] { ++passes; });
@@ -602,7 +607,7 @@ TEST_F(MainWindowTest, AWakeFromSleepStartsTheRunsNextPassWithinAMinute) {
     };
 
     sleepAndWake();
-    test::Pump(WakeWatch::kSettleMs + 500);
+    test::Pump(kSettleMs + 500);
     EXPECT_EQ(passes, 0) << "no run, no pass";
 
     test::Controls(window).testButton()->click();  // the run's first pass
@@ -612,7 +617,7 @@ TEST_F(MainWindowTest, AWakeFromSleepStartsTheRunsNextPassWithinAMinute) {
     sleepAndWake();
     sinceWake.start();
     ASSERT_TRUE(test::WaitUntil([&] { return passes == 2; }, 60'000));
-    EXPECT_LE(sinceWake.elapsed(), WakeWatch::kSettleMs + 2'000);
+    EXPECT_LE(sinceWake.elapsed(), kSettleMs + 2'000);
     test::Controls(window).testButton()->click();
 }
 

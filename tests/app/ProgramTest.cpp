@@ -291,7 +291,20 @@ TEST_F(ProgramTest, ALockOfAKilledProgramIsTakenOverAndOneOfAStoppedProgramKept)
     EXPECT_EQ(next.exitCode(), 0);
 }
 
-// SIGTERM, SIGINT and SIGHUP two seconds after a login in the middle of a pass: the program
+// How many loads of `site` ("站点1") the run record in `dataDir` holds: one line each, written
+// as the load ends.
+int RecordedLoadsOf(const QString& dataDir, const QString& site) {
+    QFile log(QDir(dataDir).filePath(QStringLiteral("lumtrell-record.log")));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    int loads = 0;
+    while (!log.atEnd()) {
+        const QString line = QString::fromUtf8(log.readLine());
+        if (line.endsWith(u'\n') && line.section(u'\t', 1, 1) == site) ++loads;
+    }
+    return loads;
+}
+
+// SIGTERM, SIGINT and SIGHUP once a login has loaded, in the middle of a pass: the program
 // ends with code 0 at once, makes no further request, saves nothing, and the next start sends
 // the login cookie. Each run checks the login of the run before, under another name.
 TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
@@ -318,7 +331,10 @@ TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
         if (!previousUser.isEmpty()) {
             EXPECT_EQ(login->cookie("remember"), previousUser) << "the last run's login is lost";
         }
-        QTest::qWait(2000);
+        // The login page has loaded (the record says so) and the pass waits before site 2.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return RecordedLoadsOf(dir.path(), QStringLiteral("站点1")) > int(run); }, 30'000))
+            << "the login page did not finish loading";
         const int requestsBefore = PageRequests();
 
         ASSERT_EQ(::kill(pid_t(program.processId()), runs[run].signal), 0);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -227,7 +228,7 @@ TEST_F(SignInEndToEndTest, AnAddressThePageGivesThatIsNoWebAddressIsNotOpened) {
     const QString logPath = dir.filePath(QStringLiteral("lumtrell-record.log"));
     RunRecord record(logPath);
     RunGatherer gatherer(record, inputs.boxes);
-    gatherer.Watch(1, &box(1));
+    for (int site = 1; site <= kSiteCount; ++site) gatherer.Watch(site, &box(site));
     inputs.report = [&gatherer](const SignInReport& report) { gatherer.SignInReported(report); };
     QFile secret(dir.filePath(QStringLiteral("secret.txt")));
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
@@ -248,32 +249,46 @@ TEST_F(SignInEndToEndTest, AnAddressThePageGivesThatIsNoWebAddressIsNotOpened) {
         QStringLiteral("echo?relative=1"),
         QStringLiteral("//127.0.0.1:%1/echo").arg(SharedSite().port()),
     };
+    // The values go in rounds, one site's box each: every box shows its page, a pass per
+    // value opens it, and then each box has a second in which a wrong page would show.
     int rules = 0;
-    for (const QString& value : values) {
-        SCOPED_TRACE(value.toStdString());
-        const QString page =
-            "/token?name=url&value=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
-        show(1, page);
-
-        ASSERT_EQ(pass({"G@1#{url}"}), WaitResult::Elapsed);
-        ++rules;
+    const std::size_t valueCount = std::size(values);
+    for (std::size_t first = 0; first < valueCount; first += kSiteCount) {
+        const int round = int(std::min<std::size_t>(kSiteCount, valueCount - first));
+        QString pages[kSiteCount];
+        for (int site = 1; site <= round; ++site) {
+            const QString& value = values[first + site - 1];
+            pages[site - 1] =
+                "/token?name=url&value=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
+            show(site, pages[site - 1]);
+        }
+        for (int site = 1; site <= round; ++site) {
+            SCOPED_TRACE(values[first + site - 1].toStdString());
+            ASSERT_EQ(pass({QStringLiteral("G@%1#{url}").arg(site)}), WaitResult::Elapsed);
+        }
         Pump(1000);
 
-        EXPECT_EQ(box(1).currentUrl(), SharedSite().url(page));
-        EXPECT_EQ(box(1).view()->title(), QStringLiteral("token"));
-        EXPECT_TRUE(SharedSite().requests().empty());
-        ASSERT_EQ(record.events().size(), std::size_t(rules));
-        const RunEvent& event = record.events().back();
-        EXPECT_EQ(event.result, EventResult::NotSent);
-        EXPECT_TRUE(ResultText(event).contains(QStringLiteral("已拒绝")));
-        EXPECT_EQ(event.requested, QStringLiteral("{url}"));
+        const auto requests = SharedSite().requests();
+        EXPECT_TRUE(requests.empty()) << requests.size() << " requests, the first for "
+                                      << (requests.empty() ? QByteArray() : requests[0].path + "?" + requests[0].query).toStdString();
+        ASSERT_EQ(record.events().size(), std::size_t(rules + round));
         RecordModel model(record);
-        const QString tip =
-            model.data(model.index(model.rowCount() - 1, 0), Qt::ToolTipRole).toString();
-        for (const QString& text : {LogLine(event), tip}) {
-            EXPECT_FALSE(text.contains(QStringLiteral("root:"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("ran"))) << text.toStdString();
+        for (int site = 1; site <= round; ++site) {
+            SCOPED_TRACE(values[first + site - 1].toStdString());
+            EXPECT_EQ(box(site).currentUrl(), SharedSite().url(pages[site - 1]));
+            EXPECT_EQ(box(site).view()->title(), QStringLiteral("token"));
+            const RunEvent& event = record.events()[std::size_t(rules + site - 1)];
+            EXPECT_EQ(event.slot, site);
+            EXPECT_EQ(event.result, EventResult::NotSent);
+            EXPECT_TRUE(ResultText(event).contains(QStringLiteral("已拒绝")));
+            EXPECT_EQ(event.requested, QStringLiteral("{url}"));
+            const QString tip = model.data(model.index(rules + site - 1, 0), Qt::ToolTipRole).toString();
+            for (const QString& text : {LogLine(event), tip}) {
+                EXPECT_FALSE(text.contains(QStringLiteral("root:"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("ran"))) << text.toStdString();
+            }
         }
+        rules += round;
     }
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

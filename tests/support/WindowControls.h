@@ -21,6 +21,7 @@
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
 #include "record/RecordTab.h"
+#include "record/RunGatherer.h"
 #include "record/RunRecord.h"
 #include "signin/SignInRuleModel.h"
 #include "tray/TrayMode.h"
@@ -60,6 +61,7 @@ public:
     QMenu& trayMenu() const { return trayMode().menu(); }
     PageLifecycle& pageLifecycle() const { return part<PageLifecycle>(u"PageLifecycle"); }
     RunRecord& runRecord() const { return part<RunRecord>(u"RunRecord"); }
+    RunGatherer& runGatherer() const { return part<RunGatherer>(u"RunGatherer"); }
     RecordTab& recordTab() const { return part<RecordTab>(u"RecordTab"); }
 
 private:

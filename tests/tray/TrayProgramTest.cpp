@@ -197,13 +197,14 @@ std::optional<QPoint> WindowPlaceOf(const QByteArray& window) {
 class WindowManager {
 public:
     WindowManager() {
-        const test::ChildRun check = test::RunProcess(
-            QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        running_ = Succeeded(check) && check.output.contains("window id");
+        running_ = Managed();
         if (running_ || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) return;
         openbox_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         running_ = openbox_.waitForStarted(5000);
-        QTest::qWait(1500);
+        // Ready once it has announced itself on the root window.
+        QElapsedTimer since;
+        since.start();
+        while (running_ && !Managed() && since.elapsed() < 5000) QTest::qWait(100);
     }
     ~WindowManager() {
         if (openbox_.state() == QProcess::NotRunning) return;
@@ -213,6 +214,13 @@ public:
     bool running() const { return running_; }
 
 private:
+    // Whether a window manager has announced itself on the display.
+    static bool Managed() {
+        const test::ChildRun check = test::RunProcess(
+            QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return Succeeded(check) && check.output.contains("window id");
+    }
+
     bool running_ = false;
     QProcess openbox_;
 };
@@ -261,7 +269,10 @@ TEST_F(TrayProgramTest, TheWindowKeepsItsPlaceThroughTheTrayAndAcrossStartsAndTh
                                            QString::fromLatin1(mainWindow()), QStringLiteral("469"),
                                            QStringLiteral("344"), QStringLiteral("click"),
                                            QStringLiteral("1")})));
-            QTest::qWait(1500);
+            // Gone into the tray, or 1.5 s for the click to take effect.
+            QElapsedTimer since;
+            since.start();
+            while (since.elapsed() < 1500 && !mainWindow().isEmpty()) QTest::qWait(100);
         }
     };
     struct Trip {

@@ -1,7 +1,7 @@
 # Shared by ./run and ./run-tests. Everything Lumtrell needs comes from Debian's packages.
 
 LUMTRELL_PACKAGES=(
-  cmake g++ pkg-config
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-tools-dev
   qt6-l10n-tools qt6-translations-l10n
   libpng-dev zlib1g-dev libgl-dev libxkbcommon-dev
@@ -10,6 +10,11 @@ LUMTRELL_PACKAGES=(
   xvfb xauth x11-utils xdotool trayer openbox fonts-wqy-microhei
   help2man lintian desktop-file-utils appstream
 )
+
+# New build folders use Ninja: it keeps both cores busy across the many small targets, where
+# make leaves one idle (the sanitizer build takes 114 s with Ninja against 164 s with make).
+# A folder already configured keeps its generator.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 
 install_packages() {
   local missing=()

@@ -14,9 +14,7 @@ constexpr qsizetype kUtf8BomSize = 3;
 constexpr char kGbMark[] = "; \xB1\xE0\xC2\xEB\xA3\xBAGB18030";
 constexpr qsizetype kGbMarkSize = qsizetype(sizeof kGbMark) - 1;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
-
-bool IsBlankLine(const QByteArray& text) { return std::all_of(text.begin(), text.end(), IsBlank); }
+bool IsBlankLine(const QByteArray& text) { return std::all_of(text.begin(), text.end(), IsIniBlank); }
 
 enum class ByteForm { Ascii, Utf8, Other };
 
@@ -47,10 +45,10 @@ qsizetype FindAtCharStart(const QByteArray& text, qsizetype from, char wanted, b
 
 // Blanks are ASCII and never part of a multi-byte character, so trimming works on bytes.
 QByteArray TrimBlanks(const QByteArray& text, qsizetype begin, qsizetype end) {
-    while (begin < end && IsBlank(text[begin])) {
+    while (begin < end && IsIniBlank(text[begin])) {
         ++begin;
     }
-    while (end > begin && IsBlank(text[end - 1])) {
+    while (end > begin && IsIniBlank(text[end - 1])) {
         --end;
     }
     return text.mid(begin, end - begin);
@@ -89,7 +87,7 @@ struct LineParts {
 LineParts Classify(const QByteArray& text, bool utf8) {
     LineParts parts;
     qsizetype first = 0;
-    while (first < text.size() && IsBlank(text[first])) {
+    while (first < text.size() && IsIniBlank(text[first])) {
         ++first;
     }
     if (first == text.size()) {
@@ -573,5 +571,7 @@ void IniDocument::RewriteKeys(const QByteArray& section,
         if (empty) EraseSection(current);
     }
 }
+
+bool IsIniBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
 
 }  // namespace lumtrell

@@ -139,4 +139,7 @@ private:
     NameIndex<Section*> firstSection_;  // folded name -> first section of it
 };
 
+// The blanks the reader trims around names and values: space, tab and vertical tab.
+bool IsIniBlank(char c);
+
 }  // namespace lumtrell

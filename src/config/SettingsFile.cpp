@@ -99,8 +99,6 @@ StoredText Stored(const IniDocument& doc, QByteArray bytes) {
     return StoredText{std::move(bytes), std::move(text)};
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
-
 // The reader trims blanks around a value and drops one pair of enclosing quotes. A value
 // that would lose something that way is written inside one more pair of double quotes,
 // which the reader takes off again, so it reads back exactly as it was.
@@ -111,7 +109,7 @@ QByteArray ReadableAsIs(const QByteArray& value) {
     const char first = value.front();
     const char last = value.back();
     const bool quoted = value.size() >= 2 && (first == '"' || first == '\'') && last == first;
-    if (IsBlank(first) || IsBlank(last) || quoted) {
+    if (IsIniBlank(first) || IsIniBlank(last) || quoted) {
         return '"' + value + '"';
     }
     return value;

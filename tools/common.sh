@@ -12,8 +12,7 @@ LUMTRELL_PACKAGES=(
 )
 
 # New build folders use Ninja: it keeps both cores busy across the many small targets, where
-# make leaves one idle (the sanitizer build takes 114 s with Ninja against 164 s with make).
-# A folder already configured keeps its generator.
+# make leaves one idle for stretches. A folder already configured keeps its generator.
 export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 
 install_packages() {

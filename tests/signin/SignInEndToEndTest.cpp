@@ -249,33 +249,33 @@ TEST_F(SignInEndToEndTest, AnAddressThePageGivesThatIsNoWebAddressIsNotOpened) {
         QStringLiteral("echo?relative=1"),
         QStringLiteral("//127.0.0.1:%1/echo").arg(SharedSite().port()),
     };
+    // The page whose field "url" holds `value`.
+    const auto tokenPage = [](const QString& value) {
+        return "/token?name=url&value=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
     // The values go in rounds, one site's box each: every box shows its page, a pass per
     // value opens it, and then each box has a second in which a wrong page would show.
     int rules = 0;
     const std::size_t valueCount = std::size(values);
     for (std::size_t first = 0; first < valueCount; first += kSiteCount) {
         const int round = int(std::min<std::size_t>(kSiteCount, valueCount - first));
-        QString pages[kSiteCount];
+        const auto valueOf = [&](int site) -> const QString& { return values[first + std::size_t(site) - 1]; };
+        for (int site = 1; site <= round; ++site) show(site, tokenPage(valueOf(site)));
         for (int site = 1; site <= round; ++site) {
-            const QString& value = values[first + site - 1];
-            pages[site - 1] =
-                "/token?name=url&value=" + QString::fromLatin1(QUrl::toPercentEncoding(value));
-            show(site, pages[site - 1]);
-        }
-        for (int site = 1; site <= round; ++site) {
-            SCOPED_TRACE(values[first + site - 1].toStdString());
+            SCOPED_TRACE(valueOf(site).toStdString());
             ASSERT_EQ(pass({QStringLiteral("G@%1#{url}").arg(site)}), WaitResult::Elapsed);
         }
         Pump(1000);
 
         const auto requests = SharedSite().requests();
-        EXPECT_TRUE(requests.empty()) << requests.size() << " requests, the first for "
-                                      << (requests.empty() ? QByteArray() : requests[0].path + "?" + requests[0].query).toStdString();
+        EXPECT_TRUE(requests.empty())
+            << requests.size() << " requests, the first for "
+            << (requests.empty() ? QByteArray() : requests[0].path + "?" + requests[0].query).toStdString();
         ASSERT_EQ(record.events().size(), std::size_t(rules + round));
         RecordModel model(record);
         for (int site = 1; site <= round; ++site) {
-            SCOPED_TRACE(values[first + site - 1].toStdString());
-            EXPECT_EQ(box(site).currentUrl(), SharedSite().url(pages[site - 1]));
+            SCOPED_TRACE(valueOf(site).toStdString());
+            EXPECT_EQ(box(site).currentUrl(), SharedSite().url(tokenPage(valueOf(site))));
             EXPECT_EQ(box(site).view()->title(), QStringLiteral("token"));
             const RunEvent& event = record.events()[std::size_t(rules + site - 1)];
             EXPECT_EQ(event.slot, site);
@@ -297,8 +297,7 @@ TEST_F(SignInEndToEndTest, AnAddressThePageGivesThatIsNoWebAddressIsNotOpened) {
     EXPECT_FALSE(lines.contains("root:"));
 
     // A web address the page gives is opened as before.
-    show(1, "/token?name=url&value=" +
-                QString::fromLatin1(QUrl::toPercentEncoding(SharedSite().address("/echo?web=1"))));
+    show(1, tokenPage(SharedSite().address("/echo?web=1")));
     ASSERT_EQ(pass({"G@1#{url}"}), WaitResult::Elapsed);
     const auto web = waitFor("GET", "/echo");
     ASSERT_TRUE(web);

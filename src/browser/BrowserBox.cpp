@@ -1,22 +1,62 @@
 #include "browser/BrowserBox.h"
 
+#include <QFile>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <optional>
 
 #include "browser/BrowserPage.h"
 #include "browser/BrowserProfile.h"
 #include "browser/BrowserRequest.h"
 
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 namespace lumtrell {
 
-BrowserBox::BrowserBox(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// The resident memory of the process in bytes, or nothing where it cannot be read.
+std::optional<qint64> ResidentBytes(qint64 pid) {
+#ifdef Q_OS_LINUX
+    if (pid <= 0) return std::nullopt;
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QList<QByteArray> fields = statm.readLine(256).split(' ');
+    bool ok = false;
+    const qint64 pages = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
+    if (!ok) return std::nullopt;
+    return pages * qint64(sysconf(_SC_PAGESIZE));
+#else
+    Q_UNUSED(pid);
+    return std::nullopt;
+#endif
+}
+
+}  // namespace
+
+BrowserBox::BrowserBox(QWidget* parent) : BrowserBox(nullptr, parent) {}
 
 BrowserBox::BrowserBox(BrowserProfile* profile, QWidget* parent) : QWidget(parent) {
+    loadTimeLimit_.setSingleShot(true);
+    loadTimeLimit_.setInterval(kLoadTimeLimitMs);
+    connect(&loadTimeLimit_, &QTimer::timeout, this, [this] {
+        //: Why a load failed: it did not end within the time limit.
+        CutLoad(tr("超时"));
+    });
+    memoryCheck_.setInterval(kMemoryCheckMs);
+    connect(&memoryCheck_, &QTimer::timeout, this, &BrowserBox::CheckRendererMemory);
     setProfile(profile);
+}
+
+void BrowserBox::setLoadLimits(int timeLimitMs, qint64 rendererMemoryLimitBytes) {
+    loadTimeLimit_.setInterval(timeLimitMs);
+    rendererMemoryLimit_ = rendererMemoryLimitBytes;
 }
 
 BrowserBox::~BrowserBox() {
@@ -217,6 +257,8 @@ void BrowserBox::ReleaseView() {
     reloadingDiscarded_ = false;
     failureHeld_ = false;
     scriptsAwaited_ = 0;
+    loadTimeLimit_.stop();
+    memoryCheck_.stop();
     ++pageNumber_;
     AnswerHeldScriptsEmpty();
     // The page is the view's child and goes with it.
@@ -232,7 +274,36 @@ void BrowserBox::load(const QWebEngineHttpRequest& request) {
     lastRequest_ = request;
     triedAgain_ = false;
     failureHeld_ = false;
+    loadTimeLimit_.start();
+    memoryCheck_.start();
     page_->load(request);
+}
+
+void BrowserBox::CheckRendererMemory() {
+    if (page_ == nullptr) return;
+    const std::optional<qint64> used = ResidentBytes(page_->renderProcessPid());
+    if (used && *used > rendererMemoryLimit_) {
+        //: Why a load failed: the page's renderer grew past the memory bound (in MB).
+        CutLoad(tr("页面占用内存超过%1 MB").arg(rendererMemoryLimit_ / (1024 * 1024)));
+    }
+}
+
+// The load is stopped and the page let go; whoever waits for the load hears that it failed.
+void BrowserBox::CutLoad(const QString& reason) {
+    if (page_ == nullptr || loadState_ != LoadState::Loading) return;
+    // What the engine says of the stopped load is not heard: the box says it itself.
+    disconnect(page_, nullptr, this, nullptr);
+    page_->triggerAction(QWebEnginePage::Stop);
+    const QUrl requested = requested_.isEmpty() ? page_->url() : requested_;
+    ReleaseView();
+    loadState_ = LoadState::Failed;
+    reloadingDiscarded_ = false;
+    LoadOutcome outcome;
+    outcome.requested = requested;
+    outcome.final = requested;
+    outcome.errorText = reason;
+    emit loadReported(outcome);
+    emit loadFinished(false);
 }
 
 // The engine fails a GET now and then with its bare "failed" error although nothing reached
@@ -269,6 +340,8 @@ void BrowserBox::OnLoadFinished(bool ok) {
 
 void BrowserBox::FinishLoad(bool ok) {
     failureHeld_ = false;
+    loadTimeLimit_.stop();
+    memoryCheck_.stop();
     loadState_ = ok ? LoadState::Loaded : LoadState::Failed;
     if (ok) hasLoadedPage_ = true;
     // The scripts held for the page's reload read what that load (or a navigation that cut

@@ -4,6 +4,7 @@
 // engine starts.
 
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWidget>
@@ -50,6 +51,17 @@ public:
     void runIsolatedScript(const QString& source,
                            std::function<void(const QVariant&)> done) override;
 
+    // Every navigation the box is asked for ends within the time limit, and while it loads
+    // its renderer may not grow past the memory bound. A load past either is stopped and
+    // reported failed (the reason in errorText), and the page is let go, so that its
+    // renderer gives its memory back; the box then reads Failed and shows nothing until
+    // the next navigation.
+    static constexpr int kLoadTimeLimitMs = 60'000;
+    static constexpr qint64 kRendererMemoryLimitBytes = qint64(1) << 30;
+    // How often a loading page's renderer is measured.
+    static constexpr int kMemoryCheckMs = 1'000;
+    void setLoadLimits(int timeLimitMs, qint64 rendererMemoryLimitBytes);
+
     // The engine view, nullptr until the first navigation (and while the page is discarded,
     // and after the profile closed).
     QWebEngineView* view() const { return view_; }
@@ -92,6 +104,8 @@ private:
     void OnLoadFinished(bool ok);
     void FinishLoad(bool ok);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void CheckRendererMemory();
+    void CutLoad(const QString& reason);
     bool mayTryAgain(const QWebEngineLoadingInfo& info) const;
     bool mayRest() const;
     void RunScriptNow(const QString& source, std::function<void(const QVariant&)> done);
@@ -109,6 +123,10 @@ private:
     // The address of the last navigation asked for, and the request itself.
     QUrl requested_;
     QWebEngineHttpRequest lastRequest_;
+    // The limits of the load under way: its time, and a check of its renderer's memory.
+    QTimer loadTimeLimit_;
+    QTimer memoryCheck_;
+    qint64 rendererMemoryLimit_ = kRendererMemoryLimitBytes;
     // The last navigation failed and was made once more.
     bool triedAgain_ = false;
     // The engine said the last load failed; why comes right after.

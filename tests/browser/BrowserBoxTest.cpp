@@ -141,6 +141,71 @@ TEST(BrowserBoxNavigate, PageThatNeverFinishesStaysLoading) {
     EXPECT_EQ(box->currentUrl(), site.url(QStringLiteral("/echo?after-never")));
 }
 
+// A load past the box's time limit, or whose renderer grows past the memory bound, is
+// stopped, reported failed with the reason, and its page let go; the box loads again after.
+struct LoadLimitCase {
+    const char* name;
+    int timeLimitMs;
+    qint64 memoryLimitBytes;
+    QString reasonStart;
+};
+
+class BrowserBoxLoadLimit : public ::testing::TestWithParam<LoadLimitCase> {};
+
+TEST_P(BrowserBoxLoadLimit, CutsTheEndlessLoadAndLetsItsPageGo) {
+    const LoadLimitCase& c = GetParam();
+    TestSite& site = SharedSite();
+    auto box = MakeBox();
+    box->setLoadLimits(c.timeLimitMs, c.memoryLimitBytes);
+    std::vector<bool> finished;
+    std::vector<LoadOutcome> reported;
+    QObject::connect(box.get(), &BrowserBox::loadFinished, [&](bool ok) { finished.push_back(ok); });
+    QObject::connect(box.get(), &BrowserBox::loadReported,
+                     [&](const LoadOutcome& outcome) { reported.push_back(outcome); });
+
+    const QString never = site.address(QStringLiteral("/never"));
+    box->Navigate(never);
+    ASSERT_TRUE(WaitUntil([&] { return !reported.empty(); }, 15000)) << "the load was never cut";
+    EXPECT_FALSE(reported[0].ok);
+    EXPECT_EQ(reported[0].httpStatus, 0);
+    EXPECT_TRUE(reported[0].errorText.startsWith(c.reasonStart)) << reported[0].errorText.toStdString();
+    EXPECT_EQ(reported[0].requested, QUrl(never));
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_EQ(box->loadState(), LoadState::Failed);
+    EXPECT_EQ(box->view(), nullptr) << "the page of the cut load is kept";
+
+    // The next navigation makes a page anew and loads as ever.
+    box->setLoadLimits(BrowserBox::kLoadTimeLimitMs, BrowserBox::kRendererMemoryLimitBytes);
+    box->Navigate(site.address(QStringLiteral("/echo?after-cut")));
+    ASSERT_TRUE(WaitForLoad(*box));
+    EXPECT_EQ(box->loadState(), LoadState::Loaded);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_TRUE(reported[1].ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, BrowserBoxLoadLimit,
+    ::testing::Values(LoadLimitCase{"TimeLimit", 1500, BrowserBox::kRendererMemoryLimitBytes, QStringLiteral("超时")},
+                      // Any renderer is larger than one byte.
+                      LoadLimitCase{"MemoryBound", 60'000, 1, QStringLiteral("页面占用内存超过")}),
+    [](const ::testing::TestParamInfo<LoadLimitCase>& info) { return std::string(info.param.name); });
+
+TEST(BrowserBoxNavigate, LoadThatEndsInTimeIsNotCutLater) {
+    TestSite& site = SharedSite();
+    auto box = MakeBox();
+    box->setLoadLimits(800, BrowserBox::kRendererMemoryLimitBytes);
+    std::vector<LoadOutcome> reported;
+    QObject::connect(box.get(), &BrowserBox::loadReported,
+                     [&](const LoadOutcome& outcome) { reported.push_back(outcome); });
+    box->Navigate(site.address(QStringLiteral("/echo?in-time")));
+    ASSERT_TRUE(WaitForLoad(*box));
+    Pump(1500);
+    EXPECT_EQ(box->loadState(), LoadState::Loaded);
+    EXPECT_NE(box->view(), nullptr);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].ok);
+}
+
 TEST(BrowserBoxNavigate, UnreachableAddressEndsFailed) {
     // A port that was just free: nothing listens there.
     TestSite closed;

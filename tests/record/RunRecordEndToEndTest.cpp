@@ -13,6 +13,8 @@
 #include "MainWindowFixture.h"
 #include "record/RecordTab.h"
 #include "record/RunRecord.h"
+#include "browser/BrowserBox.h"
+#include "signin/PageScripts.h"
 #include "WindowControls.h"
 #include "tray/TrayMode.h"
 
@@ -182,6 +184,38 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     EXPECT_FALSE(logged.contains(QStringLiteral("hunter2")));
     EXPECT_FALSE(logged.contains(QStringLiteral("password=")));
     EXPECT_FALSE(logged.contains(QStringLiteral("topsecret")));
+}
+
+// A hostile site can neither make a record line of a million characters nor hold a rule's
+// load forever: the title is cut where the page is read, and an endless answer is cut at the
+// box's time limit, recorded failed and judged a network error.
+TEST_F(RunRecordEndToEnd, AHugeTitleIsCutAndAnEndlessAnswerEndsAtTheTimeLimit) {
+    Controls(*window).browserBox(2)->setLoadLimits(2000, BrowserBox::kRendererMemoryLimitBytes);
+    Controls(*window).addressEdit(1)->setText(SharedSite().address(QStringLiteral("/long-title")));
+    Controls(*window).signInRules().append(QStringLiteral("G@2#") + SharedSite().address(QStringLiteral("/never")));
+
+    Controls(*window).testButton()->click();
+    ASSERT_TRUE(WaitUntil([&] {
+        return !Controls(*window).runControl().isPassRunning() && lastLoad(1) != nullptr &&
+               ruleEvent(1) != nullptr && ruleEvent(1)->result != EventResult::Unfinished;
+    }, 60000));
+    Controls(*window).testButton()->click();
+
+    const RunEvent* titled = lastLoad(1);
+    EXPECT_EQ(titled->result, EventResult::Loaded);
+    EXPECT_EQ(titled->title, QString(kPageTitleLength, QLatin1Char('x')));
+
+    const RunEvent* rule = ruleEvent(1);
+    EXPECT_EQ(rule->result, EventResult::Failed);
+    EXPECT_EQ(rule->resultText, QStringLiteral("超时"));
+    EXPECT_EQ(rule->verdict, Verdict::NetworkError);
+    EXPECT_EQ(Controls(*window).browserBox(2)->loadState(), BrowserBoxApi::LoadState::Failed);
+
+    QFile log(Controls(*window).runRecord().logPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    qsizetype longest = 0;
+    for (const QByteArray& line : log.readAll().split('\n')) longest = std::max(longest, line.size());
+    EXPECT_LT(longest, 1000) << "a record line of " << longest << " bytes";
 }
 
 // The tab's table and button stay inside the page, the table above the button, also after

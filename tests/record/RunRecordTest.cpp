@@ -293,7 +293,12 @@ TEST(PageFactsTest, TheAnswerIsReadAndAnOddOneGivesEmptyFacts) {
         EXPECT_TRUE(none.title.isEmpty() && none.text.isEmpty() && !none.passwordShown)
             << answer.toString().toStdString();
     }
-    EXPECT_TRUE(PageFactsScript().contains(QStringLiteral("{\"length\":%1}").arg(kPageFactsTextLength)));
+    EXPECT_TRUE(PageFactsScript().contains(QStringLiteral("{\"length\":%1,\"titleLength\":%2}")
+                                               .arg(kPageFactsTextLength)
+                                               .arg(kPageTitleLength)));
+    // A title longer than the script's cut is cut here too.
+    QVariant longTitle(QStringLiteral("{\"title\":\"%1\",\"text\":\"\"}").arg(QString(400, QLatin1Char('t'))));
+    EXPECT_EQ(PageFactsFrom(longTitle).title.size(), kPageTitleLength);
 }
 
 RunEvent EventAt(int second, EventResult result, bool signedOut = false) {

@@ -448,6 +448,26 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
                 if (stopping->load()) return false;
                 return sink.write(" ", 1);
             });
+    } else if (path == "/long-title") {
+        html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+             QByteArray(1'000'000, 'x') + "</title></head><body><p>long title</p></body></html>");
+    } else if (path == "/stream") {
+        // An endless document, sent as fast as the browser takes it.
+        auto stopping = stopping_;
+        out.set_chunked_content_provider(kHtml, [stopping](size_t offset, httplib::DataSink& sink) {
+            if (stopping->load()) return false;
+            if (offset == 0) {
+                const std::string head =
+                    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>stream</title></head><body>";
+                return sink.write(head.data(), head.size());
+            }
+            static const std::string chunk = [] {
+                std::string text;
+                while (text.size() < 64 * 1024) text += "<p>stream stream stream stream stream</p>\n";
+                return text;
+            }();
+            return sink.write(chunk.data(), chunk.size());
+        });
     } else if (path == "/alert") {
         html(Page("alert", DialogScript("alert")));
     } else if (path == "/dialog") {

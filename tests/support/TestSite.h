@@ -32,6 +32,8 @@
 //   /frame               a page holding a same-origin frame (/frame-inner) with the input
 //                        "innerfield" of value "inside-frame"
 //   /never               a page whose document never finishes loading
+//   /stream              an endless document, sent as fast as the browser takes it
+//   /long-title          a page whose title is 1,000,000 characters long
 //   /alert               alert() on load; then requests /dialog-done?kind=alert&answer=...
 //   /dialog?kind=K       K = alert, confirm or prompt; then /dialog-done?kind=K&answer=...
 //                        with the dialog's answer ("shown" for an alert)

@@ -5,7 +5,9 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QStringList>
 #include <array>
 #include <initializer_list>
 
@@ -91,12 +93,25 @@ bool IsRegexPattern(const QString& pattern) {
            pattern.endsWith(QLatin1Char('/'));
 }
 
-bool PatternMatches(const QString& pattern, const Answer& answer) {
+// Whether the user's pattern is found in the answer. A regular expression that runs longer
+// than boundMs is taken as not found, and why is added to skipped.
+bool PatternMatches(const QString& pattern, const Answer& answer, qint64 boundMs, QStringList& skipped) {
     if (pattern.trimmed().isEmpty()) return false;
     if (IsRegexPattern(pattern)) {
         const QRegularExpression expression(pattern.mid(1, pattern.size() - 2));
         if (!expression.isValid()) return false;
-        return expression.match(answer.title).hasMatch() || expression.match(answer.text).hasMatch();
+        QElapsedTimer ran;
+        ran.start();
+        const bool found = expression.match(answer.title).hasMatch() || expression.match(answer.text).hasMatch();
+        if (ran.elapsed() > boundMs) {
+            //: A user's regular expression ran too long on an answer: %1 is the pattern,
+            //: %2 the bound in milliseconds.
+            skipped << QCoreApplication::translate("lumtrell::Verdict", "%1 超过%2毫秒，已跳过")
+                           .arg(pattern)
+                           .arg(boundMs);
+            return false;
+        }
+        return found;
     }
     return FoldedAnswer(answer).contains(Folded(pattern));
 }
@@ -196,6 +211,9 @@ std::optional<Judgement> JudgeText(const QString& folded) {
 
 bool IsChallenge(const Answer& answer) { return FindAny(FoldedAnswer(answer), kChallengeTexts) != nullptr; }
 
+Judgement JudgeAnswerWith(const Answer& answer, const RulePatterns& patterns, qint64 patternBoundMs,
+                          QStringList& skipped);
+
 }  // namespace
 
 QString VerdictText(Verdict verdict) {
@@ -245,7 +263,22 @@ bool LooksSignedOut(const Answer& page, bool lastHadUser) {
     return lastHadUser && loginPage && (login.guestShown || !login.userShown);
 }
 
-Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
+Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns, qint64 patternBoundMs) {
+    QStringList skipped;
+    Judgement judged = JudgeAnswerWith(answer, patterns, patternBoundMs, skipped);
+    // A pattern that was skipped is said beside the reason.
+    if (!skipped.isEmpty()) {
+        skipped.prepend(judged.reason);
+        skipped.removeAll(QString());
+        judged.reason = skipped.join(QCoreApplication::translate("lumtrell::Verdict", "；"));
+    }
+    return judged;
+}
+
+namespace {
+
+Judgement JudgeAnswerWith(const Answer& answer, const RulePatterns& patterns, qint64 patternBoundMs,
+                          QStringList& skipped) {
     // No answer at all: refused, not found, timed out, a certificate the engine refused.
     if (!answer.loaded && answer.httpStatus == 0)
         return Judged(Verdict::NetworkError,
@@ -258,8 +291,10 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
     const int status = answer.httpStatus;
     if (status >= 500 || status == 429) return Judged(Verdict::NetworkError, HttpReason(status));
     // The user's own texts come before the built-in ones.
-    if (PatternMatches(patterns.success, answer)) return Judged(Verdict::SignedIn, patterns.success);
-    if (PatternMatches(patterns.failure, answer)) return Judged(Verdict::Failed, patterns.failure);
+    if (PatternMatches(patterns.success, answer, patternBoundMs, skipped))
+        return Judged(Verdict::SignedIn, patterns.success);
+    if (PatternMatches(patterns.failure, answer, patternBoundMs, skipped))
+        return Judged(Verdict::Failed, patterns.failure);
 
     if (answer.login.passwordShown || answer.login.loginForm)
         //: The reason of a signed-out verdict: the answer shows a login form.
@@ -293,6 +328,8 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns) {
     if (status >= 400) return Judged(Verdict::Failed, HttpReason(status));
     return Judged(Verdict::Unknown, QString());
 }
+
+}  // namespace
 
 Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable,
                                bool lastHadUser) {

@@ -69,8 +69,13 @@ struct RulePatterns {
 // What is wrong with a pattern the user wrote, or nothing: a /regex/ that does not compile.
 std::optional<QString> AnswerPatternProblem(const QString& pattern);
 
+// How long a user's /regular expression/ may run on one answer (its title and text, both cut
+// where the page is read). One that runs longer is skipped, and the reason says so.
+inline constexpr qint64 kPatternBoundMs = 50;
+
 // The verdict on the answer to a sign-in request.
-Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns = {});
+Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns = {},
+                      qint64 patternBoundMs = kPatternBoundMs);
 
 // The verdict on a rule whose {variable} could not be filled, so that nothing was sent. page
 // is the site's page the variable was to be read from; ready tells whether that page had

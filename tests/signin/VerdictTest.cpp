@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "signin/PageScripts.h"
 #include "signin/Verdict.h"
 
 namespace lumtrell {
@@ -153,6 +154,31 @@ TEST(Verdict, OnlyTheVerdictsThatCountMakeARuleDoneAndOnlyNetworkErrorsComeBackO
         EXPECT_EQ(CountsAsDone(row.verdict), row.done);
         EXPECT_EQ(TriedAgainOnItsOwn(row.verdict), row.again);
     }
+}
+
+// A user's regular expression may not hold the window: it runs on the title and text as cut
+// where the page is read, and one that runs past the bound is skipped, and said.
+TEST(Verdict, APatternRunsOnTheCutAnswerAndOnePastTheBoundIsSkipped) {
+    const Answer answer = Page(u"今日福利已到账 +5 金币"_s);
+    const RulePatterns regex{u"/\\+\\d+ 金币/"_s, {}};
+    // Every regular expression runs past a bound below zero: skipped, and the reason names it.
+    const Judgement skipped = JudgeAnswer(answer, regex, -1);
+    EXPECT_EQ(skipped.verdict, Verdict::Unknown);
+    EXPECT_TRUE(skipped.reason.contains(regex.success)) << skipped.reason.toStdString();
+    EXPECT_TRUE(skipped.reason.contains(u"已跳过"_s)) << skipped.reason.toStdString();
+    // A plain text is no regular expression: it still counts.
+    EXPECT_EQ(JudgeAnswer(answer, {u"福利已到账"_s, {}}, -1).verdict, Verdict::SignedIn);
+    // Within the bound nothing is said.
+    const Judgement found = JudgeAnswer(answer, regex);
+    EXPECT_EQ(found.verdict, Verdict::SignedIn);
+    EXPECT_FALSE(found.reason.contains(u"已跳过"_s));
+
+    // A page whose title is 400,000 characters reaches the patterns cut.
+    const QString facts = u"{\"title\":\"%1\",\"text\":\"%2\"}"_s.arg(QString(400'000, u'a'), QString(5'000, u'a'));
+    const Answer huge = AnswerFrom(LoadOutcome{QUrl(), QUrl(), true, 0, QString()}, QVariant(facts));
+    EXPECT_EQ(huge.title.size(), kPageTitleLength);
+    EXPECT_EQ(huge.text.size(), kAnswerTextLength);
+    EXPECT_NE(JudgeAnswer(huge, {u"/(?=(a+))\\1!x/"_s, {}}).verdict, Verdict::SignedIn);
 }
 
 TEST(Verdict, TheUsersPatternsComeBeforeTheBuiltInOnes) {

@@ -483,6 +483,8 @@ void MainWindow::LoadSettings() {
             loaded_.own.value(QString::fromUtf16(kLanguageKey)).text);
         !problem.isEmpty())
         said << problem;
+    // A /regular expression/ of a rule that does not compile would match nothing unsaid.
+    said << PatternProblems(*signInRules_);
     //: Between two problems said at once on the status line.
     if (!said.isEmpty()) statusLine_->Write(said.join(tr("；")));
     // A settings file that is no file (a FIFO, a device) or far too large is never opened:

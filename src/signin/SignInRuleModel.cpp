@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -23,6 +24,22 @@ QString SignInRuleToolTip(const RuleCheck& check) {
             break;
     }
     return QCoreApplication::translate("lumtrell::SignInRuleModel", "空规则，不会发送");
+}
+
+QStringList PatternProblems(const SignInRuleModel& rules) {
+    QStringList problems;
+    for (int i = 0; i < rules.count(); ++i) {
+        const RulePatterns patterns = rules.patternsAt(i);
+        if (const std::optional<QString> problem = AnswerPatternProblem(patterns.success))
+            problems << QCoreApplication::translate("lumtrell::SignInRuleModel", "签到规则%1的成功文字有误：%2")
+                            .arg(i + 1)
+                            .arg(*problem);
+        if (const std::optional<QString> problem = AnswerPatternProblem(patterns.failure))
+            problems << QCoreApplication::translate("lumtrell::SignInRuleModel", "签到规则%1的失败文字有误：%2")
+                            .arg(i + 1)
+                            .arg(*problem);
+    }
+    return problems;
 }
 
 QString RuleProgressText(const RuleProgress& progress) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QStringList>
 #include <QIcon>
 #include <vector>
 
@@ -102,6 +103,11 @@ QString SignInRuleToolTip(const RuleCheck& check);
 // The lines the tooltip adds for a rule that was tried: its last verdict and when, and when
 // it is tried next. Empty before the first try.
 QString RuleProgressText(const RuleProgress& progress);
+
+// What is wrong with the rules' own success and failure texts, one line for each /regular
+// expression/ that does not compile, naming its rule ("签到规则2的成功文字有误：…"); such a
+// text matches nothing.
+QStringList PatternProblems(const SignInRuleModel& rules);
 
 // The colour a verdict is shown in: success green, already signed grey, unknown yellow,
 // needs the user orange, failure red.

@@ -535,6 +535,20 @@ TEST_F(MainWindowTest, TheRestTimeComesFromTheOwnSectionWithADefault) {
     EXPECT_TRUE(readSettings().contains("rest_unwatched=2\r\n")) << "kept as it was";
 }
 
+// A /regular expression/ typed into the file that does not compile would match nothing: the
+// status line names its rule at load, and the file is left as it is.
+TEST_F(MainWindowTest, ABadPatternInTheFileIsSaidAtLoadNamingItsRule) {
+    const QByteArray file = QStringLiteral("[自动签到]\r\n1=G@1#http://a.example/\r\n2=G@2#http://b.example/\r\n"
+                                           "[Lumtrell签到规则]\r\n1.success=签到成功\r\n2.failure=/([/\r\n")
+                                .toUtf8();
+    writeSettings(QByteArray("\xEF\xBB\xBF") + file);
+    auto window = open();
+    const QString status = test::Controls(*window).statusLine().text();
+    EXPECT_TRUE(status.contains(QStringLiteral("签到规则2的失败文字有误"))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("签到规则1"))) << status.toStdString();
+    EXPECT_FALSE(window->hasUnsavedChanges());
+}
+
 TEST_F(MainWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
     // Root can write anywhere, so make the failure real: a folder stands where the file goes.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Lumtrek配置文件.ini")));

@@ -116,6 +116,19 @@
     </message>
 </context>
 <context>
+    <name>lumtrell::BrowserBox</name>
+    <message>
+        <source>超时</source>
+        <extracomment>Why a load failed: it did not end within the time limit.</extracomment>
+        <translation>timed out</translation>
+    </message>
+    <message>
+        <source>页面占用内存超过%1 MB</source>
+        <extracomment>Why a load failed: the page&apos;s renderer grew past the memory bound (in MB).</extracomment>
+        <translation>the page used more than %1 MB of memory</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::BrowserPage</name>
     <message>
         <source>身份验证</source>
@@ -1231,6 +1244,14 @@ Answer: %2</translation>
         <source>下次尝试：下一轮刷新</source>
         <translation>Next try: at the next refresh</translation>
     </message>
+    <message>
+        <source>签到规则%1的成功文字有误：%2</source>
+        <translation>Sign-in rule %1: the success text is wrong: %2</translation>
+    </message>
+    <message>
+        <source>签到规则%1的失败文字有误：%2</source>
+        <translation>Sign-in rule %1: the failure text is wrong: %2</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::SiteJump</name>
@@ -1339,6 +1360,15 @@ Answer: %2</translation>
     <message>
         <source>变量 %1 不在页面</source>
         <translation>variable %1 not on the page</translation>
+    </message>
+    <message>
+        <source>%1 超过%2毫秒，已跳过</source>
+        <extracomment>A user&apos;s regular expression ran too long on an answer: %1 is the pattern, %2 the bound in milliseconds.</extracomment>
+        <translation>%1 ran longer than %2 ms, skipped</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
     </message>
 </context>
 <context>

@@ -57,7 +57,7 @@ public:
     // renderer gives its memory back; the box then reads Failed and shows nothing until
     // the next navigation.
     static constexpr int kLoadTimeLimitMs = 60'000;
-    static constexpr qint64 kRendererMemoryLimitBytes = qint64(1) << 30;
+    static constexpr qint64 kRendererMemoryLimitBytes = qint64(768) << 20;
     // How often a loading page's renderer is measured.
     static constexpr int kMemoryCheckMs = 1'000;
     void setLoadLimits(int timeLimitMs, qint64 rendererMemoryLimitBytes);

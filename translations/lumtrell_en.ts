@@ -116,6 +116,13 @@
     </message>
 </context>
 <context>
+    <name>lumtrell::AnswerJudge</name>
+    <message>
+        <source>未等到回答</source>
+        <translation>Cut short before the answer</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::BrowserBox</name>
     <message>
         <source>超时</source>
@@ -1043,10 +1050,6 @@ Answer: %2</translation>
     <message>
         <source>页面给出的地址不是http或https网址，已拒绝打开</source>
         <translation>The page gave an address that is not http or https; it was not opened</translation>
-    </message>
-    <message>
-        <source>未等到回答</source>
-        <translation>Cut short before the answer</translation>
     </message>
 </context>
 <context>

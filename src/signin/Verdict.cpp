@@ -254,12 +254,28 @@ bool ShowsUser(const Answer& page) {
     return page.login.userShown && !page.login.passwordShown && !page.login.loginForm;
 }
 
-bool LooksSignedOut(const Answer& page, bool lastHadUser) {
+namespace {
+
+// The signs of a login page that need no text: a login form in view, a redirect to a login
+// address, a 401/403 answer with links to log in and no user. With the reason.
+std::optional<Judgement> LoginPageSign(const Answer& page) {
     const LoginSigns& login = page.login;
-    if (login.passwordShown || login.loginForm || RedirectedToLogin(page)) return true;
+    if (login.passwordShown || login.loginForm)
+        //: The reason of a signed-out verdict: the answer shows a login form.
+        return Judged(Verdict::SignedOut, QCoreApplication::translate("lumtrell::Verdict", "登录表单"));
+    if (RedirectedToLogin(page)) return Judged(Verdict::SignedOut, page.finalUrl.path());
+    if ((page.httpStatus == 401 || page.httpStatus == 403) && login.loginLinks && !login.userShown)
+        return Judged(Verdict::SignedOut, HttpReason(page.httpStatus));
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool LooksSignedOut(const Answer& page, bool lastHadUser) {
+    if (LoginPageSign(page)) return true;
     if (FindAny(FoldedAnswer(page), kSignedOutTexts) != nullptr) return true;
+    const LoginSigns& login = page.login;
     const bool loginPage = login.loginLinks && !login.userShown;
-    if ((page.httpStatus == 401 || page.httpStatus == 403) && loginPage) return true;
     return lastHadUser && loginPage && (login.guestShown || !login.userShown);
 }
 
@@ -296,14 +312,7 @@ Judgement JudgeAnswerWith(const Answer& answer, const RulePatterns& patterns, qi
     if (PatternMatches(patterns.failure, answer, patternBoundMs, skipped))
         return Judged(Verdict::Failed, patterns.failure);
 
-    if (answer.login.passwordShown || answer.login.loginForm)
-        //: The reason of a signed-out verdict: the answer shows a login form.
-        return Judged(Verdict::SignedOut,
-                      QCoreApplication::translate("lumtrell::Verdict", "登录表单"));
-    if (RedirectedToLogin(answer))
-        return Judged(Verdict::SignedOut, answer.finalUrl.path());
-    if ((status == 401 || status == 403) && answer.login.loginLinks && !answer.login.userShown)
-        return Judged(Verdict::SignedOut, HttpReason(status));
+    if (std::optional<Judgement> signedOut = LoginPageSign(answer)) return *signedOut;
     // "您好，游客 登录 | 注册": a guest greeted, with links to log in, and no user.
     if (answer.login.guestShown && answer.login.loginLinks && !answer.login.userShown)
         //: The reason of a signed-out verdict: the page greets a guest.

@@ -21,4 +21,16 @@ QList<QPair<QByteArray, QByteArray>> ParseHeaderText(const QByteArray& text) {
     return headers;
 }
 
+bool IsWebAddress(const QString& address) {
+    const QString text = address.trimmed();
+    const QUrl written(text);
+    const QString scheme = written.scheme();
+    if (!written.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    if (written.host().isEmpty()) return false;
+    // What the box opens is its own reading of the address: it must be the same web address.
+    const QUrl opened = AddressToUrl(address);
+    return opened.scheme() == scheme && opened.host() == written.host();
+}
+
 }  // namespace lumtrell

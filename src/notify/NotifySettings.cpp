@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "browser/BrowserRequest.h"
 #include "cycle/RunPlan.h"
 
 namespace lumtrell {
@@ -37,12 +38,6 @@ QString Shown(const QString& value) {
     QString shown = value.simplified();
     if (shown.size() > 24) shown = shown.left(24) + QStringLiteral("…");
     return shown;
-}
-
-bool IsWebAddress(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() &&
-           (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
 }
 
 void Put(QMap<QString, SettingText>& own, const char* key, const QString& value, const QString& byDefault) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browser/BrowserBoxApi.h"
+#include "browser/BrowserRequest.h"
 #include "config/Slots.h"
 #include "cycle/RunClock.h"
 #include "signin/SignInRule.h"
@@ -109,10 +110,5 @@ struct SignInInputs {
 // quit during one of its waits. Once `stopped` says so, no further request is made and the
 // pass returns Elapsed.
 WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock = SystemClock());
-
-// Whether the address, as a browser box would open it, is an http or https address with a
-// host, written out with its scheme: a page's value opens nothing else (no script, data,
-// file or browser-internal address, nothing relative).
-bool IsWebAddress(const QString& address);
 
 }  // namespace lumtrell

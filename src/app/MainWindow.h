@@ -7,7 +7,7 @@
 #include "config/SettingsFile.h"
 #include "config/Slots.h"
 #include "controls/KeptSlider.h"
-#include "controls/RunTimer.h"
+#include "cycle/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
 #include "cycle/RunPlan.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "controls/RunTimer.h"
+#include "cycle/RunTimer.h"
 #include "cycle/Quitting.h"
 
 namespace lumtrell {

@@ -11,7 +11,7 @@
 
 #include "FakeBrowserBox.h"
 #include "VirtualClock.h"
-#include "controls/RunTimer.h"
+#include "cycle/RunTimer.h"
 #include "cycle/Quitting.h"
 #include "cycle/RunControl.h"
 

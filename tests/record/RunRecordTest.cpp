@@ -23,7 +23,7 @@
 
 #include "FakeBrowserBox.h"
 #include "VirtualClock.h"
-#include "controls/RunTimer.h"
+#include "cycle/RunTimer.h"
 #include "cycle/RunControl.h"
 #include "record/RecordLog.h"
 #include "record/RecordModel.h"

@@ -17,7 +17,7 @@
 #include "app/PageLifecycle.h"
 #include "browser/BrowserBox.h"
 #include "controls/KeptSlider.h"
-#include "controls/RunTimer.h"
+#include "cycle/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
 #include "record/RecordTab.h"

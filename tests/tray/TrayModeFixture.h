@@ -25,7 +25,7 @@
 
 #include "VirtualClock.h"
 #include "about/AboutWindow.h"
-#include "controls/RunTimer.h"
+#include "cycle/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "controls/WindowState.h"
 #include "cycle/PumpedWait.h"

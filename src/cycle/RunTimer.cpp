@@ -1,4 +1,4 @@
-#include "controls/RunTimer.h"
+#include "cycle/RunTimer.h"
 
 #include <algorithm>
 

@@ -37,6 +37,7 @@
 #include "notify/NotifyDialog.h"
 #include "controls/WindowState.h"
 #include "record/RecordTab.h"
+#include "record/SiteTabMarks.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
 #include "signin/DayTally.h"

@@ -67,32 +67,13 @@ QString PlanStatusText(const PlanTimes& times);
 // tooltip, which keeps only the start of the line, still holds the times.
 QString JoinStatus(const QString& runText, const QString& planText);
 
-// Owns the timed keep-alive run: whether a run is active and which button started it,
-// the pass under way and the pass held for later, the pass count and time stamp. Says what
-// changed through its signals; the window sets its buttons from them.
-//
-// A run is one pass at once and one more at every tick of the run timer. At most one pass
-// runs at a time: a pass waits between sites (with the window responsive), and a tick or
-// a new start that arrives meanwhile is held until the running pass has ended, so passes
-// never nest however long they take. A tick held that way is counted, stamped and shown
-// only when its pass begins; further ticks during the same pass add nothing. A stop drops
-// whatever is held and ends the pass under way at its next wait: after a stop no request
-// is made, the sign-in rules included.
-//
-// The box a pass is loading takes no user input until the site interval after it is over
-// (BoxInUse); the other boxes take the mouse and keyboard, between passes too, so that the
-// user can log in or pass a check during a run.
-//
-// The sign-in rules are carried out at the end of the first pass of the program run, and
-// again at the end of the first pass that begins on a new local day (a run that spans
-// midnight, or a computer that slept through it, signs in again); two passes on one day
-// sign in once.
-//
-// A plan changes that: with a sign-in window the rules become due at the day's drawn minute
-// (the first pass from then on signs in; an idle run is brought a pass for it) and the day's
-// sign-in is kept by the day keeper; the waits between passes and between sites are drawn
-// anew; and no pass starts in quiet hours, whose end brings the pass that waited. The timer
-// is then armed afresh at every tick for the next pass.
+// The timed keep-alive run: one pass at the start and one at every tick of the run timer,
+// never two at once (a tick, a start or a sign-in that comes during a pass is held until it
+// ends; further ticks add nothing). A stop drops what is held and ends the pass under way at
+// its next wait, with no further request. The box a pass loads takes no input until the
+// site pause after it. The sign-in rules end the first pass of the program run and of each
+// new day; under a plan's sign-in window they are due at the day's drawn minute instead, the
+// waits are varied, and no pass starts in quiet hours. Says what changed through signals.
 class RunControl : public QObject {
     Q_OBJECT
 public:

@@ -81,34 +81,16 @@ struct SignInInputs {
     std::function<bool(int index)> due;
 };
 
-// Carries out the rules of the list that are due, in list order.
-//
-// Each rule was taken apart from its text's GB18030 bytes (ParseRuleText). A rule uses the
-// box of its site, boxes[site - 1]:
-//  - "G": loads the target; with a variable, only when the page field lookup finds the
-//    box's page ready and an element of that name on it, with every "{variable}" (any
-//    ASCII case) replaced by the value encoded as an address component (FillGetTarget: a
-//    placeholder that opens the target takes the value as read, and the address so made
-//    is opened only when it is an http or https address, IsWebAddress);
-//  - "P": posts the post data to the address with kSignInPostHeader; with a variable, only
-//    when the page is ready and has an element of that name, the placeholder replaced by
-//    the value form-encoded (FillPostData);
-//  - any other method makes no request.
-// The rule's own bytes are sent as written.
-// A rule reads its variable from its site's own page: when an earlier rule of the pass has
-// sent the box elsewhere, the box loads the site's address (siteAddress; without one, the
-// page the box showed before that rule) again first, once that rule's answer has come
-// (within the page budget). With no such page the rule's page counts as not ready. A box
-// that never showed a page, or whose last load failed, loads the site's address first too.
-// A rule's box takes no user input from the start of the rule to the end of the pause after
-// it (BoxInUse); the other boxes are left as they are.
-// Every rule whose site is 1 to 8 is followed by a pause of the site interval; a rule whose
-// site is not 1 to 8 names no box, makes no request and no pause. Requests are not
-// awaited: the next rule's lookup waits for whatever the box then loads.
-//
-// Returns Quitting, at once and without any further request, when the program begins to
-// quit during one of its waits. Once `stopped` says so, no further request is made and the
-// pass returns Elapsed.
+// Carries out the due rules in list order, each in its site's box (boxes[site - 1]), with the
+// rule's own GB18030 bytes: "G" loads the target, "P" posts the data with
+// kSignInPostHeader; any other method, or a site outside 1 to 8, sends nothing. A rule with
+// a variable reads it from its site's own page (loaded afresh when an earlier rule sent the
+// box elsewhere, or when the box never showed it) and sends only when the page is ready and
+// holds the element; the value is encoded for its place (FillGetTarget, FillPostData), and
+// an address the value opens must be a web address (IsWebAddress). Every rule of a site is
+// reported once and followed by the site pause; its box takes no input meanwhile. Requests
+// are not awaited. Returns Quitting at once when the program quits; after `stopped` no
+// request is made.
 WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock = SystemClock());
 
 }  // namespace lumtrell

@@ -6,40 +6,13 @@
 
 namespace lumtrell {
 
-// The start with the desktop: an autostart entry that runs this program in the tray, with
-// its data folder, when the user logs in. It reads
-//
-//     "<program>" --tray --data-dir "<data folder>"
-//
-// Where it lives:
-// - freedesktop desktops (Linux and the like): the desktop entry `lumtrell.desktop` in the
-//   `autostart` folder of the user's config home ($XDG_CONFIG_HOME, or ~/.config when that
-//   is unset or not an absolute path);
-// - Windows: the value "Lumtrell" of the current user's Run key,
-//   HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run, written through
-//   QSettings in native format.
-//
-// Beside the keys a desktop reads, the entry names its data folder in a key of our own,
-// `X-Lumtrell-DataDir=<absolute data folder>`, and its program in `TryExec`. The entry is
-// "set" only when it exists, is not switched off (Hidden=true, or
-// X-GNOME-Autostart-enabled=false, as the desktops' session settings write it) and names
-// exactly the given program and data folder; an entry left by another copy of the program
-// or for another data folder counts as not set, and Set() replaces it. An entry written
-// before the data folder had its key is set when its Exec line is, to the byte, the one
-// Set() writes now. Paths are compared as absolute, cleaned paths (on Windows without
-// regard to case).
-//
-// Every write is checked: Set() and Remove() return false and leave a message in
-// errorString() when the entry could not be written or removed; they never claim what did
-// not happen. No GUI: the tray menu's checkable item "开机自动托盘挂机" calls IsSet() for its
-// check mark and Set() or Remove() when clicked, e.g.
-//
-//     Autostart autostart = Autostart::ForCurrentUser();
-//     const QString program = QCoreApplication::applicationFilePath();
-//     item->setChecked(autostart.IsSet(program, dataDir));
-//     ...
-//     const bool done = wanted ? autostart.Set(program, dataDir) : autostart.Remove();
-//     if (!done) /* show autostart.errorString(); re-read the check mark with IsSet() */;
+// The start with the desktop: an entry that runs `"<program>" --tray --data-dir "<folder>"`
+// when the user logs in: `lumtrell.desktop` in the autostart folder of the config home on
+// freedesktop desktops, the value "Lumtrell" of the user's Run key on Windows. The entry is
+// set only when it exists, is not switched off (Hidden=true, X-GNOME-Autostart-enabled=false)
+// and names exactly this program and data folder (X-Lumtrell-DataDir, or an older entry's
+// identical Exec line). Set() and Remove() check what they write and return false with
+// errorString() when it did not happen.
 class Autostart {
 public:
     // The current user's autostart: the Run key on Windows, elsewhere the freedesktop entry

@@ -20,6 +20,7 @@
 #include "app/Language.h"
 #include "record/RecordModel.h"
 #include "record/RecordTab.h"
+#include "record/SiteTabMarks.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
 

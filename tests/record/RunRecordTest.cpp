@@ -29,6 +29,7 @@
 #include "record/RecordModel.h"
 #include "signin/SignInRuleModel.h"
 #include "record/RecordTab.h"
+#include "record/SiteTabMarks.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
 #include "signin/PageScripts.h"

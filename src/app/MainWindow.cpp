@@ -34,6 +34,7 @@
 #include "cycle/Quitting.h"
 #include "cycle/WakeWatch.h"
 #include "notify/Notifier.h"
+#include "notify/ApplyNotifySettings.h"
 #include "notify/NotifyDialog.h"
 #include "controls/WindowState.h"
 #include "record/RecordTab.h"

@@ -239,10 +239,4 @@ bool EditNotifySettings(QWidget* parent, Notifier& notifier, QMap<QString, Setti
     return true;
 }
 
-QStringList ApplyNotifySettings(Notifier& notifier, const QMap<QString, SettingText>& own) {
-    const NotifySettingsRead read = ReadNotifySettings(own);
-    notifier.setSettings(read.settings);
-    return read.problems;
-}
-
 }  // namespace lumtrell

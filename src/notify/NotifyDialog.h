@@ -60,8 +60,4 @@ private:
 // whether the user confirmed.
 bool EditNotifySettings(QWidget* parent, Notifier& notifier, QMap<QString, SettingText>& own);
 
-// Reads the settings from Lumtrell's section into the notifier; returns what is wrong with
-// them (empty when nothing is).
-QStringList ApplyNotifySettings(Notifier& notifier, const QMap<QString, SettingText>& own);
-
 }  // namespace lumtrell

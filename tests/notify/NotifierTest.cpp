@@ -17,6 +17,7 @@
 
 #include "TestSite.h"
 #include "VirtualClock.h"
+#include "notify/ApplyNotifySettings.h"
 #include "notify/NotifyDialog.h"
 #include "notify/Notifier.h"
 #include "record/RunRecord.h"

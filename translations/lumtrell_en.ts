@@ -749,6 +749,10 @@ Answer: %2</translation>
         <source>网络错误（%1）</source>
         <translation>Network error (%1)</translation>
     </message>
+    <message>
+        <source>重定向到其他主机，未跟随</source>
+        <translation>Redirected to another host; not followed</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::RecordModel</name>

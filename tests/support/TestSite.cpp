@@ -294,11 +294,19 @@ QByteArray TestSite::formhashOf(const QByteArray& sid) const {
 void TestSite::setCannedAnswer(const QByteArray& path, CannedAnswer answer) {
     std::lock_guard lock(mutex_);
     cannedAnswers_[path] = std::move(answer);
+    cannedLocations_.erase(path);
+}
+
+void TestSite::setCannedRedirect(const QByteArray& path, int status, const QByteArray& location) {
+    std::lock_guard lock(mutex_);
+    cannedAnswers_[path] = {status, "text/plain", "moved"};
+    cannedLocations_[path] = location;
 }
 
 void TestSite::clearCannedAnswers() {
     std::lock_guard lock(mutex_);
     cannedAnswers_.clear();
+    cannedLocations_.clear();
 }
 
 void TestSite::setRequestLogger(std::function<void(const RecordedRequest&)> logger) {
@@ -350,6 +358,8 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
         std::lock_guard lock(mutex_);
         if (const auto canned = cannedAnswers_.find(path); canned != cannedAnswers_.end()) {
             out.status = canned->second.status;
+            if (const auto location = cannedLocations_.find(path); location != cannedLocations_.end())
+                out.set_header("Location", Std(location->second));
             out.set_content(Std(canned->second.body), Std(canned->second.contentType));
             return;
         }

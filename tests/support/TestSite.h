@@ -143,6 +143,8 @@ public:
         QByteArray body;
     };
     void setCannedAnswer(const QByteArray& path, CannedAnswer answer);
+    // A canned redirect: status (301, 302, 303, 307, 308) with location as its Location.
+    void setCannedRedirect(const QByteArray& path, int status, const QByteArray& location);
     void clearCannedAnswers();
 
 private:
@@ -160,6 +162,7 @@ private:
     std::vector<RecordedRequest> requests_;
     std::map<QByteArray, QByteArray> formhashes_;
     std::map<QByteArray, CannedAnswer> cannedAnswers_;
+    std::map<QByteArray, QByteArray> cannedLocations_;
     std::function<void(const RecordedRequest&)> logger_;
     std::shared_ptr<std::atomic<bool>> stopping_;
 };

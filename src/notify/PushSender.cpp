@@ -57,6 +57,8 @@ struct Answer {
     bool timedOut = false;
     QUrl movedTo;             // where a redirect points, resolved
     int redirectStatus = 0;
+    bool cut = false;         // the answer's start was in, and the rest was not read
+    QByteArray start;
 };
 
 // The request a redirect asks for: 307 and 308 repeat it as it was; 301, 302 and 303 turn
@@ -93,6 +95,9 @@ void PushSender::Make(const PushRequest& pushRequest, const QUrl& origin, QDeadl
     // No cookie goes with a push, and none is kept from its answer.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // The answer comes as it is: compressed, a few bytes could unpack to megabytes before
+    // the first of them is read.
+    request.setRawHeader("Accept-Encoding", "identity");
     // A redirect is taken here, not by Qt, which now and then fails one that repeats a body.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = pushRequest.method == "GET"
@@ -110,6 +115,19 @@ void PushSender::Make(const PushRequest& pushRequest, const QUrl& origin, QDeadl
     connect(reply, &QNetworkReply::redirected, reply, [reply, answer, sent = pushRequest.url](const QUrl& target) {
         answer->movedTo = sent.resolved(target);
         answer->redirectStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->abort();
+    });
+    // The answer that counts is held a little at a time. Not a redirect's: Qt reads all of
+    // that before it tells of the redirect.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 300 || status >= 400) reply->setReadBufferSize(kAnswerReadLimit);
+    });
+    // Once the status and the answer's start are in, the rest is not waited for.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, answer] {
+        answer->start += reply->read(kAnswerStartBytes - answer->start.size());
+        if (answer->start.size() < kAnswerStartBytes) return;
+        answer->cut = true;
         reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this,
@@ -130,9 +148,12 @@ void PushSender::Make(const PushRequest& pushRequest, const QUrl& origin, QDeadl
         --inFlight_;
         PushOutcome outcome;
         outcome.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->isOpen()) outcome.answerStart = reply->read(kAnswerStartBytes);
-        outcome.ok = !answer->timedOut && !redirected && reply->error() == QNetworkReply::NoError &&
-                     outcome.httpStatus < 400;
+        if (reply->isOpen() && answer->start.size() < kAnswerStartBytes)
+            answer->start += reply->read(kAnswerStartBytes - answer->start.size());
+        outcome.answerStart = answer->start;
+        const bool answered = reply->error() == QNetworkReply::NoError ||
+                              (answer->cut && reply->error() == QNetworkReply::OperationCanceledError);
+        outcome.ok = !answer->timedOut && !redirected && answered && outcome.httpStatus < 400;
         if (offHost) {
             outcome.problem = tr("重定向到其他主机，未跟随");
         } else if (redirected) {

@@ -3,7 +3,8 @@
 // cookie, no cookie kept from a push either. Every request is asynchronous and has
 // timeoutMs to answer; the caller hears of its outcome later. A program that quits waits
 // at most kQuitWaitMs for the pushes still on their way. A redirect is followed only on the
-// host a push was sent to.
+// host a push was sent to. The outcome comes from the answer's status and its first
+// kAnswerStartBytes: the rest of an answer is never read.
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -31,6 +32,8 @@ public:
     static constexpr int kTimeoutMs = 10'000;
     static constexpr int kQuitWaitMs = 2'000;
     static constexpr int kAnswerStartBytes = 300;
+    // The most of an answer held at once while its start comes in.
+    static constexpr int kAnswerReadLimit = 4096;
     // Redirects a push follows on its own host; one more fails it.
     static constexpr int kMaxRedirects = 5;
 

@@ -260,6 +260,38 @@ TEST_F(NotifierTest, APushFollowsARedirectOnlyOnItsOwnHost) {
     }
 }
 
+// An answer that never ends is cut once its status and its start are in: the outcome comes
+// from them, long before the push's time is up, and the service sees the connection closed.
+TEST_F(NotifierTest, AnEndlessAnswerIsCutOnceItsStartIsIn) {
+    const struct {
+        const char* name;
+        int status;
+        bool ok;
+        const char* problem;
+    } cases[] = {
+        {"taken", 200, true, ""},
+        {"refused", 503, false, "HTTP 503"},
+    };
+    int hangUps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PushSender sender;
+        sender.setTimeoutMs(60'000);
+        std::optional<PushOutcome> outcome;
+        const QUrl endless = site_.url(QStringLiteral("/endless?code=%1").arg(c.status));
+        sender.Send({"POST", endless, {}, "x"}, [&outcome](const PushOutcome& o) { outcome = o; });
+        ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 15'000)) << "no outcome";
+        EXPECT_EQ(outcome->ok, c.ok) << outcome->problem.toStdString();
+        EXPECT_EQ(outcome->httpStatus, c.status);
+        EXPECT_EQ(outcome->problem, QString::fromUtf8(c.problem));
+        EXPECT_EQ(outcome->answerStart, QByteArray(PushSender::kAnswerStartBytes, 'x'));
+        EXPECT_EQ(sender.inFlight(), 0);
+        ++hangUps;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return site_.endlessHangUps() == hangUps; }, 5000))
+            << "the service saw " << site_.endlessHangUps() << " hang-ups";
+    }
+}
+
 TEST_F(NotifierTest, TokensAndAddressesStayOutOfTheLogFile) {
     const int refused = RefusedPort();
     NotifySettings webhook = WebhookTo(QStringLiteral("http://127.0.0.1:%1/hook/SECRETPATH?key=SECRETKEY").arg(refused));

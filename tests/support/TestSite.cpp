@@ -165,7 +165,9 @@ QByteArray RecordedRequest::queryValue(const QByteArray& name) const { return Fi
 
 QByteArray RecordedRequest::formValue(const QByteArray& name) const { return FieldOf(body, name); }
 
-TestSite::TestSite() : stopping_(std::make_shared<std::atomic<bool>>(false)) {}
+TestSite::TestSite()
+    : stopping_(std::make_shared<std::atomic<bool>>(false)),
+      endlessHangUps_(std::make_shared<std::atomic<int>>(0)) {}
 
 TestSite::~TestSite() { stop(); }
 
@@ -457,6 +459,21 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
                 }
                 if (stopping->load()) return false;
                 return sink.write(" ", 1);
+            });
+    } else if (path == "/endless") {
+        auto stopping = stopping_;
+        auto hangUps = endlessHangUps_;
+        const int code = r.queryValue("code").toInt();
+        out.status = code >= 200 && code <= 599 ? code : 200;
+        out.set_chunked_content_provider(
+            "text/plain", [stopping](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(16 * 1024, 'x');
+                // A little at a time, so that a client that keeps it all grows, not explodes.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return !stopping->load() && sink.write(chunk.data(), chunk.size());
+            },
+            [stopping, hangUps](bool) {
+                if (!stopping->load()) ++*hangUps;
             });
     } else if (path == "/alert") {
         html(Page("alert", DialogScript("alert")));

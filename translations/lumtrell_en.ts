@@ -372,6 +372,14 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>今天在签到时段内抽到的签到时刻</source>
         <translation>The minute drawn today within the sign-in window</translation>
     </message>
+    <message>
+        <source>已保存信息到配置文件；其中有通知令牌，文件已改为仅本人可读写</source>
+        <translation>Saved to the settings file; it holds a notification token, so it is now readable and writable by you alone</translation>
+    </message>
+    <message>
+        <source>配置文件中有通知令牌，其他用户也能读取；保存一次即改为仅本人可读写</source>
+        <translation>The settings file holds a notification token that other users can read; save once to make it yours alone</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::Notifier</name>
@@ -768,6 +776,10 @@ Answer: %2</translation>
     <message>
         <source>网络错误（%1）</source>
         <translation>Network error (%1)</translation>
+    </message>
+    <message>
+        <source>重定向到其他主机，未跟随</source>
+        <translation>Redirected to another host; not followed</translation>
     </message>
 </context>
 <context>

@@ -102,6 +102,12 @@ QString MainWindow::IdleStatusText() {
 }
 QString MainWindow::SavedStatusText() { return tr("已保存信息到配置文件"); }
 QString MainWindow::SaveFailedStatusText() { return tr("保存失败，配置文件无法写入"); }
+QString MainWindow::SavedOwnerOnlyStatusText() {
+    return tr("已保存信息到配置文件；其中有通知令牌，文件已改为仅本人可读写");
+}
+QString MainWindow::TokenReadableByOthersStatusText() {
+    return tr("配置文件中有通知令牌，其他用户也能读取；保存一次即改为仅本人可读写");
+}
 QString MainWindow::SettingsFileRefusedStatusText(const QString& problem) {
     //: %1 says what is wrong with the settings file ("is not a file", say).
     return tr("配置文件%1，已用默认设置，保存不会写入它").arg(problem);
@@ -487,6 +493,10 @@ void MainWindow::LoadSettings() {
         said << problem;
     // A /regular expression/ of a rule that does not compile would match nothing unsaid.
     said << PatternProblems(*signInRules_);
+    // A push service's token that other users may read: the next save makes the file the
+    // user's alone.
+    if (HoldsNotifySecret(loaded_.own) && ReadableByOthers(settingsFilePath()))
+        said << TokenReadableByOthersStatusText();
     //: Between two problems said at once on the status line.
     if (!said.isEmpty()) statusLine_->Write(said.join(tr("；")));
     // A settings file that is no file (a FIFO, a device) or far too large is never opened:
@@ -532,8 +542,15 @@ Settings MainWindow::CurrentSettings() const {
 
 void MainWindow::SaveSettings() {
     const Settings settings = CurrentSettings();
-    const bool saved = SaveSettingsFile(settingsFilePath(), settings);
-    statusLine_->Write(saved ? SavedStatusText() : SaveFailedStatusText());
+    const QString path = settingsFilePath();
+    // A push service's token is for the user's eyes only: a file that holds one is saved as
+    // the user's alone, and the save that makes it so says so.
+    const bool secret = HoldsNotifySecret(settings.own);
+    const bool wasReadable = secret && ReadableByOthers(path);
+    const bool saved = SaveSettingsFile(path, settings, secret);
+    statusLine_->Write(!saved                                    ? SaveFailedStatusText()
+                       : wasReadable && !ReadableByOthers(path) ? SavedOwnerOnlyStatusText()
+                                                                : SavedStatusText());
     if (saved) {
         saved_ = settings;
         signInRules_->forgetRemovals();

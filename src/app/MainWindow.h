@@ -62,6 +62,10 @@ public:
     static QString IdleStatusText();
     static QString SavedStatusText();
     static QString SaveFailedStatusText();
+    // A save that made the file the user's alone, since it holds a push service's token.
+    static QString SavedOwnerOnlyStatusText();
+    // At start: the settings file holds such a token and others may read it.
+    static QString TokenReadableByOthersStatusText();
     static QString BrowserDataNotKeptStatusText();
     // The status line's word on a settings file that is refused (SettingsFileProblem).
     static QString SettingsFileRefusedStatusText(const QString& problem);

@@ -214,7 +214,7 @@ Settings LoadSettingsFile(const QString& path) {
     return loaded;
 }
 
-bool SaveSettingsFile(const QString& path, const Settings& values) {
+bool SaveSettingsFile(const QString& path, const Settings& values, bool ownerOnly) {
     const std::optional<QByteArray> existing = ReadWholeFile(path);
     if (!existing.has_value()) {
         return false;
@@ -270,10 +270,10 @@ bool SaveSettingsFile(const QString& path, const Settings& values) {
         return false;
     }
     // The file may hold forum addresses and post data: one the program creates is for the
-    // user's eyes only. An existing file keeps the permissions it has (QSaveFile carries
-    // them over). A file system without Unix permissions (a FAT stick) refuses the change,
-    // and the save goes on all the same.
-    if (created) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // user's eyes only, and so is one that holds a secret. Any other existing file keeps the
+    // permissions it has (QSaveFile carries them over). A file system without Unix
+    // permissions (a FAT stick) refuses the change, and the save goes on all the same.
+    if (created || ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A small save is only buffered by write(): the flush is where a full disk shows, and a
     // commit would not notice it failing and put a cut file in place of the good one.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -281,6 +281,16 @@ bool SaveSettingsFile(const QString& path, const Settings& values) {
         return false;
     }
     return file.commit();
+}
+
+bool ReadableByOthers(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QFileInfo info(path);
+    return info.exists() && (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }
 
 int CountSectionKeys(const QString& path, const QByteArray& section) {

@@ -47,7 +47,13 @@ Settings LoadSettingsFile(const QString& path);
 // settings that have a value. False when the file could not be read or written (a full
 // disk; a folder that takes no new file, since the file is never written in place), or has
 // a SettingsFileProblem; the file is then unchanged.
-bool SaveSettingsFile(const QString& path, const Settings& values);
+// ownerOnly makes the file the user's alone (0600), whatever its permissions were: it holds
+// a secret.
+bool SaveSettingsFile(const QString& path, const Settings& values, bool ownerOnly = false);
+
+// Whether users other than its owner may read the file at path (its group or anyone);
+// false where files have no Unix permissions, and when there is no file.
+bool ReadableByOthers(const QString& path);
 
 // The number of rules in the section (GB18030 bytes), counted as LoadSettingsFile finds
 // them; 0 for a missing file or section.

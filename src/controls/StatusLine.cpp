@@ -36,6 +36,10 @@ StatusLine::StatusLine(QStatusBar* bar, const QString& caption, const QString& t
     caption_->setFixedWidth(60);
     caption_->setFrameShape(QFrame::NoFrame);
     line_->setObjectName(QStringLiteral("状态行"));
+    // Messages carry values from the settings file and from pages: shown as their
+    // characters, never read as markup.
+    caption_->setTextFormat(Qt::PlainText);
+    line_->setTextFormat(Qt::PlainText);
     line_->setFrameShape(QFrame::Panel);
     line_->setFrameShadow(QFrame::Sunken);
     line_->setToolTip(tooltip);

@@ -20,7 +20,8 @@ enum class StatusAddition {
 QString JoinStatusParts(const QStringList& parts);
 
 // The status bar's two parts: a fixed caption of 60 pixels without borders, then the
-// status line, which fills the rest, starts empty and carries its own tooltip.
+// status line, which fills the rest, starts empty and carries its own tooltip. Both show
+// plain text: markup in a message is shown as its characters.
 //
 // The line shows the last message written and, after it, the window's additions (the
 // day's tally), which stay while messages come and go. The line's tooltip repeats the

@@ -132,6 +132,11 @@ NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own) {
     return read;
 }
 
+bool HoldsNotifySecret(const QMap<QString, SettingText>& own) {
+    const QString url = own.value(Key(kNotifyUrlKey)).text.trimmed();
+    return !own.value(Key(kNotifyTokenKey)).text.trimmed().isEmpty() || !QUrl(url).query().isEmpty();
+}
+
 QStringList NotifySettingsProblems(const NotifySettings& settings) {
     QStringList problems;
     const QString name = ChannelName(settings.channel);

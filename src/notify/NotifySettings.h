@@ -52,6 +52,9 @@ QString ChannelName(Channel channel);
 std::optional<Channel> ChannelOfKeyword(const QString& keyword);
 
 NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own);
+// Whether the settings hold a push service's secret: a notify_token, or a query in
+// notify_url (a webhook's key), whether or not notifications are on.
+bool HoldsNotifySecret(const QMap<QString, SettingText>& own);
 // What is missing or malformed for the channel (no secret in any text).
 QStringList NotifySettingsProblems(const NotifySettings& settings);
 // Puts the settings into Lumtrell's section: a key the file has is edited in place (its

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QPointer>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 
@@ -35,11 +37,36 @@ public:
     }
 };
 
+// In such a tray Qt draws the icon's tip itself, and reads a tip that looks like markup as
+// markup. The tip holds the status line, with values from the settings file and pages'
+// titles in it: it is shown as its characters. (Windows and the D-Bus trays show a tip as
+// plain text of their own.)
+class IconTipIsPlain : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType() ||
+            qstrcmp(watched->metaObject()->className(), "QSystemTrayIconSys") != 0)
+            return false;
+        auto* icon = static_cast<QWidget*>(watched);
+        const QString tip = icon->toolTip();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(tip.toHtmlEscaped()), icon);
+        }
+        return true;
+    }
+};
+
 void KeepIconsLiveUnderModalWindows() {
     static QPointer<IconStaysLive> filter;
     if (filter || !qApp) return;
     filter = new IconStaysLive(qApp);
     qApp->installEventFilter(filter);
+    qApp->installEventFilter(new IconTipIsPlain(filter));
 }
 
 }  // namespace

@@ -346,13 +346,20 @@ TEST(SettingsSaveKilled, TheFileIsAlwaysTheOldOrTheNewOne) {
 }
 
 // Who may read the file: one the program creates is the user's alone; an existing one keeps
-// the permissions the user gave it.
+// the permissions the user gave it, unless it holds a push service's token, which a save
+// makes the user's alone and says so.
 struct ModeCase {
     const char* name;
     std::optional<mode_t> before;
+    QByteArray own;  // Lumtrell's section
     mode_t after;
+    bool saysOwnerOnly;
 };
 void PrintTo(const ModeCase& mode, std::ostream* out) { *out << mode.name; }
+
+constexpr char kToken[] = "[Lumtrell]\r\nnotify=ntfy\r\nnotify_url=https://ntfy.example/topic\r\nnotify_token=tk_1\r\n";
+constexpr char kTokenInAddress[] = "[Lumtrell]\r\nnotify=webhook\r\nnotify_url=https://hook.example/in?key=k1\r\n";
+constexpr char kNoToken[] = "[Lumtrell]\r\nnotify=ntfy\r\nnotify_url=https://ntfy.example/topic\r\n";
 
 class SettingsFileMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -360,7 +367,7 @@ TEST_P(SettingsFileMode, AfterASave) {
     QTemporaryDir dir;
     const QString path = SettingsPath(dir.path());
     if (const auto before = GetParam().before) {
-        ASSERT_TRUE(WriteBytes(path, OldSettings()));
+        ASSERT_TRUE(WriteBytes(path, OldSettings() + GetParam().own));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), *before), 0);
     }
     // The usual mask, which on its own would leave a new file readable by everyone.
@@ -370,16 +377,53 @@ TEST_P(SettingsFileMode, AfterASave) {
     test::Controls(window).saveButton()->click();
     ::umask(mask);
 
-    ASSERT_EQ(test::Controls(window).statusLine().text(), MainWindow::SavedStatusText());
+    ASSERT_EQ(test::Controls(window).statusLine().text(),
+              GetParam().saysOwnerOnly ? MainWindow::SavedOwnerOnlyStatusText() : MainWindow::SavedStatusText());
     EXPECT_TRUE(ReadBytes(path).contains("siteuri3=http://club.example.org/"));
     EXPECT_EQ(ModeOf(path), Octal(GetParam().after));
+    if (!GetParam().saysOwnerOnly) return;
+    // Said once: the next save finds the file the user's alone already.
+    test::Controls(window).addressEdit(4)->setText(QStringLiteral("http://more.example.org/"));
+    test::Controls(window).saveButton()->click();
+    EXPECT_EQ(test::Controls(window).statusLine().text(), MainWindow::SavedStatusText());
+    EXPECT_EQ(ModeOf(path), Octal(0600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFileMode,
-                         ::testing::Values(ModeCase{"NewFile", std::nullopt, 0600},
-                                           ModeCase{"ExistingReadableByAll", 0644, 0644},
-                                           ModeCase{"ExistingGroupWritable", 0660, 0660}),
+                         ::testing::Values(ModeCase{"NewFile", std::nullopt, {}, 0600, false},
+                                           ModeCase{"ExistingReadableByAll", 0644, {}, 0644, false},
+                                           ModeCase{"ExistingGroupWritable", 0660, {}, 0660, false},
+                                           ModeCase{"ReadableByAllWithoutAToken", 0644, kNoToken, 0644, false},
+                                           ModeCase{"ReadableByAllWithAToken", 0644, kToken, 0600, true},
+                                           ModeCase{"GroupReadableWithATokenInTheAddress", 0640, kTokenInAddress, 0600, true},
+                                           ModeCase{"TheUsersAloneWithAToken", 0600, kToken, 0600, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// At start, a token in a file that others can read is said on the status line.
+TEST(SettingsFileModeAtStart, ATokenOthersCanReadIsSaid) {
+    const struct {
+        const char* name;
+        mode_t mode;
+        QByteArray own;
+        bool said;
+    } cases[] = {
+        {"a token, readable by all", 0644, kToken, true},
+        {"a token in the address, readable by the group", 0640, kTokenInAddress, true},
+        {"a token, the user's alone", 0600, kToken, false},
+        {"no token, readable by all", 0644, kNoToken, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = SettingsPath(dir.path());
+        ASSERT_TRUE(WriteBytes(path, OldSettings() + c.own));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        MainWindow window(dir.path());
+        const QString line = test::Controls(window).statusLine().text();
+        EXPECT_EQ(line.contains(MainWindow::TokenReadableByOthersStatusText()), c.said) << line.toStdString();
+        EXPECT_EQ(ModeOf(path), Octal(c.mode)) << "a start changes nothing";
+    }
+}
 
 }  // namespace
 }  // namespace lumtrell

@@ -80,6 +80,30 @@ TEST(StatusLineTest, WriteReplacesTheWholeLineAndLeavesTheCaption) {
     EXPECT_EQ(line.linePart()->toolTip(), QStringLiteral("当前运行状态或提示"));
 }
 
+// A message is shown as the characters it holds, whatever looks like markup in it (a value
+// from the settings file, a page's title): nothing is drawn bold, no image is fetched, no
+// entity is replaced.
+TEST(StatusLineTest, MarkupInAMessageIsShownAsItsCharacters) {
+    QStatusBar bar;
+    StatusLine line(&bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
+    bar.resize(1600, 22);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const QString messages[] = {
+        QStringLiteral("notify=<b><u>BOLD</u></b>"),
+        QStringLiteral("<img src=\"http://127.0.0.1:1/x.png\" width=\"1\">站点1"),
+        QStringLiteral("a &lt; b &amp;&amp; c"),
+    };
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        line.Write(message);
+        QLabel* shown = line.linePart();
+        EXPECT_EQ(shown->text(), message);
+        // Markup drawn as markup is narrower than its characters.
+        EXPECT_GE(shown->sizeHint().width(), shown->fontMetrics().horizontalAdvance(message));
+    }
+}
+
 // The window's additions (the day's tally) stand after every message written, until they
 // change; the line's tooltip and a tip that keeps only its start show them too.
 TEST(StatusLineTest, AdditionsStayAfterEveryMessage) {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
+#include <optional>
 
 #include "TestSite.h"
 #include "VirtualClock.h"
@@ -198,6 +199,97 @@ TEST_F(NotifierTest, AFailedPushIsRecordedAndTriedOnceMore) {
         QTest::qWait(600);
         EXPECT_EQ(int(notices().size()), 2) << "tried twice at most";
         EXPECT_EQ(notifier_->sender().inFlight(), 0);
+    }
+}
+
+// A push is never sent on to another scheme, host or port, where its token (a header, or a
+// field of its body) would go to whoever the service's address answers for: the failure is
+// recorded with why. A redirect on the same host is followed.
+TEST_F(NotifierTest, APushFollowsARedirectOnlyOnItsOwnHost) {
+    TestSite elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    elsewhere.setCannedAnswer("/hook", {200, "application/json", R"({"ok":true})"});
+    const QString otherPort = QStringLiteral("http://127.0.0.1:%1/hook").arg(elsewhere.port());
+    const QString otherHost = QStringLiteral("http://localhost:%1/hook").arg(site_.port());
+    const QString otherScheme = QStringLiteral("https://127.0.0.1:%1/hook").arg(site_.port());
+    const QString sameHost = site_.address(QStringLiteral("/hook"));
+    const QByteArray secret = "tk_secret_42";
+    const struct {
+        const char* name;
+        Channel channel;
+        int status;
+        QString location;
+        bool followed;
+    } cases[] = {
+        {"ntfy, 307 to another port", Channel::Ntfy, 307, otherPort, false},
+        {"ntfy, 302 to another port", Channel::Ntfy, 302, otherPort, false},
+        {"ntfy, 307 to another name of the host", Channel::Ntfy, 307, otherHost, false},
+        {"ntfy, 308 to another scheme", Channel::Ntfy, 308, otherScheme, false},
+        {"pushplus, 307 to another port", Channel::PushPlus, 307, otherPort, false},
+        {"ntfy, 307 on the same host", Channel::Ntfy, 307, sameHost, true},
+        {"pushplus, 308 to a path of the same host", Channel::PushPlus, 308, QStringLiteral("/hook"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_.clear();
+        elsewhere.clear();
+        // ntfy's request goes to the server's root, the topic in its body; PushPlus's to /send.
+        site_.setCannedRedirect("/moved/", c.status, c.location.toUtf8());
+        site_.setCannedRedirect("/moved/send", c.status, c.location.toUtf8());
+        record_ = std::make_unique<RunRecord>(QString());
+        notifier_ = std::make_unique<Notifier>(*record_, clock_);
+        notifier_->setRetryDelayMs(200);
+        NotifySettings settings;
+        settings.channel = c.channel;
+        settings.url = site_.address(c.channel == Channel::Ntfy ? QStringLiteral("/moved/mytopic") : QStringLiteral("/moved"));
+        settings.token = QString::fromLatin1(secret);
+        notifier_->setSettings(settings);
+        notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("x"), 1, {}, clock_.now()});
+        if (c.followed) {
+            const std::optional<RecordedRequest> arrived = site_.waitForPath("/hook", 5000);
+            ASSERT_TRUE(arrived.has_value());
+            EXPECT_TRUE(arrived->header("Authorization").contains(secret) || arrived->body.contains(secret));
+            QTest::qWait(300);
+            EXPECT_TRUE(notices().empty()) << notices()[0].resultText.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !notices().empty(); }, 5000)) << "no failure recorded";
+        EXPECT_TRUE(notices()[0].resultText.contains(QStringLiteral("重定向到其他主机，未跟随")))
+            << notices()[0].resultText.toStdString();
+        EXPECT_TRUE(elsewhere.requests().empty()) << "the other port never hears of the push";
+        EXPECT_TRUE(site_.requestsTo("/hook").empty()) << "nor the same server by another name or scheme";
+    }
+}
+
+// An answer that never ends is cut once its status and its start are in: the outcome comes
+// from them, long before the push's time is up, and the service sees the connection closed.
+TEST_F(NotifierTest, AnEndlessAnswerIsCutOnceItsStartIsIn) {
+    const struct {
+        const char* name;
+        int status;
+        bool ok;
+        const char* problem;
+    } cases[] = {
+        {"taken", 200, true, ""},
+        {"refused", 503, false, "HTTP 503"},
+    };
+    int hangUps = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PushSender sender;
+        sender.setTimeoutMs(60'000);
+        std::optional<PushOutcome> outcome;
+        const QUrl endless = site_.url(QStringLiteral("/endless?code=%1").arg(c.status));
+        sender.Send({"POST", endless, {}, "x"}, [&outcome](const PushOutcome& o) { outcome = o; });
+        ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 15'000)) << "no outcome";
+        EXPECT_EQ(outcome->ok, c.ok) << outcome->problem.toStdString();
+        EXPECT_EQ(outcome->httpStatus, c.status);
+        EXPECT_EQ(outcome->problem, QString::fromUtf8(c.problem));
+        EXPECT_EQ(outcome->answerStart, QByteArray(PushSender::kAnswerStartBytes, 'x'));
+        EXPECT_EQ(sender.inFlight(), 0);
+        ++hangUps;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return site_.endlessHangUps() == hangUps; }, 5000))
+            << "the service saw " << site_.endlessHangUps() << " hang-ups";
     }
 }
 

@@ -165,7 +165,9 @@ QByteArray RecordedRequest::queryValue(const QByteArray& name) const { return Fi
 
 QByteArray RecordedRequest::formValue(const QByteArray& name) const { return FieldOf(body, name); }
 
-TestSite::TestSite() : stopping_(std::make_shared<std::atomic<bool>>(false)) {}
+TestSite::TestSite()
+    : stopping_(std::make_shared<std::atomic<bool>>(false)),
+      endlessHangUps_(std::make_shared<std::atomic<int>>(0)) {}
 
 TestSite::~TestSite() { stop(); }
 
@@ -294,11 +296,19 @@ QByteArray TestSite::formhashOf(const QByteArray& sid) const {
 void TestSite::setCannedAnswer(const QByteArray& path, CannedAnswer answer) {
     std::lock_guard lock(mutex_);
     cannedAnswers_[path] = std::move(answer);
+    cannedLocations_.erase(path);
+}
+
+void TestSite::setCannedRedirect(const QByteArray& path, int status, const QByteArray& location) {
+    std::lock_guard lock(mutex_);
+    cannedAnswers_[path] = {status, "text/plain", "moved"};
+    cannedLocations_[path] = location;
 }
 
 void TestSite::clearCannedAnswers() {
     std::lock_guard lock(mutex_);
     cannedAnswers_.clear();
+    cannedLocations_.clear();
 }
 
 void TestSite::setRequestLogger(std::function<void(const RecordedRequest&)> logger) {
@@ -350,6 +360,8 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
         std::lock_guard lock(mutex_);
         if (const auto canned = cannedAnswers_.find(path); canned != cannedAnswers_.end()) {
             out.status = canned->second.status;
+            if (const auto location = cannedLocations_.find(path); location != cannedLocations_.end())
+                out.set_header("Location", Std(location->second));
             out.set_content(Std(canned->second.body), Std(canned->second.contentType));
             return;
         }
@@ -468,6 +480,21 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
             }();
             return sink.write(chunk.data(), chunk.size());
         });
+    } else if (path == "/endless") {
+        auto stopping = stopping_;
+        auto hangUps = endlessHangUps_;
+        const int code = r.queryValue("code").toInt();
+        out.status = code >= 200 && code <= 599 ? code : 200;
+        out.set_chunked_content_provider(
+            "text/plain", [stopping](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(16 * 1024, 'x');
+                // A little at a time, so that a client that keeps it all grows, not explodes.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return !stopping->load() && sink.write(chunk.data(), chunk.size());
+            },
+            [stopping, hangUps](bool) {
+                if (!stopping->load()) ++*hangUps;
+            });
     } else if (path == "/alert") {
         html(Page("alert", DialogScript("alert")));
     } else if (path == "/dialog") {

@@ -50,6 +50,9 @@
 //   /status?code=N       a short page answered with the HTTP status N (100..599; else 500)
 //   /console             a page that writes "console from page: sid=<level>-console" with
 //                        console.log, console.warn and console.error
+//   /endless?code=N      an answer of status N (200..599; else 200) whose body never ends:
+//                        "x" in chunks until the client hangs up (counted by
+//                        endlessHangUps()) or the site stops
 //   /hostile             a page whose scripts replace document.getElementsByName, the value
 //                        getter of inputs, getAttribute and JSON.stringify so that they all
 //                        answer "forged"; its hidden input "formhash" holds "genuine-hash",
@@ -131,6 +134,9 @@ public:
         const std::function<bool(const RecordedRequest&)>& pred, int timeoutMs = 15000) const;
     std::optional<RecordedRequest> waitForPath(const QByteArray& path, int timeoutMs = 15000) const;
 
+    // How many /endless answers ended because their client hung up.
+    int endlessHangUps() const { return endlessHangUps_->load(); }
+
     // The formhash that /form shows to the session with this sid.
     QByteArray formhashOf(const QByteArray& sid) const;
 
@@ -145,6 +151,8 @@ public:
         QByteArray body;
     };
     void setCannedAnswer(const QByteArray& path, CannedAnswer answer);
+    // A canned redirect: status (301, 302, 303, 307, 308) with location as its Location.
+    void setCannedRedirect(const QByteArray& path, int status, const QByteArray& location);
     void clearCannedAnswers();
 
 private:
@@ -162,8 +170,10 @@ private:
     std::vector<RecordedRequest> requests_;
     std::map<QByteArray, QByteArray> formhashes_;
     std::map<QByteArray, CannedAnswer> cannedAnswers_;
+    std::map<QByteArray, QByteArray> cannedLocations_;
     std::function<void(const RecordedRequest&)> logger_;
     std::shared_ptr<std::atomic<bool>> stopping_;
+    std::shared_ptr<std::atomic<int>> endlessHangUps_;
 };
 
 }  // namespace lumtrell::test

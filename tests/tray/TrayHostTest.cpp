@@ -5,11 +5,14 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
 
 #include "TrayHost.h"
 #include "TrayModeFixture.h"
@@ -47,6 +50,33 @@ TEST(TrayIconHostTest, SettingTheIconTwiceDocksOneIconAndRemovingUndocksIt) {
     EXPECT_TRUE(WaitForDockedIcons(0));
     icon.SetTrayIcon();  // none shown: nothing
     EXPECT_TRUE(DockedIcons().isEmpty());
+}
+
+// The tip the tray shows for the icon holds the status line, values from the settings file
+// and pages' titles among them: markup in it is shown as its characters.
+TEST(TrayIconHostTest, TheTipShowsMarkupAsItsCharacters) {
+    REQUIRE_TRAY_HOST();
+    TrayIcon icon;
+    const QString tip = QStringLiteral("notify=<b><u>BOLD</u></b>\u3000a &amp; b");
+    icon.SetTrayIcon(Filled(Qt::red), tip);
+    ASSERT_TRUE(WaitForDockedIcons(1));
+    QWidget* docked = DockedIcons().front();
+    const QPoint at = docked->rect().center();
+    QHelpEvent asked(QEvent::ToolTip, at, docked->mapToGlobal(at));
+    QApplication::sendEvent(docked, &asked);
+    QLabel* shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&shown] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("qtooltip_label") && widget->isVisible())
+                shown = qobject_cast<QLabel*>(widget);
+        }
+        return shown != nullptr;
+    }, 5000)) << "no tip shown";
+    // Markup drawn as markup is narrower than its characters.
+    EXPECT_GE(shown->sizeHint().width(), shown->fontMetrics().horizontalAdvance(tip));
+    QToolTip::hideText();
+    icon.SetTrayIcon();
+    EXPECT_TRUE(WaitForDockedIcons(0));
 }
 
 class TrayModeHostTest : public TrayModeFixture {

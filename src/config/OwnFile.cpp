@@ -1,8 +1,8 @@
 #include "config/OwnFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "config/AtomicFile.h"
 #include "config/SettingsFile.h"
 
 #ifdef Q_OS_UNIX
@@ -99,21 +99,10 @@ bool ReplaceOwnFile(const QString& path, const QByteArray& bytes, const char* wi
         qWarning("%s: %s; %s", qPrintable(path), qPrintable(problem), without);
         return false;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        // For the user's eyes alone, an older file too. A file system without Unix
-        // permissions refuses the change, and the save goes on all the same.
-        file.setPermissions(kOwnFilePermissions);
-    }
-    const bool written = file.isOpen() && file.write(bytes) == bytes.size() &&
-                         // A write of a few bytes only fills the buffer: a full disk shows at
-                         // the flush, which the commit would not notice failing.
-                         file.flush() && file.commit();
-    if (!written) {
-        qWarning("%s: %s; %s", qPrintable(path), qPrintable(file.errorString()), without);
-        file.cancelWriting();
-    }
-    return written;
+    // For the user's eyes alone, an older file too.
+    const std::optional<QString> failed = WriteFileAtomically(path, bytes, kOwnFilePermissions);
+    if (failed) qWarning("%s: %s; %s", qPrintable(path), qPrintable(*failed), without);
+    return !failed;
 }
 
 }  // namespace lumtrell

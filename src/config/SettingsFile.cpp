@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 #include <map>
 
+#include "config/AtomicFile.h"
 #include "config/IniDocument.h"
 #include "text/Gb18030.h"
 
@@ -258,29 +258,18 @@ bool SaveSettingsFile(const QString& path, const Settings& values, bool ownerOnl
 
     const QByteArray bytes = doc.toBytes();
     const bool created = !QFileInfo::exists(path);
-    QSaveFile file(path);
-    // The new content goes into a new file beside the old one, which takes the old one's
-    // place in one step. A folder that takes no new file gets no save at all: written in
-    // place, the file would be cut by a full disk or a kill part way through.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("cannot save %s: %s (a file is saved only through a new file beside it, so "
-                 "that a failed save leaves the old one whole)",
-                 qPrintable(path), qPrintable(file.errorString()));
-        return false;
-    }
     // The file may hold forum addresses and post data: one the program creates is for the
     // user's eyes only, and so is one that holds a secret. Any other existing file keeps the
-    // permissions it has (QSaveFile carries them over). A file system without Unix
-    // permissions (a FAT stick) refuses the change, and the save goes on all the same.
-    if (created || ownerOnly) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // A small save is only buffered by write(): the flush is where a full disk shows, and a
-    // commit would not notice it failing and put a cut file in place of the good one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
+    // permissions it has.
+    const std::optional<QString> failed = WriteFileAtomically(
+        path, bytes,
+        created || ownerOnly ? std::optional(QFileDevice::ReadOwner | QFileDevice::WriteOwner) : std::nullopt);
+    if (failed) {
+        qWarning("cannot save %s: %s (a file is saved only through a new file beside it, so "
+                 "that a failed save leaves the old one whole)",
+                 qPrintable(path), qPrintable(*failed));
     }
-    return file.commit();
+    return !failed;
 }
 
 bool ReadableByOthers(const QString& path) {

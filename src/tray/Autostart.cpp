@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
 #include <optional>
+
+#include "config/AtomicFile.h"
 
 namespace lumtrell {
 
@@ -261,16 +262,8 @@ bool Autostart::Set(const QString& program, const QString& dataDir) {
         error_ = QStringLiteral("cannot make the folder %1").arg(folder);
         return false;
     }
-    QSaveFile file(location_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("cannot write %1: %2").arg(location_, file.errorString());
-        return false;
-    }
-    const QByteArray text = AutostartDesktopEntry(program, dataDir);
-    // The entry is small enough that write() only buffers it: the flush is where a full disk
-    // shows, and a commit would not notice it failing and put a cut entry in place.
-    if (file.write(text) != text.size() || !file.flush() || !file.commit()) {
-        error_ = QStringLiteral("cannot write %1: %2").arg(location_, file.errorString());
+    if (const std::optional<QString> failed = WriteFileAtomically(location_, AutostartDesktopEntry(program, dataDir))) {
+        error_ = QStringLiteral("cannot write %1: %2").arg(location_, *failed);
         return false;
     }
     return true;

@@ -3,10 +3,10 @@
 //
 //   mkversionblock <output.cpp> <a.b.c.d>
 
-#include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
 
+#include "config/AtomicFile.h"
 #include "version/VersionBlock.h"
 
 namespace {
@@ -66,9 +66,7 @@ int main(int argc, char** argv) {
     const QByteArray block =
         lumtrell::BuildVersionBlock(lumtrell::ProgramVersionBlockLayout(numbers));
 
-    QSaveFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(Source(block, version)) < 0 ||
-        !file.commit()) {
+    if (lumtrell::WriteFileAtomically(QString::fromLocal8Bit(argv[1]), Source(block, version))) {
         std::fprintf(stderr, "mkversionblock: cannot write %s\n", argv[1]);
         return 1;
     }

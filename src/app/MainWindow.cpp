@@ -24,9 +24,11 @@
 #include "app/Language.h"
 #include "app/PageLifecycle.h"
 #include "app/PlanDialog.h"
+#include "app/RunAssembly.h"
 #include "app/SaveQuestion.h"
 #include "app/SiteTab.h"
 #include "app/TabPages.h"
+#include "app/WindowShape.h"
 #include "browser/BrowserProfile.h"
 #include "browser/BrowserBox.h"
 #include "browser/EngineSurface.h"
@@ -55,28 +57,6 @@
 namespace lumtrell {
 
 namespace {
-
-// The example hosts of the rule help are placeholders that can never be real forums.
-// The rule format's letters and the example rules stay as they are in every language.
-QString RuleHelpText() {
-    const QStringList lines = {
-        QCoreApplication::translate("lumtrell::MainWindow", "填写规则：G/P@站点编号#实际网址<POST数据>。如："),
-        QCoreApplication::translate("lumtrell::MainWindow", "G@1#http://bbs.example.com/get.php （直接访问即可签到的地址）"),
-        QCoreApplication::translate("lumtrell::MainWindow", "G@2#http://forum.example.net/get.php&formhash={formhash} （直接访问但有一个变量）"),
-        QCoreApplication::translate("lumtrell::MainWindow", "P@3#http://club.example.org/post.php<formhash={formhash}>（POST且有变量）"),
-        QCoreApplication::translate("lumtrell::MainWindow", "变量以{}包含，这个变量名必须是按钮的name，变量值是按钮的value，如：{formhash}。"),
-        QCoreApplication::translate("lumtrell::MainWindow", "POST提交内容写在<>里，以k=v形式书写，POST方式内容部分依然可以使用一个变量。"),
-    };
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-QFont PixelFont(const QStringList& families, int pixelSize) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Normal);
-    return font;
-}
 
 QString RefreshIntervalCaption(const QString& minutes) {
     //: The caption beside the refresh slider; %1 is the number of minutes as the settings file gives it.
@@ -169,45 +149,8 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
 
 // The window's border, size, icon and fonts.
 void MainWindow::ShapeWindow() {
-    // A border that resizes from the designed size upward, with minimise and maximise.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(kClientSize);
-    resize(kClientSize);
-    setWindowIcon(LumtrellIcon());
-
-    // A tab strip as low as the Windows one, so that the page controls keep their places.
-    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { height: 19px; padding: 0 6px; }"));
-    tabs_->tabBar()->setFont(PixelFont({QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                                        QStringLiteral("WenQuanYi Micro Hei")},
-                                       12));
-    // The site tabs carry their numbers (as the rules and the record name the sites) and,
-    // after a pass, a small mark of their last outcome: all ten labels show whole at the
-    // designed width, with no scroll arrows. The tooltip names the site or its outcome.
-    tabs_->tabBar()->setIconSize(QSize(10, 10));
-    tabs_->tabBar()->setElideMode(Qt::ElideNone);
-    KeepEveryPageLaidOut(*tabs_);
-    ruleHelpLabel_->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-                                       QStringLiteral("WenQuanYi Micro Hei")},
-                                      12));
-    ruleHelpLabel_->setText(RuleHelpText());
-    // The interval captions in one known font, so that the longest a settings file can
-    // give ("间隔刷新32767分钟") ends before the save button.
-    for (QLabel* caption : {refreshCaption_, siteIntervalCaption_}) {
-        caption->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-                                    QStringLiteral("WenQuanYi Micro Hei")},
-                                   12));
-    }
-
-    // The status line in a font whose line fits the bar's height whole, inside the line's
-    // sunken panel.
-    for (QLabel* part : findChild<QStatusBar*>(QStringLiteral("状态条"))->findChildren<QLabel*>()) {
-        part->setFont(PixelFont({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-                                 QStringLiteral("WenQuanYi Micro Hei")},
-                                11));
-    }
-
+    ShapeMainWindow(*this, kClientSize, *tabs_, *ruleHelpLabel_, {refreshCaption_, siteIntervalCaption_},
+                    *findChild<QStatusBar*>(QStringLiteral("状态条")));
     dragger_ = new WindowDragger(this);
     for (QLabel* label : findChildren<QLabel*>()) dragger_->Watch(label);
 }
@@ -277,72 +220,27 @@ void MainWindow::ConnectEditing() {
 // sign-in rules; the run record that notes what each of its requests got.
 void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     clock_ = &clock;
-    RunInputs run;
+    RunWiring wiring;
+    wiring.dataDir = dataDir_;
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         browserBox(slot)->setProfile(profile);
-        run.boxes[slot - 1] = browserBox(slot);
+        wiring.boxes[slot - 1] = browserBox(slot);
     }
-    // The run record hears of every request of the run (the site loads of the passes from
-    // the run, the sign-in rules from the sign-in pass's report) and notes what each got.
-    runRecord_ = new RunRecord(QDir(dataDir_).filePath(QStringLiteral("lumtrell-record.log")), this);
-    runGatherer_ = new RunGatherer(*runRecord_, run.boxes, clock, this);
-    for (int slot = 1; slot <= kSiteCount; ++slot) runGatherer_->Watch(slot, browserBox(slot));
-    run.address = [this](int slot) { return addressEdit(slot)->text(); };
-    run.refreshMinutes = [this] { return refreshSlider_->position(); };
-    run.siteIntervalSeconds = [this] { return siteIntervalSlider_->position(); };
-    run.lockControls = [this](bool locked) { LockRunControls(locked); };
-    run.writeStatus = [this](const QString& text) { statusLine_->Write(text); };
-    runControl_ = new RunControl(run, *runTimer_, clock, this);
-    // Under a sign-in window the day's sign-in is kept in the data folder: a second start on
-    // the same day does not sign in again.
-    runControl_->setDayKeeper([dir = dataDir_] { return LoadSignInDay(dir); },
-                              [dir = dataDir_](const DaySignIn& day) { SaveSignInDay(dir, day); });
-    runGatherer_->Follow(*runControl_);
-
-    // The last step of the first pass of a program run and of each day: the sign-in rules.
-    SignInInputs signIn;
-    signIn.boxes = run.boxes;
-    signIn.siteIntervalSeconds = run.siteIntervalSeconds;
-    // The pauses between rules vary as the plan says, as those between sites do.
-    signIn.siteWaitMs = [this] { return runControl_->NextSiteWaitMs(); };
-    signIn.stopped = [this] { return runControl_->isPassStopped(); };
-    signIn.report = [gatherer = runGatherer_](const SignInReport& report) {
-        gatherer->SignInReported(report);
-    };
-    // A rule reads its variable from its site's page, which the pass loads again when an
-    // earlier rule has sent the box elsewhere: that load is recorded as the site's.
-    signIn.siteAddress = run.address;
-    signIn.reloading = [gatherer = runGatherer_](int slot, const QString& address) {
-        gatherer->SiteRequested(slot, address);
-    };
-    // Each rule's verdict goes on the rule; the pass carries out only the rules still due,
-    // a later pass too while a rule the network failed is due again, and the back-off's
-    // end brings a sign-in pass of its own during a run. 立即签到 makes every rule that is
-    // not done for the day due once more.
-    signInSchedule_ = new SignInSchedule(*signInRules_, clock, this);
-    signInSchedule_->setObjectName(QStringLiteral("signInSchedule"));
-    connect(runGatherer_, &RunGatherer::signInJudged, signInSchedule_,
-            [schedule = signInSchedule_](int rule, Verdict verdict, const QString& answer) {
-                schedule->Judged(rule, verdict, answer);
-            });
-    connect(runGatherer_, &RunGatherer::siteLoaded, signInSchedule_, &SignInSchedule::SiteLoaded);
-    runControl_->setSignInDue([schedule = signInSchedule_] { return schedule->anyDueAgain(); });
-    signInSchedule_->setOnline(&NetworkReachable);
-    WatchNetwork(signInSchedule_, [schedule = signInSchedule_](bool online) { schedule->NetworkChanged(online); });
-    // Outside quiet hours: their end brings a pass that carries the rule out.
-    connect(signInSchedule_, &SignInSchedule::tryDue, runControl_, &RunControl::ScheduledSignIn);
-    // The pass takes the rules as they stand when it begins.
-    runControl_->setSignInPass([this, signIn, clock = &clock] {
-        SignInInputs inputs = signIn;
-        inputs.rules = signInRules_->rules();
-        for (int i = 0; i < signInRules_->count(); ++i) inputs.patterns.push_back(signInRules_->patternsAt(i));
-        inputs.due = signInSchedule_->DueForPass();
-        return SignInPass(inputs, *clock);
-    });
-    connect(signInNowButton_, &QPushButton::clicked, runControl_, [this] {
-        signInSchedule_->AskedByUser();
-        runControl_->SignInNow();
-    });
+    wiring.address = [this](int slot) { return addressEdit(slot)->text(); };
+    wiring.refreshMinutes = [this] { return refreshSlider_->position(); };
+    wiring.siteIntervalSeconds = [this] { return siteIntervalSlider_->position(); };
+    wiring.lockControls = [this](bool locked) { LockRunControls(locked); };
+    wiring.writeStatus = [this](const QString& text) { statusLine_->Write(text); };
+    wiring.rules = signInRules_;
+    wiring.timer = runTimer_;
+    wiring.clock = &clock;
+    wiring.testButton = testButton_;
+    wiring.signInNowButton = signInNowButton_;
+    run_ = AssembleRun(this, wiring);
+    runRecord_ = run_.record;
+    runGatherer_ = run_.gatherer;
+    runControl_ = run_.run;
+    signInSchedule_ = run_.schedule;
     // The day's tally follows every rule's progress and the list's changes; a new day's
     // first pass puts yesterday's away.
     connect(signInRules_, &SignInRuleModel::dataChanged, this, &MainWindow::ShowDayTally);
@@ -350,18 +248,7 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     connect(signInRules_, &SignInRuleModel::rowsRemoved, this, &MainWindow::ShowDayTally);
     connect(signInRules_, &SignInRuleModel::modelReset, this, &MainWindow::ShowDayTally);
     connect(runControl_, &RunControl::passStarted, this, &MainWindow::ShowDayTally);
-    runControl_->setSweep([] { SweepNotificationArea(); });
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
-    connect(testButton_, &QPushButton::clicked, runControl_, &RunControl::TestButtonClicked);
-
-    // A computer woken from sleep starts the run's next pass once the network is up, so a
-    // morning wake signs in without waiting a whole refresh interval.
-    auto* wakeWatch = new WakeWatch(clock, &NetworkReachable, this);
-    WatchNetwork(wakeWatch, [wakeWatch](bool online) { wakeWatch->NetworkChanged(online); });
-    connect(wakeWatch, &WakeWatch::passDue, runControl_, [this] {
-        if (runControl_->isRunActive()) runControl_->RefreshPass();
-    });
-    wakeWatch->start();
 }
 
 // Tray mode: minimising hides the window into the tray; the one-click tray button, the
@@ -386,20 +273,7 @@ void MainWindow::MakeNotifier(RunClock& clock) {
     notifyButton_->setObjectName(QStringLiteral("通知按钮"));
     notifyButton_->setToolTip(tr("推送通知与每日汇总"));
     recordTab_->AddButton(notifyButton_);
-    notifier_ = new Notifier(*runRecord_, clock, this);
-    notifier_->setObjectName(QStringLiteral("notifier"));
-    notifier_->setRules([this](int rule) { return int(signInRules_->ruleAt(rule - 1).site); },
-                        [this] { return signInRules_->count(); },
-                        [this](int rule, const QDate& day) -> std::optional<Verdict> {
-                            const RuleProgress progress = signInRules_->progressAt(rule - 1);
-                            return progress.day == day ? progress.last : std::nullopt;
-                        });
-    connect(runGatherer_, &RunGatherer::signInJudged, notifier_,
-            [this](int rule, Verdict verdict) { notifier_->RuleJudged(rule, verdict); });
-    connect(signInSchedule_, &SignInSchedule::needsUser, notifier_, &Notifier::RuleNeedsUser);
-    connect(runRecord_, &RunRecord::eventAdded, notifier_, &Notifier::EventAdded);
-    connect(runControl_, &RunControl::modeChanged, notifier_,
-            [this](RunMode mode) { notifier_->setRunActive(mode != RunMode::Idle); });
+    notifier_ = AssembleNotifier(this, run_, *signInRules_, clock);
     connect(notifyButton_, &QPushButton::clicked, this, [this] { EditNotifySettings(this, *notifier_, loaded_.own); });
 }
 

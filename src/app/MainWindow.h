@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "app/RunAssembly.h"
 #include "config/SettingsFile.h"
 #include "config/Slots.h"
 #include "controls/KeptSlider.h"
@@ -173,6 +174,7 @@ private:
     RunGatherer* runGatherer_ = nullptr;
     RecordTab* recordTab_ = nullptr;
     RunClock* clock_ = nullptr;
+    RunParts run_;
     Notifier* notifier_ = nullptr;
     QPushButton* notifyButton_ = nullptr;
     // The settings as last loaded (with the bytes each value was read from, so that a value

@@ -1,0 +1,56 @@
+#pragma once
+// The run and what serves it, assembled once for the window: the run control on the run
+// timer, the run record and its gatherer, the sign-in schedule and pass, the wake watch and
+// the notifier. Every part is a child of the owner, so that it goes with the window.
+
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "config/Slots.h"
+#include "cycle/RunClock.h"
+
+class QObject;
+class QPushButton;
+
+namespace lumtrell {
+
+class BrowserBox;
+class Notifier;
+class RunControl;
+class RunGatherer;
+class RunRecord;
+class RunTimer;
+class SignInRuleModel;
+class SignInSchedule;
+
+// What the run reads of the window and the controls that start it.
+struct RunWiring {
+    QString dataDir;
+    std::array<BrowserBox*, kSiteCount> boxes{};
+    // The address typed for the slot, and the sliders' kept values, read afresh when needed.
+    std::function<QString(int slot)> address;
+    std::function<int()> refreshMinutes;
+    std::function<int()> siteIntervalSeconds;
+    std::function<void(bool locked)> lockControls;
+    std::function<void(const QString& text)> writeStatus;
+    SignInRuleModel* rules = nullptr;
+    RunTimer* timer = nullptr;
+    RunClock* clock = nullptr;
+    QPushButton* testButton = nullptr;
+    QPushButton* signInNowButton = nullptr;
+};
+
+struct RunParts {
+    RunRecord* record = nullptr;
+    RunGatherer* gatherer = nullptr;
+    RunControl* run = nullptr;
+    SignInSchedule* schedule = nullptr;
+};
+
+RunParts AssembleRun(QObject* owner, const RunWiring& wiring);
+
+// The notifier of the run's record, verdicts and schedule.
+Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleModel& rules, RunClock& clock);
+
+}  // namespace lumtrell

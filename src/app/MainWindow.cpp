@@ -176,44 +176,7 @@ void MainWindow::ConnectEditing() {
         addressEdit(slot)->setPlaceholderText(tr("论坛网址，例如 https://bbs.example.com/"));
     }
 
-    connect(addRuleButton_, &QPushButton::clicked, this,
-            [this] { AddSignInRule(*signInRules_, this); });
-    connect(deleteRuleButton_, &QPushButton::clicked, this,
-            [this] { DeleteSignInRule(*signInRules_, *signInList_); });
-
-    // Every rule's tooltip says what it will do and a rule the pass skips carries a mark
-    // (the model's roles); a double-click edits the rule, unless a run has locked the rule
-    // buttons.
-    connect(signInList_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (!addRuleButton_->isEnabled()) return;
-        EditSignInRule(*signInRules_, index.row(), this);
-    });
-    // From the keyboard: Delete deletes as the button does, Enter and F2 edit the selected
-    // rule as a double-click does, Ctrl+Z on the page puts the rule deleted last back. A
-    // deletion can be undone until the next save.
-    connect(undoDeleteButton_, &QPushButton::clicked, this,
-            [this] { UndoSignInRuleDeletion(*signInRules_, *signInList_); });
-    connect(signInRules_, &SignInRuleModel::removalsChanged, this, [this] {
-        undoDeleteButton_->setEnabled(deleteRuleButton_->isEnabled() && signInRules_->canUndoRemoval());
-    });
-    const auto onList = [this](const QKeySequence& keys, auto action) {
-        auto* shortcut = new QShortcut(keys, signInList_, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    onList(QKeySequence(Qt::Key_Delete), [this] {
-        if (deleteRuleButton_->isEnabled()) DeleteSignInRule(*signInRules_, *signInList_);
-    });
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)}) {
-        onList(keys, [this] {
-            if (addRuleButton_->isEnabled()) EditSignInRule(*signInRules_, SelectedRule(*signInList_), this);
-        });
-    }
-    auto* undo = new QShortcut(QKeySequence::Undo, signInList_->parentWidget(), nullptr, nullptr,
-                               Qt::WidgetWithChildrenShortcut);
-    connect(undo, &QShortcut::activated, this, [this] {
-        if (undoDeleteButton_->isEnabled()) UndoSignInRuleDeletion(*signInRules_, *signInList_);
-    });
+    ConnectRuleList(*signInRules_, {signInList_, addRuleButton_, deleteRuleButton_, undoDeleteButton_}, this);
 }
 
 // The run and what it reads of the window: the boxes, the addresses, the intervals and the

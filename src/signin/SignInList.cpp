@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <limits>
 #include <utility>
 
@@ -306,6 +307,48 @@ void UndoSignInRuleDeletion(SignInRuleModel& rules, QAbstractItemView& list) {
     const int row = rules.undoRemoval();
     if (row < 0) return;
     list.setCurrentIndex(rules.index(row));
+}
+
+void ConnectRuleList(SignInRuleModel& rules, const RuleListControls& controls, QWidget* owner) {
+    QAbstractItemView* list = controls.list;
+    QPushButton* add = controls.add;
+    QPushButton* remove = controls.remove;
+    QPushButton* undo = controls.undo;
+    QObject::connect(add, &QPushButton::clicked, owner, [&rules, owner] { AddSignInRule(rules, owner); });
+    QObject::connect(remove, &QPushButton::clicked, owner, [&rules, list] { DeleteSignInRule(rules, *list); });
+
+    // Every rule's tooltip says what it will do and a rule the pass skips carries a mark
+    // (the model's roles); a double-click edits the rule, unless a run has locked the rule
+    // buttons.
+    QObject::connect(list, &QAbstractItemView::doubleClicked, owner,
+                     [&rules, add, owner](const QModelIndex& index) {
+                         if (add->isEnabled()) EditSignInRule(rules, index.row(), owner);
+                     });
+    // From the keyboard: Delete deletes as the button does, Enter and F2 edit the selected
+    // rule as a double-click does, Ctrl+Z on the page puts the rule deleted last back. A
+    // deletion can be undone until the next save.
+    QObject::connect(undo, &QPushButton::clicked, owner, [&rules, list] { UndoSignInRuleDeletion(rules, *list); });
+    QObject::connect(&rules, &SignInRuleModel::removalsChanged, owner, [&rules, remove, undo] {
+        undo->setEnabled(remove->isEnabled() && rules.canUndoRemoval());
+    });
+    const auto onList = [list, owner](const QKeySequence& keys, auto action) {
+        auto* shortcut = new QShortcut(keys, list, nullptr, nullptr, Qt::WidgetShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, owner, action);
+    };
+    onList(QKeySequence(Qt::Key_Delete), [&rules, list, remove] {
+        if (remove->isEnabled()) DeleteSignInRule(rules, *list);
+    });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_F2)}) {
+        onList(keys, [&rules, list, add, owner] {
+            if (add->isEnabled()) EditSignInRule(rules, SelectedRule(*list), owner);
+        });
+    }
+    auto* undoKey =
+        new QShortcut(QKeySequence::Undo, list->parentWidget(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    QObject::connect(undoKey, &QShortcut::activated, owner, [&rules, list, undo] {
+        if (undo->isEnabled()) UndoSignInRuleDeletion(rules, *list);
+    });
 }
 
 }  // namespace lumtrell

@@ -10,6 +10,7 @@
 #include "signin/Verdict.h"
 
 class QAbstractItemView;
+class QPushButton;
 class QWidget;
 
 namespace lumtrell {
@@ -64,5 +65,17 @@ void UndoSignInRuleDeletion(SignInRuleModel& rules, QAbstractItemView& list);
 
 // The 0-based position of the rule selected in the list, -1 when none is.
 int SelectedRule(const QAbstractItemView& list);
+
+// The rule list's buttons and keys: 添加签到, 删除签到 (or Delete in the list) and 撤销删除
+// (or Ctrl+Z on the page); a double-click, Enter or F2 edits the selected rule. Nothing is
+// added or edited while the add button is disabled (a run locks the list), and 撤销删除 is
+// enabled only while a deletion can be undone.
+struct RuleListControls {
+    QAbstractItemView* list = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* undo = nullptr;
+};
+void ConnectRuleList(SignInRuleModel& rules, const RuleListControls& controls, QWidget* owner);
 
 }  // namespace lumtrell

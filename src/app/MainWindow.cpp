@@ -24,6 +24,7 @@
 #include "app/Language.h"
 #include "app/PageLifecycle.h"
 #include "app/PlanDialog.h"
+#include "app/RecordView.h"
 #include "app/RunAssembly.h"
 #include "app/SaveQuestion.h"
 #include "app/SiteTab.h"
@@ -435,55 +436,14 @@ int MainWindow::RestUnwatchedMinutes(const Settings& settings) {
 }
 
 QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
-    switch (verdict) {
-        case Verdict::SignedOut:
-            return tr("签到规则%1（站点%2）：未登录。请在站点%2的页面登录，之后自动再试。").arg(rule).arg(site);
-        case Verdict::NeedsCheck:
-            return tr("签到规则%1（站点%2）：需要验证。请在站点%2的页面完成验证后点立即签到。").arg(rule).arg(site);
-        default:
-            //: %3 is the number of tries a day, %4 the last verdict.
-            return tr("签到规则%1（站点%2）：今日%3次尝试均未成功（%4）。")
-                .arg(rule)
-                .arg(site)
-                .arg(kMaxTriesPerDay)
-                .arg(VerdictText(verdict));
-    }
+    return TrayNeedsUserText(rule, site, verdict);
 }
 
 // The run record's tab after 自动签到, the site tabs' marks and when each site last looked
 // signed in, the status line's word when the log file cannot be written and, while the
 // window is in the tray, a message when something goes wrong that was right before.
 void MainWindow::ShowRunRecord() {
-    recordTab_ = new RecordTab(*runRecord_, tabs_);
-    tabs_->addTab(recordTab_, tr("运行记录"));
-    std::array<int, kSiteCount> tabIndex{};
-    for (int slot = 1; slot <= kSiteCount; ++slot) {
-        QWidget* page = browserBox(slot);
-        while (page != nullptr && tabs_->indexOf(page) < 0) page = page->parentWidget();
-        tabIndex[slot - 1] = page != nullptr ? tabs_->indexOf(page) : -1;
-    }
-    auto* marks = new SiteTabMarks(*runRecord_, *tabs_, tabIndex, this);
-    // Each site tab says when its site last looked signed in.
-    connect(runGatherer_, &RunGatherer::siteLoaded, marks, [this, marks](int slot, bool looksSignedOut) {
-        marks->SiteLooked(slot, looksSignedOut, clock_->now());
-    });
-    const auto cannotSave = [this] {
-        statusLine_->Write(tr("运行记录无法保存到文件：%1").arg(runRecord_->logPath()));
-    };
-    // The log file is opened by the first event; one that cannot be written is said once.
-    connect(runRecord_, &RunRecord::savingFailed, this, cannotSave);
-    // A rule that needs the user says so once; a click on the message shows its site's tab,
-    // the page in view, so that the user can log in or pass the check there.
-    connect(signInSchedule_, &SignInSchedule::needsUser, trayMode_, [this, tabIndex](int rule, Verdict verdict) {
-        const int site = signInRules_->ruleAt(rule - 1).site;
-        trayMode_->ShowMessage(tr("Lumtrell 签到"), NeedsUserText(rule, site, verdict),
-                               [this, site, tabIndex] {
-                                   if (IsSlot(site) && tabIndex[site - 1] >= 0) tabs_->setCurrentIndex(tabIndex[site - 1]);
-                               });
-    });
-    connect(runRecord_, &RunRecord::turnedBad, trayMode_, [this](const QString& text) {
-        trayMode_->ShowMessage(tr("Lumtrell 运行记录"), text);
-    });
+    recordTab_ = ShowRecordIn(*tabs_, browserBoxes_, run_, *trayMode_, *statusLine_, *signInRules_, *clock_, this);
 }
 
 // The 计划 button under the sign-in list's buttons; while a sign-in window is set it shows the

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "app/KeptSignInDay.h"
+#include "cycle/DaySignInFile.h"
 #include "browser/BrowserBox.h"
 #include "cycle/RunControl.h"
 #include "cycle/RunTimer.h"

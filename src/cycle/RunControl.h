@@ -7,6 +7,7 @@
 
 #include "browser/BrowserBoxApi.h"
 #include "config/Slots.h"
+#include "cycle/DaySignInFile.h"
 #include "cycle/PumpedWait.h"
 #include "cycle/RunClock.h"
 #include "cycle/RunCounters.h"
@@ -42,16 +43,6 @@ enum class RunMode {
 // The pause after each site of a pass and each sign-in rule, in milliseconds, for the site
 // interval's kept value in seconds.
 qint64 SiteIntervalMs(int seconds);
-
-// The day's sign-in under a sign-in window: the minute drawn for the day and whether the
-// day's sign-in was made. Kept in the data folder, so that a second start on one day does
-// not sign in again.
-struct DaySignIn {
-    QDate day;      // invalid: nothing kept
-    QTime minute;   // the drawn minute of that day
-    bool done = false;
-    bool operator==(const DaySignIn&) const = default;
-};
 
 // The times a run works to, as its timer is armed; for the status line and the tray.
 struct PlanTimes {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/KeptSignInDay.h"
+#include "cycle/DaySignInFile.h"
 #include "app/MainWindow.h"
 #include "app/PlanDialog.h"
 #include "tray/TrayIcon.h"

@@ -1,4 +1,4 @@
-#include "app/KeptSignInDay.h"
+#include "cycle/DaySignInFile.h"
 
 #include <QDir>
 
@@ -33,11 +33,11 @@ DaySignIn LoadSignInDay(const QString& dataDir) {
 }
 
 bool SaveSignInDay(const QString& dataDir, const DaySignIn& day) {
-    const QByteArray text = QByteArray("[") + kSection + "]\n" + kDayKey + '=' +
-                            day.day.toString(Qt::ISODate).toLatin1() + '\n' + kMinuteKey + '=' +
-                            day.minute.toString(QStringLiteral("HH:mm")).toLatin1() + '\n' + kDoneKey +
-                            '=' + (day.done ? "true" : "false") + '\n';
-    return ReplaceOwnFile(SignInDayPath(dataDir), text, "the day's sign-in is kept until the program ends");
+    IniDocument doc;
+    doc.setValue(kSection, kDayKey, day.day.toString(Qt::ISODate).toLatin1());
+    doc.setValue(kSection, kMinuteKey, day.minute.toString(QStringLiteral("HH:mm")).toLatin1());
+    doc.setValue(kSection, kDoneKey, day.done ? "true" : "false");
+    return ReplaceOwnFile(SignInDayPath(dataDir), doc.toBytes(), "the day's sign-in is kept until the program ends");
 }
 
 }  // namespace lumtrell

@@ -39,9 +39,9 @@ class TrayMode;
 class WindowDragger;
 
 // The main window: eight site tabs, the sign-in tab, the two interval sliders, the four
-// buttons and the status line. The settings move between the file and a Settings value,
-// and between that value and the controls, in one place each way (ShowSettings,
-// CurrentSettings); the sign-in list is a view of the rule model. The run and its state
+// buttons and the status line. The settings controller (SettingsController) moves the
+// settings between the file, the controls and the 计划 and 通知 dialogs; the window forwards
+// to it. The sign-in list is a view of the rule model. The run and its state
 // belong to the run control, which the window feeds with what it reads from its controls
 // and whose signals set the two run buttons.
 //

@@ -12,9 +12,6 @@ namespace lumtrell {
 
 enum class Language { Chinese, English };
 
-// The key of Lumtrell's own section that picks the language: "zh" or "en".
-inline constexpr char16_t kLanguageKey[] = u"language";
-
 struct LanguageChoice {
     Language language = Language::Chinese;
     // Qt's own translation for its standard buttons and dialogs ("zh_CN", say), empty when

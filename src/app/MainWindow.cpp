@@ -16,12 +16,12 @@
 
 #include "about/AboutWindow.h"
 #include "app/KeptWindowPlace.h"
-#include "app/Language.h"
 #include "app/PageLifecycle.h"
 #include "app/PlanDialog.h"
 #include "app/RecordView.h"
 #include "app/RunAssembly.h"
 #include "app/SaveQuestion.h"
+#include "app/SettingsController.h"
 #include "app/SiteTab.h"
 #include "app/WindowShape.h"
 #include "browser/BrowserProfile.h"
@@ -30,8 +30,6 @@
 #include "controls/WindowDragger.h"
 #include "cycle/Quitting.h"
 #include "notify/Notifier.h"
-#include "notify/ApplyNotifySettings.h"
-#include "notify/NotifyDialog.h"
 #include "controls/WindowState.h"
 #include "record/RecordTab.h"
 #include "record/RunRecord.h"
@@ -45,44 +43,20 @@
 
 namespace lumtrell {
 
-namespace {
-
-QString RefreshIntervalCaption(const QString& minutes) {
-    //: The caption beside the refresh slider; %1 is the number of minutes as the settings file gives it.
-    return QCoreApplication::translate("lumtrell::MainWindow", "间隔刷新%1分钟").arg(minutes);
-}
-
-QString SiteIntervalCaption(const QString& seconds) {
-    //: The caption beside the site interval slider; %1 is the number of seconds.
-    return QCoreApplication::translate("lumtrell::MainWindow", "站点间隔%1秒").arg(seconds);
-}
-
-// The number a slider stands for in the settings: the one loaded while the slider still
-// keeps what it was given, although the slider keeps no more than 0 to 32767 (a file's
-// 99999 or -5 is saved as it was); the slider's own once the user has moved it.
-qint32 KeptOrLoaded(const KeptSlider& slider, qint32 loaded) {
-    return slider.position() == std::clamp(loaded, 0, KeptSlider::kMaxKept) ? loaded : slider.position();
-}
-
-}  // namespace
-
 QString MainWindow::IdleStatusText() {
     return tr("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。");
 }
-QString MainWindow::SavedStatusText() { return tr("已保存信息到配置文件"); }
-QString MainWindow::SaveFailedStatusText() { return tr("保存失败，配置文件无法写入"); }
-QString MainWindow::SavedOwnerOnlyStatusText() {
-    return tr("已保存信息到配置文件；其中有通知令牌，文件已改为仅本人可读写");
-}
+QString MainWindow::SavedStatusText() { return SettingsController::SavedStatusText(); }
+QString MainWindow::SaveFailedStatusText() { return SettingsController::SaveFailedStatusText(); }
+QString MainWindow::SavedOwnerOnlyStatusText() { return SettingsController::SavedOwnerOnlyStatusText(); }
 QString MainWindow::TokenReadableByOthersStatusText() {
-    return tr("配置文件中有通知令牌，其他用户也能读取；保存一次即改为仅本人可读写");
+    return SettingsController::TokenReadableByOthersStatusText();
 }
 QString MainWindow::SettingsFileRefusedStatusText(const QString& problem) {
-    //: %1 says what is wrong with the settings file ("is not a file", say).
-    return tr("配置文件%1，已用默认设置，保存不会写入它").arg(problem);
+    return SettingsController::SettingsFileRefusedStatusText(problem);
 }
 QString MainWindow::PlanRefusedStatusText(const QString& problem) {
-    return tr("计划设置有误：%1；计划未启用").arg(problem);
+    return SettingsController::PlanRefusedStatusText(problem);
 }
 QString MainWindow::BrowserDataNotKeptStatusText() {
     return tr("浏览器数据目录无法写入，登录只保留到本次退出");
@@ -102,7 +76,7 @@ T* Bind(const QWidget* window, const QString& objectName) {
 }  // namespace
 
 MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock& clock,
-                       QWidget* parent)
+                       QWidget* parent, std::optional<Settings> read)
     : QWidget(parent),
       ui_(std::make_unique<Ui::MainWindow>()),
       dataDir_(dataDir) {
@@ -123,7 +97,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     ShowRunRecord();
     MakeNotifier(clock);
 
-    WindowCreated();
+    WindowCreated(std::move(read));
 
     // Where the browser data cannot be kept, the pages still load; the logins end with the
     // program. Said once, on the status line.
@@ -226,7 +200,7 @@ void MainWindow::MakeNotifier(RunClock& clock) {
     notifyButton_->setToolTip(tr("推送通知与每日汇总"));
     recordTab_->AddButton(notifyButton_);
     notifier_ = AssembleNotifier(this, run_, *signInRules_, clock);
-    connect(notifyButton_, &QPushButton::clicked, this, [this] { EditNotifySettings(this, *notifier_, loaded_.own); });
+    connect(notifyButton_, &QPushButton::clicked, this, [this] { settings_->EditNotify(this); });
 }
 
 MainWindow::~MainWindow() {
@@ -295,95 +269,37 @@ void MainWindow::ShowRunMode(RunMode mode) {
 }
 
 // The run control starts idle, with no pass counted and the sign-in rules still to do.
-void MainWindow::WindowCreated() {
+void MainWindow::WindowCreated(std::optional<Settings> read) {
     setWindowTitle(QStringLiteral("Lumtrell v") + ReadVersionText());
     statusLine_->Write(IdleStatusText());
-    LoadSettings();
-}
-
-QString MainWindow::settingsFilePath() const { return SettingsPath(dataDir_); }
-
-void MainWindow::LoadSettings() {
-    loaded_ = LoadSettingsFile(settingsFilePath());
-    ShowSettings(loaded_);
-    saved_ = CurrentSettings();
-    // Both problems stand on the status line at once: one must not hide the other.
-    QStringList said;
-    if (const QString planProblem = ApplyPlan(); !planProblem.isEmpty()) said << planProblem;
-    if (const QStringList problems = ApplyNotifySettings(*notifier_, loaded_.own); !problems.isEmpty())
-        said << tr("通知设置有误：%1").arg(problems.first());
-    // The language was taken at start; a value that names none is said here.
-    if (const QString problem = LanguageSettingProblem(
-            loaded_.own.value(QString::fromUtf16(kLanguageKey)).text);
-        !problem.isEmpty())
-        said << problem;
-    // A /regular expression/ of a rule that does not compile would match nothing unsaid.
-    said << PatternProblems(*signInRules_);
-    // A push service's token that other users may read: the next save makes the file the
-    // user's alone.
-    if (HoldsNotifySecret(loaded_.own) && ReadableByOthers(settingsFilePath()))
-        said << TokenReadableByOthersStatusText();
-    //: Between two problems said at once on the status line.
-    if (!said.isEmpty()) statusLine_->Write(said.join(tr("；")));
-    // A settings file that is no file (a FIFO, a device) or far too large is never opened:
-    // the window starts with the defaults and a save leaves it alone.
-    const QString problem = SettingsFileProblem(settingsFilePath());
-    if (!problem.isEmpty()) {
-        qWarning("the settings file %s: %s; starting with the default settings, and a save "
-                 "will not write over it",
-                 qPrintable(settingsFilePath()), qPrintable(problem));
-        statusLine_->Write(SettingsFileRefusedStatusText(problem));
+    SettingsControls controls;
+    for (int slot = 1; slot <= kSiteCount; ++slot) controls.addresses[slot - 1] = addressEdit(slot);
+    controls.refresh = refreshSlider_;
+    controls.siteInterval = siteIntervalSlider_;
+    controls.refreshCaption = refreshCaption_;
+    controls.siteIntervalCaption = siteIntervalCaption_;
+    controls.rules = signInRules_;
+    controls.status = statusLine_;
+    SettingsUsers users;
+    // The plan goes to the run, and the day's sign-in minute to the plan button.
+    users.plan = [this](const RunPlan& plan) {
+        runControl_->setPlan(plan);
+        ShowDaySignIn();
+    };
+    users.restAfter = [this](int ms) { pageLifecycle_->setRestAfter(ms); };
+    users.notifier = notifier_;
+    settings_ = new SettingsController(SettingsPath(dataDir_), controls, std::move(users), this);
+    if (read) {
+        settings_->Load(*read);
+    } else {
+        settings_->Load();
     }
 }
 
-// The captions show an interval's text as read (the default number when the file has
-// none); the sliders keep the numbers.
-void MainWindow::ShowSettings(const Settings& settings) {
-    for (int slot = 1; slot <= kSiteCount; ++slot) {
-        addressEdit(slot)->setText(settings.siteUris[slot - 1].text);
-    }
-    signInRules_->setRules(settings.rules);
-    planTexts_ = PlanTextsOf(settings.own);
-    pageLifecycle_->setRestAfter(RestUnwatchedMinutes(settings) * 60'000);
-    refreshSlider_->setPosition(settings.refreshMinutes);
-    refreshCaption_->setText(RefreshIntervalCaption(
-        settings.refreshText.isEmpty() ? QString::number(settings.refreshMinutes) : settings.refreshText));
-    siteIntervalSlider_->setPosition(settings.siteIntervalSeconds);
-    siteIntervalCaption_->setText(SiteIntervalCaption(settings.siteIntervalText.isEmpty()
-                                                          ? QString::number(settings.siteIntervalSeconds)
-                                                          : settings.siteIntervalText));
-}
-
-Settings MainWindow::CurrentSettings() const {
-    Settings settings = loaded_;
-    for (int slot = 1; slot <= kSiteCount; ++slot) {
-        settings.siteUris[slot - 1] = loaded_.siteUris[slot - 1].edited(addressEdit(slot)->text());
-    }
-    settings.refreshMinutes = KeptOrLoaded(*refreshSlider_, loaded_.refreshMinutes);
-    settings.siteIntervalSeconds = KeptOrLoaded(*siteIntervalSlider_, loaded_.siteIntervalSeconds);
-    settings.rules = signInRules_->ruleSettings();
-    PutPlanTexts(planTexts_, settings.own);
-    return settings;
-}
-
-void MainWindow::SaveSettings() {
-    const Settings settings = CurrentSettings();
-    const QString path = settingsFilePath();
-    // A push service's token is for the user's eyes only: a file that holds one is saved as
-    // the user's alone, and the save that makes it so says so.
-    const bool secret = HoldsNotifySecret(settings.own);
-    const bool wasReadable = secret && ReadableByOthers(path);
-    const bool saved = SaveSettingsFile(path, settings, secret);
-    statusLine_->Write(!saved                                    ? SaveFailedStatusText()
-                       : wasReadable && !ReadableByOthers(path) ? SavedOwnerOnlyStatusText()
-                                                                : SavedStatusText());
-    if (saved) {
-        saved_ = settings;
-        signInRules_->forgetRemovals();
-    }
-}
-
-bool MainWindow::hasUnsavedChanges() const { return CurrentSettings() != saved_; }
+QString MainWindow::settingsFilePath() const { return settings_->path(); }
+void MainWindow::LoadSettings() { settings_->Load(); }
+void MainWindow::SaveSettings() { settings_->Save(); }
+bool MainWindow::hasUnsavedChanges() const { return settings_->hasUnsavedChanges(); }
 
 bool MainWindow::MayEnd() {
     if (!hasUnsavedChanges()) return true;
@@ -415,12 +331,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 int MainWindow::RestUnwatchedMinutes(const Settings& settings) {
-    const auto kept = settings.own.constFind(QString::fromUtf16(kRestUnwatchedKey));
-    if (kept == settings.own.cend()) return kDefaultRestUnwatchedMinutes;
-    bool ok = false;
-    const int minutes = kept->text.trimmed().toInt(&ok);
-    // Whatever is not a whole number of minutes from 0 to a week counts as not given.
-    return ok && minutes >= 0 && minutes <= 7 * 24 * 60 ? minutes : kDefaultRestUnwatchedMinutes;
+    return LumtrellSettings::Read(settings.own).restUnwatchedMinutes;
 }
 
 QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
@@ -445,22 +356,11 @@ void MainWindow::MakePlanControls() {
         buttons->insertWidget(buttons->indexOf(undoDeleteButton_) + 1, planButton_);
     }
     connect(planButton_, &QPushButton::clicked, this, [this] {
-        if (const std::optional<PlanTexts> texts = EditPlan(planTexts_, this)) {
-            planTexts_ = *texts;
-            if (const QString problem = ApplyPlan(); !problem.isEmpty()) statusLine_->Write(problem);
+        if (const std::optional<PlanTexts> texts = EditPlan(settings_->planTexts(), this)) {
+            settings_->SetPlanTexts(*texts);
         }
     });
     connect(runControl_, &RunControl::planChanged, this, &MainWindow::ShowDaySignIn);
-}
-
-// The plan the texts give goes to the run at once, as a slider's value does; one with a
-// problem is off, and the caller puts the returned text on the status line.
-QString MainWindow::ApplyPlan() {
-    RunPlan plan;
-    const QString problem = ReadPlan(planTexts_, plan);
-    runControl_->setPlan(plan);
-    ShowDaySignIn();
-    return problem.isEmpty() ? QString() : PlanRefusedStatusText(problem);
 }
 
 QString MainWindow::PlanButtonTip() {

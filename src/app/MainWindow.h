@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "app/RunAssembly.h"
 #include "config/SettingsFile.h"
@@ -34,13 +35,14 @@ class SignInSchedule;
 class RecordTab;
 class RunGatherer;
 class RunRecord;
+class SettingsController;
 class TrayMode;
 class WindowDragger;
 
 // The main window: eight site tabs, the sign-in tab, the two interval sliders, the four
-// buttons and the status line. The settings move between the file and a Settings value,
-// and between that value and the controls, in one place each way (ShowSettings,
-// CurrentSettings); the sign-in list is a view of the rule model. The run and its state
+// buttons and the status line. The settings controller (SettingsController) moves the
+// settings between the file, the controls and the 计划 and 通知 dialogs; the window forwards
+// to it. The sign-in list is a view of the rule model. The run and its state
 // belong to the run control, which the window feeds with what it reads from its controls
 // and whose signals set the two run buttons.
 //
@@ -53,9 +55,11 @@ public:
     // dataDir is the folder that holds the settings file (the executable's folder unless
     // the user chose another). The browser boxes make their pages with `profile`, which
     // must outlive the window; without one they load nothing. The run's waits go through
-    // `clock`.
+    // `clock`. `read` is the settings file as already read at start; without it the window
+    // reads the file itself.
     explicit MainWindow(const QString& dataDir, BrowserProfile* profile = nullptr,
-                        RunClock& clock = SystemClock(), QWidget* parent = nullptr);
+                        RunClock& clock = SystemClock(), QWidget* parent = nullptr,
+                        std::optional<Settings> read = std::nullopt);
     ~MainWindow() override;
 
     static constexpr QSize kClientSize{521, 398};
@@ -125,17 +129,12 @@ private:
     void MakeRun(BrowserProfile* profile, RunClock& clock);
     void MakeTray();
     void MakeNotifier(RunClock& clock);
-    void WindowCreated();
+    void WindowCreated(std::optional<Settings> read);
     void ShowRunMode(RunMode mode);
-    void ShowSettings(const Settings& settings);
-    // The settings as the controls show them now.
-    Settings CurrentSettings() const;
     void ShowRunRecord();
     // The plan: the 计划 button and the day's sign-in minute on the sign-in tab; the plan as
     // the settings give it put in the run.
     void MakePlanControls();
-    // Returns the status text of a plan refused, empty when none.
-    QString ApplyPlan();
     void ShowDaySignIn();
     static QString PlanButtonTip();
     // The day's sign-ins after the status line's message (and in the tray's tooltip).
@@ -177,13 +176,8 @@ private:
     RunParts run_;
     Notifier* notifier_ = nullptr;
     QPushButton* notifyButton_ = nullptr;
-    // The settings as last loaded (with the bytes each value was read from, so that a value
-    // the user did not change is saved back byte for byte, and Lumtrell's own settings that
-    // no control shows), and as last loaded or saved.
-    Settings loaded_;
-    Settings saved_;
-    // The plan's settings as the 计划 dialog last left them.
-    PlanTexts planTexts_;
+    // The settings: loaded, shown, edited and saved.
+    SettingsController* settings_ = nullptr;
     // Whether the window has been shown: only then is its size and place kept.
     bool shown_ = false;
     bool keptPlace_ = false;

@@ -15,6 +15,7 @@
 #include "app/StartOptions.h"
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserProfile.h"
+#include "config/LumtrellSettings.h"
 #include "config/SettingsFile.h"
 #include "controls/WindowState.h"
 #include "cycle/Quitting.h"
@@ -142,11 +143,10 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // The settings file is read once: for its language here, and by the window.
+    const lumtrell::Settings settings = lumtrell::LoadSettingsFile(lumtrell::SettingsPath(dataDir));
     if (options.language.isEmpty()) {
-        const lumtrell::Settings settings =
-            lumtrell::LoadSettingsFile(lumtrell::SettingsPath(dataDir));
-        const QString setting =
-            settings.own.value(QString::fromUtf16(lumtrell::kLanguageKey)).text;
+        const QString setting = lumtrell::LumtrellSettings::Read(settings.own).language;
         if (!setting.trimmed().isEmpty()) {
             UseLanguage(&app, lumtrell::ChooseLanguage(QString(), setting, desktopLanguages));
         }
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     // A closed profile gives no engine profile: the boxes' navigations load nothing.
     if (engineRefuses) profile.close();
     {
-        lumtrell::MainWindow window(dataDir, &profile);
+        lumtrell::MainWindow window(dataDir, &profile, lumtrell::SystemClock(), nullptr, settings);
         // Closing the window ends the program at once, even in the middle of a pass: every
         // pending wait returns and the pass makes no further request.
         QObject::connect(&window, &lumtrell::MainWindow::closed, &app, &Quit);

@@ -69,8 +69,9 @@ struct Settings {
     QString refreshText;
     QString siteIntervalText;
     std::vector<RuleSetting> rules;  // "自动签到" in numeric key order
-    // Lumtrell's own settings, section "Lumtrell": key -> value. The Windows program
-    // leaves the section alone; a file without it gives every setting its default.
+    // Lumtrell's own settings, section "Lumtrell": key -> value, read and written through
+    // LumtrellSettings. The Windows program leaves the section alone; a file without it
+    // gives every setting its default.
     QMap<QString, SettingText> own;
 
     // Whether a save would write anything the user could see differently.
@@ -80,11 +81,5 @@ struct Settings {
                own == other.own;
     }
 };
-
-// Keys of Lumtrell's own section that the window reads.
-// rest_unwatched: minutes the window may stay inactive before the page in view rests
-// (frozen until the window is activated or a pass needs it); 0 never.
-inline constexpr char16_t kRestUnwatchedKey[] = u"rest_unwatched";
-inline constexpr int kDefaultRestUnwatchedMinutes = 5;
 
 }  // namespace lumtrell

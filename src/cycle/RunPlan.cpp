@@ -116,27 +116,9 @@ QString ReadPlan(const PlanTexts& texts, RunPlan& plan) {
     return {};
 }
 
-PlanTexts PlanTextsOf(const QMap<QString, SettingText>& own) {
-    const auto text = [&own](const char* key) { return own.value(QString::fromLatin1(key)).text; };
-    return {text(kSignInWindowKey), text(kQuietHoursKey), text(kRefreshVariationKey), text(kSiteVariationKey)};
-}
-
-void PutPlanTexts(const PlanTexts& texts, QMap<QString, SettingText>& own) {
-    const auto put = [&own](const char* key, const QString& value) {
-        const QString name = QString::fromLatin1(key);
-        // A key the file does not hold stays out of it while it is off.
-        if (value.isEmpty() && !own.contains(name)) return;
-        own[name] = own.value(name).edited(value);
-    };
-    put(kSignInWindowKey, texts.signInWindow);
-    put(kQuietHoursKey, texts.quietHours);
-    put(kRefreshVariationKey, texts.refreshVariation);
-    put(kSiteVariationKey, texts.siteVariation);
-}
-
-RunPlan PlanOf(const QMap<QString, SettingText>& own, QString* problem) {
+RunPlan PlanOf(const PlanTexts& texts, QString* problem) {
     RunPlan plan;
-    const QString why = ReadPlan(PlanTextsOf(own), plan);
+    const QString why = ReadPlan(texts, plan);
     if (problem != nullptr) *problem = why;
     return plan;
 }

@@ -15,15 +15,9 @@
 #include <functional>
 #include <optional>
 
-#include "config/Settings.h"
+#include "config/LumtrellSettings.h"
 
 namespace lumtrell {
-
-// The keys of the plan in Lumtrell's own section.
-inline constexpr char kSignInWindowKey[] = "signin_window";
-inline constexpr char kQuietHoursKey[] = "quiet_hours";
-inline constexpr char kRefreshVariationKey[] = "refresh_variation";
-inline constexpr char kSiteVariationKey[] = "site_variation";
 
 // The largest variation, in percent.
 inline constexpr int kMaxVariationPercent = 50;
@@ -61,15 +55,6 @@ struct RunPlan {
     bool operator==(const RunPlan&) const = default;
 };
 
-// The texts of the plan as the user types them (empty: off).
-struct PlanTexts {
-    QString signInWindow{};
-    QString quietHours{};
-    QString refreshVariation{};
-    QString siteVariation{};
-    bool operator==(const PlanTexts&) const = default;
-};
-
 // Reads a time of day "HH:MM" (one-digit hours, blanks around the parts and a full-width
 // colon allowed); nothing for anything else.
 std::optional<QTime> ReadClockTime(const QString& text);
@@ -86,12 +71,9 @@ QString ReadVariation(const QString& text, const QString& what, int& percent);
 // is good, and then it is put in plan.
 QString ReadPlan(const PlanTexts& texts, RunPlan& plan);
 
-// The texts of the plan in Lumtrell's own settings, and back. A text is kept as typed.
-PlanTexts PlanTextsOf(const QMap<QString, SettingText>& own);
-void PutPlanTexts(const PlanTexts& texts, QMap<QString, SettingText>& own);
-
-// The plan of the settings; a plan with a problem is off altogether, and problem says why.
-RunPlan PlanOf(const QMap<QString, SettingText>& own, QString* problem = nullptr);
+// The plan of the texts (LumtrellSettings::plan); a plan with a problem is off altogether,
+// and problem says why.
+RunPlan PlanOf(const PlanTexts& texts, QString* problem = nullptr);
 
 // A wait drawn anew from intervalMs × (1 ± percent %), never below floorMs. At 0 % it is
 // exactly intervalMs, floor or not.

@@ -5,10 +5,10 @@
 
 namespace lumtrell {
 
-QStringList ApplyNotifySettings(Notifier& notifier, const QMap<QString, SettingText>& own) {
-    const NotifySettingsRead read = ReadNotifySettings(own);
+QStringList ApplyNotifySettings(Notifier& notifier, const NotifyTexts& texts) {
+    const NotifySettingsRead read = ReadNotifySettings(texts);
     notifier.setSettings(read.settings);
-    return read.problems;
+    return read.problemTexts();
 }
 
 }  // namespace lumtrell

@@ -226,16 +226,16 @@ void NotifyDialog::SendTest() {
     });
 }
 
-bool EditNotifySettings(QWidget* parent, Notifier& notifier, QMap<QString, SettingText>& own) {
-    const NotifySettingsRead read = ReadNotifySettings(own);
+bool EditNotifySettings(QWidget* parent, Notifier& notifier, NotifyTexts& texts) {
+    const NotifySettingsRead read = ReadNotifySettings(texts);
     // The file's problems are shown while the values are the file's.
-    const QStringList fileProblems = read.settings == notifier.settings() ? read.problems : QStringList();
+    const QStringList fileProblems = read.settings == notifier.settings() ? read.problemTexts() : QStringList();
     NotifyDialog dialog(notifier.settings(), fileProblems, notifier.sender(), parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     // Values the user left as they were keep the file's lines as written.
     if (dialog.settings() == notifier.settings()) return true;
     notifier.setSettings(dialog.settings());
-    WriteNotifySettings(dialog.settings(), own);
+    WriteNotifySettings(dialog.settings(), texts);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include "config/Settings.h"
 #include "notify/NotifySettings.h"
 
 class QComboBox;
@@ -56,8 +55,7 @@ private:
 };
 
 // Opens the dialog on the notifier's settings; on 确定 the notifier takes the new ones and
-// they go into Lumtrell's section of `own` (saved with the other settings). Returns
-// whether the user confirmed.
-bool EditNotifySettings(QWidget* parent, Notifier& notifier, QMap<QString, SettingText>& own);
+// they go into `texts` (saved with the other settings). Returns whether the user confirmed.
+bool EditNotifySettings(QWidget* parent, Notifier& notifier, NotifyTexts& texts);
 
 }  // namespace lumtrell

@@ -31,22 +31,11 @@ constexpr ChannelWords kChannels[] = {
      QT_TRANSLATE_NOOP("lumtrell::NotifySettings", "网页钩子（webhook）")},
 };
 
-QString Key(const char* key) { return QString::fromLatin1(key); }
-
 // A hand-edited value shown in a problem: short, on one line.
 QString Shown(const QString& value) {
     QString shown = value.simplified();
     if (shown.size() > 24) shown = shown.left(24) + QStringLiteral("…");
     return shown;
-}
-
-void Put(QMap<QString, SettingText>& own, const char* key, const QString& value, const QString& byDefault) {
-    const QString name = Key(key);
-    if (const auto it = own.find(name); it != own.end()) {
-        it.value() = it.value().edited(value);
-    } else if (value != byDefault) {
-        own.insert(name, SettingText(value));
-    }
 }
 
 }  // namespace
@@ -74,67 +63,75 @@ std::optional<Channel> ChannelOfKeyword(const QString& keyword) {
     return std::nullopt;
 }
 
-NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own) {
+QStringList NotifySettingsRead::problemTexts() const {
+    QStringList texts;
+    for (const SettingProblem& problem : problems) texts << problem.text;
+    return texts;
+}
+
+NotifySettingsRead ReadNotifySettings(const NotifyTexts& texts) {
     NotifySettingsRead read;
     NotifySettings& settings = read.settings;
-    const auto text = [&own](const char* key) { return own.value(Key(key)).text.trimmed(); };
+    const auto refused = [&read](const char16_t* key, const QString& text) {
+        read.problems << SettingProblem{QString::fromUtf16(key), text};
+    };
 
-    if (const QString channel = text(kNotifyKey); !channel.isEmpty()) {
+    if (const QString channel = texts.channel.trimmed(); !channel.isEmpty()) {
         if (const std::optional<Channel> known = ChannelOfKeyword(channel)) {
             settings.channel = *known;
         } else {
             //: Starts with the key as written in the settings file.
-            read.problems << QCoreApplication::translate(
+            refused(kNotifyKey, QCoreApplication::translate(
                                  "lumtrell::NotifySettings",
                                  "notify=%1 不是可用的通知方式，通知已关闭（可用：off、ntfy、bark、"
                                  "serverchan、pushplus、telegram、webhook）")
-                                 .arg(Shown(channel));
+                                 .arg(Shown(channel)));
         }
     }
-    settings.url = text(kNotifyUrlKey);
-    settings.token = text(kNotifyTokenKey);
-    settings.chat = text(kNotifyChatKey);
-    settings.body = own.value(Key(kNotifyBodyKey)).text;
-    if (const QString method = text(kNotifyMethodKey).toUpper(); !method.isEmpty()) {
+    settings.url = texts.url.trimmed();
+    settings.token = texts.token.trimmed();
+    settings.chat = texts.chat.trimmed();
+    settings.body = texts.body;
+    if (const QString method = texts.method.trimmed().toUpper(); !method.isEmpty()) {
         if (method == QStringLiteral("GET") || method == QStringLiteral("POST")) {
             settings.method = method;
         } else {
             //: Starts with the key as written in the settings file.
-            read.problems << QCoreApplication::translate(
+            refused(kNotifyMethodKey, QCoreApplication::translate(
                                  "lumtrell::NotifySettings",
                                  "notify_method=%1 应为 GET 或 POST，按 POST 发送")
-                                 .arg(Shown(method));
+                                 .arg(Shown(method)));
         }
     }
-    if (const QString on = text(kNotifyOnKey).toLower(); !on.isEmpty()) {
+    if (const QString on = texts.on.trimmed().toLower(); !on.isEmpty()) {
         if (on == QStringLiteral("all")) {
             settings.everything = true;
         } else if (on != QStringLiteral("failures")) {
             //: Starts with the key as written in the settings file.
-            read.problems << QCoreApplication::translate(
+            refused(kNotifyOnKey, QCoreApplication::translate(
                                  "lumtrell::NotifySettings",
                                  "notify_on=%1 应为 failures 或 all，只报失败")
-                                 .arg(Shown(on));
+                                 .arg(Shown(on)));
         }
     }
-    if (const QString digest = text(kDigestTimeKey); !digest.isEmpty()) {
+    if (const QString digest = texts.digestTime.trimmed(); !digest.isEmpty()) {
         if (const std::optional<QTime> time = ReadClockTime(digest)) {
             settings.digestTime = *time;
         } else {
             //: Starts with the key as written in the settings file.
-            read.problems << QCoreApplication::translate(
+            refused(kDigestTimeKey, QCoreApplication::translate(
                                  "lumtrell::NotifySettings",
                                  "digest_time=%1 不是 HH:MM 时间，不发每日汇总")
-                                 .arg(Shown(digest));
+                                 .arg(Shown(digest)));
         }
     }
-    read.problems << NotifySettingsProblems(settings);
+    // What the channel lacks is about the values together: no one key was refused.
+    for (const QString& problem : NotifySettingsProblems(settings)) read.problems << SettingProblem{QString(), problem};
     return read;
 }
 
-bool HoldsNotifySecret(const QMap<QString, SettingText>& own) {
-    const QString url = own.value(Key(kNotifyUrlKey)).text.trimmed();
-    return !own.value(Key(kNotifyTokenKey)).text.trimmed().isEmpty() || !QUrl(url).query().isEmpty();
+bool HoldsNotifySecret(const NotifyTexts& texts) {
+    return !texts.token.trimmed().isEmpty() || !QUrl(texts.url.trimmed()).query().isEmpty();
 }
 
 QStringList NotifySettingsProblems(const NotifySettings& settings) {
@@ -178,28 +175,27 @@ QStringList NotifySettingsProblems(const NotifySettings& settings) {
     return problems;
 }
 
-void WriteNotifySettings(const NotifySettings& settings, QMap<QString, SettingText>& own) {
-    const NotifySettings byDefault;
+void WriteNotifySettings(const NotifySettings& settings, NotifyTexts& texts) {
     // A value that reads as the file's keeps the file's text ("get" stays "get"), unless
-    // that text was reported as making no sense.
-    const NotifySettingsRead current = ReadNotifySettings(own);
-    const auto put = [&](const char* key, bool same, const QString& value, const QString& fallback) {
-        const QString prefix = Key(key) + QLatin1Char('=');
-        const bool reported = std::any_of(current.problems.cbegin(), current.problems.cend(),
-                                          [&](const QString& problem) { return problem.startsWith(prefix); });
-        if (!same || reported) Put(own, key, value, fallback);
+    // that text was refused.
+    const NotifySettingsRead current = ReadNotifySettings(texts);
+    const auto put = [&](const char16_t* key, QString& text, bool same, const QString& value) {
+        const QString name = QString::fromUtf16(key);
+        const bool refused = std::any_of(current.problems.cbegin(), current.problems.cend(),
+                                         [&](const SettingProblem& problem) { return problem.key == name; });
+        if (!same || refused) text = value;
     };
     const NotifySettings& was = current.settings;
-    put(kNotifyKey, settings.channel == was.channel, ChannelKeyword(settings.channel), ChannelKeyword(byDefault.channel));
-    put(kNotifyUrlKey, settings.url == was.url, settings.url, QString());
-    put(kNotifyTokenKey, settings.token == was.token, settings.token, QString());
-    put(kNotifyChatKey, settings.chat == was.chat, settings.chat, QString());
-    put(kNotifyMethodKey, settings.method == was.method, settings.method, byDefault.method);
-    put(kNotifyBodyKey, settings.body == was.body, settings.body, QString());
-    put(kNotifyOnKey, settings.everything == was.everything,
-        settings.everything ? QStringLiteral("all") : QStringLiteral("failures"), QStringLiteral("failures"));
-    put(kDigestTimeKey, settings.digestTime == was.digestTime,
-        settings.digestTime ? settings.digestTime->toString(QStringLiteral("HH:mm")) : QString(), QString());
+    put(kNotifyKey, texts.channel, settings.channel == was.channel, ChannelKeyword(settings.channel));
+    put(kNotifyUrlKey, texts.url, settings.url == was.url, settings.url);
+    put(kNotifyTokenKey, texts.token, settings.token == was.token, settings.token);
+    put(kNotifyChatKey, texts.chat, settings.chat == was.chat, settings.chat);
+    put(kNotifyMethodKey, texts.method, settings.method == was.method, settings.method);
+    put(kNotifyBodyKey, texts.body, settings.body == was.body, settings.body);
+    put(kNotifyOnKey, texts.on, settings.everything == was.everything,
+        settings.everything ? QStringLiteral("all") : QStringLiteral("failures"));
+    put(kDigestTimeKey, texts.digestTime, settings.digestTime == was.digestTime,
+        settings.digestTime ? settings.digestTime->toString(QStringLiteral("HH:mm")) : QString());
 }
 
 }  // namespace lumtrell

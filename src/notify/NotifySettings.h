@@ -9,21 +9,11 @@
 #include <QTime>
 #include <optional>
 
-#include "config/Settings.h"
+#include "config/LumtrellSettings.h"
 
 namespace lumtrell {
 
 enum class Channel { Off, Ntfy, Bark, ServerChan, PushPlus, Telegram, Webhook };
-
-// The keys in [Lumtrell].
-inline constexpr char kNotifyKey[] = "notify";
-inline constexpr char kNotifyUrlKey[] = "notify_url";
-inline constexpr char kNotifyTokenKey[] = "notify_token";
-inline constexpr char kNotifyChatKey[] = "notify_chat";
-inline constexpr char kNotifyMethodKey[] = "notify_method";
-inline constexpr char kNotifyBodyKey[] = "notify_body";
-inline constexpr char kNotifyOnKey[] = "notify_on";
-inline constexpr char kDigestTimeKey[] = "digest_time";
 
 struct NotifySettings {
     Channel channel = Channel::Off;
@@ -39,11 +29,14 @@ struct NotifySettings {
 };
 
 // The settings and what is wrong with the values as written: a value that names nothing
-// known (it is then taken as its default) or a channel that lacks what it needs. The
-// texts never hold a token or an address.
+// known (it is then taken as its default; the problem names its key) or a channel that
+// lacks what it needs (no key). The texts never hold a token or an address.
 struct NotifySettingsRead {
     NotifySettings settings;
-    QStringList problems;
+    QList<SettingProblem> problems;
+
+    // The problems' texts, in order.
+    QStringList problemTexts() const;
 };
 
 // The key's word for a channel ("ntfy"), and the name the dialog shows ("Server酱").
@@ -51,15 +44,16 @@ QString ChannelKeyword(Channel channel);
 QString ChannelName(Channel channel);
 std::optional<Channel> ChannelOfKeyword(const QString& keyword);
 
-NotifySettingsRead ReadNotifySettings(const QMap<QString, SettingText>& own);
+NotifySettingsRead ReadNotifySettings(const NotifyTexts& texts);
 // Whether the settings hold a push service's secret: a notify_token, or a query in
 // notify_url (a webhook's key), whether or not notifications are on.
-bool HoldsNotifySecret(const QMap<QString, SettingText>& own);
+bool HoldsNotifySecret(const NotifyTexts& texts);
 // What is missing or malformed for the channel (no secret in any text).
 QStringList NotifySettingsProblems(const NotifySettings& settings);
-// Puts the settings into Lumtrell's section: a key the file has is edited in place (its
-// loaded bytes kept), a key it lacks is added only when its value is not the default, so
-// that a file without notification keys stays as it is.
-void WriteNotifySettings(const NotifySettings& settings, QMap<QString, SettingText>& own);
+// Puts the settings into the texts: a value that reads as its text keeps that text ("get"
+// stays "get") unless the text was refused; any other is written in the settings' words.
+// A save adds a key the file lacks only when its value is not the default
+// (LumtrellSettings::WriteTo).
+void WriteNotifySettings(const NotifySettings& settings, NotifyTexts& texts);
 
 }  // namespace lumtrell

@@ -72,29 +72,36 @@ TEST(RunPlanReading, BadTextsAreRefusedWithAMessageAndLeaveThePlan) {
     }
 }
 
+// The plan's texts put into the section as a save puts them.
+void PutPlanTexts(const PlanTexts& texts, QMap<QString, SettingText>& own) {
+    LumtrellSettings settings = LumtrellSettings::Read(own);
+    settings.plan = texts;
+    settings.WriteTo(own);
+}
+
 TEST(RunPlanReading, TheSettingsHoldTheTextsAndABadPlanIsOff) {
     QMap<QString, SettingText> own;
     own.insert(QStringLiteral("other"), SettingText(QStringLiteral("kept")));
     PutPlanTexts({.signInWindow = QStringLiteral("08:00-09:00"), .refreshVariation = QStringLiteral("20")}, own);
-    EXPECT_EQ(own.value(QString::fromLatin1(kSignInWindowKey)).text, QStringLiteral("08:00-09:00"));
-    EXPECT_FALSE(own.contains(QString::fromLatin1(kQuietHoursKey))) << "an empty setting adds no key";
+    EXPECT_EQ(own.value(QString::fromUtf16(kSignInWindowKey)).text, QStringLiteral("08:00-09:00"));
+    EXPECT_FALSE(own.contains(QString::fromUtf16(kQuietHoursKey))) << "an empty setting adds no key";
     EXPECT_EQ(own.value(QStringLiteral("other")).text, QStringLiteral("kept"));
-    EXPECT_EQ(PlanOf(own).refreshVariation, 20);
-    EXPECT_EQ(PlanOf(own).signInWindow, (DaySpan{QTime(8, 0), QTime(9, 0)}));
+    EXPECT_EQ(PlanOf(LumtrellSettings::Read(own).plan).refreshVariation, 20);
+    EXPECT_EQ(PlanOf(LumtrellSettings::Read(own).plan).signInWindow, (DaySpan{QTime(8, 0), QTime(9, 0)}));
 
     // A key the file holds keeps the bytes it was read from while its text is unchanged.
-    own[QString::fromLatin1(kQuietHoursKey)] =
+    own[QString::fromUtf16(kQuietHoursKey)] =
         SettingText::Loaded({QByteArray("01:00-07:00"), QStringLiteral("01:00-07:00")});
-    PutPlanTexts(PlanTextsOf(own), own);
-    EXPECT_TRUE(own.value(QString::fromLatin1(kQuietHoursKey)).loaded.has_value());
+    PutPlanTexts(LumtrellSettings::Read(own).plan, own);
+    EXPECT_TRUE(own.value(QString::fromUtf16(kQuietHoursKey)).loaded.has_value());
     // Turned off: the key stays, empty.
     PutPlanTexts({}, own);
-    EXPECT_EQ(own.value(QString::fromLatin1(kQuietHoursKey)).text, QString());
+    EXPECT_EQ(own.value(QString::fromUtf16(kQuietHoursKey)).text, QString());
 
-    own[QString::fromLatin1(kSignInWindowKey)] = SettingText(QStringLiteral("23:00-01:00"));
-    own[QString::fromLatin1(kRefreshVariationKey)] = SettingText(QStringLiteral("30"));
+    own[QString::fromUtf16(kSignInWindowKey)] = SettingText(QStringLiteral("23:00-01:00"));
+    own[QString::fromUtf16(kRefreshVariationKey)] = SettingText(QStringLiteral("30"));
     QString problem;
-    EXPECT_TRUE(PlanOf(own, &problem).isOff()) << "one bad value turns the whole plan off";
+    EXPECT_TRUE(PlanOf(LumtrellSettings::Read(own).plan, &problem).isOff()) << "one bad value turns the whole plan off";
     EXPECT_TRUE(problem.contains(QStringLiteral("跨过了午夜")));
 }
 

@@ -466,7 +466,7 @@ TEST_F(NotifierTest, TheDialogsTestSendsAtOnceAndShowsTheAnswer) {
     // A hand-edited value that makes no sense is listed at the top of the dialog.
     QMap<QString, SettingText> own;
     own.insert(QStringLiteral("notify"), SettingText(QStringLiteral("pigeon")));
-    const QStringList problems = ApplyNotifySettings(*notifier_, own);
+    const QStringList problems = ApplyNotifySettings(*notifier_, LumtrellSettings::Read(own).notify);
     NotifyDialog dialog(notifier_->settings(), problems, notifier_->sender());
     EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("通知设置问题"))->text().contains(QStringLiteral("notify=pigeon")));
 }

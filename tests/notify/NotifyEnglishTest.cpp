@@ -65,6 +65,17 @@ QMap<QString, SettingText> Own(std::initializer_list<std::pair<const char*, cons
     return own;
 }
 
+// The notification keys of the section read, and the settings written back as a save
+// writes them.
+NotifySettingsRead ReadOwn(const QMap<QString, SettingText>& own) {
+    return ReadNotifySettings(LumtrellSettings::Read(own).notify);
+}
+void WriteOwn(const NotifySettings& settings, QMap<QString, SettingText>& own) {
+    LumtrellSettings section = LumtrellSettings::Read(own);
+    WriteNotifySettings(settings, section.notify);
+    section.WriteTo(own);
+}
+
 class NotifyInEnglish : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -233,21 +244,21 @@ TEST_F(NotifyInEnglish, ProblemsAreEnglishAndAReportedValueIsStillReplacedOnSave
                                           {"notify_method", "put"},
                                           {"notify_on", "some"},
                                           {"digest_time", "25:61"}});
-    const NotifySettingsRead read = ReadNotifySettings(own);
+    const NotifySettingsRead read = ReadOwn(own);
     EXPECT_EQ(
-        read.problems,
+        read.problemTexts(),
         (QStringList{
             "notify=pigeon is not a known channel, notifications are off (known: off, ntfy, bark, "
             "serverchan, pushplus, telegram, webhook)",
             "notify_method=PUT should be GET or POST, sending with POST",
             "notify_on=some should be failures or all, telling failures only",
             "digest_time=25:61 is not an HH:MM time, no daily digest is sent"}));
-    WriteNotifySettings(read.settings, own);
+    WriteOwn(read.settings, own);
     EXPECT_EQ(own.value(QStringLiteral("notify")).text, QStringLiteral("off"));
     EXPECT_EQ(own.value(QStringLiteral("notify_method")).text, QStringLiteral("POST"));
     EXPECT_EQ(own.value(QStringLiteral("notify_on")).text, QStringLiteral("failures"));
     EXPECT_EQ(own.value(QStringLiteral("digest_time")).text, QString());
-    EXPECT_TRUE(ReadNotifySettings(own).problems.isEmpty());
+    EXPECT_TRUE(ReadOwn(own).problems.isEmpty());
 
     // What a channel lacks, for each channel that can lack something.
     const struct {

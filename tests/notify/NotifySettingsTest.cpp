@@ -17,8 +17,19 @@ QMap<QString, SettingText> Own(std::initializer_list<std::pair<const char*, cons
     return own;
 }
 
+// The notification keys of the section read, and the settings written back as a save
+// writes them.
+NotifySettingsRead ReadOwn(const QMap<QString, SettingText>& own) {
+    return ReadNotifySettings(LumtrellSettings::Read(own).notify);
+}
+void WriteOwn(const NotifySettings& settings, QMap<QString, SettingText>& own) {
+    LumtrellSettings section = LumtrellSettings::Read(own);
+    WriteNotifySettings(settings, section.notify);
+    section.WriteTo(own);
+}
+
 TEST(NotifySettingsKeys, ASectionWithoutThemKeepsNotificationsOffAndSaysNothing) {
-    const NotifySettingsRead read = ReadNotifySettings(Own({{"other", "1"}}));
+    const NotifySettingsRead read = ReadOwn(Own({{"other", "1"}}));
     EXPECT_EQ(read.settings, NotifySettings());
     EXPECT_EQ(read.settings.channel, Channel::Off);
     EXPECT_FALSE(read.settings.everything);
@@ -27,7 +38,7 @@ TEST(NotifySettingsKeys, ASectionWithoutThemKeepsNotificationsOffAndSaysNothing)
 
     // Written back unchanged, the section gets no key of its own.
     QMap<QString, SettingText> own = Own({{"other", "1"}});
-    WriteNotifySettings(read.settings, own);
+    WriteOwn(read.settings, own);
     EXPECT_EQ(own.keys(), QStringList{"other"});
 }
 
@@ -65,24 +76,36 @@ TEST(NotifySettingsKeys, ValuesReadAsWrittenAndBadOnesAreReported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const NotifySettingsRead read = ReadNotifySettings(c.own);
+        const NotifySettingsRead read = ReadOwn(c.own);
         EXPECT_EQ(read.settings.channel, c.channel);
         EXPECT_EQ(read.settings.everything, c.everything);
         EXPECT_EQ(read.settings.digestTime ? read.settings.digestTime->toString(QStringLiteral("HH:mm")) : QString(),
                   c.digest);
         EXPECT_EQ(read.settings.method, c.method);
-        ASSERT_EQ(read.problems.size(), c.says.size()) << read.problems.join(QStringLiteral(" | ")).toStdString();
+        const QStringList problems = read.problemTexts();
+        ASSERT_EQ(problems.size(), c.says.size()) << problems.join(QStringLiteral(" | ")).toStdString();
         for (qsizetype i = 0; i < c.says.size(); ++i) {
-            EXPECT_TRUE(read.problems[i].contains(c.says[i])) << read.problems[i].toStdString();
+            EXPECT_TRUE(problems[i].contains(c.says[i])) << problems[i].toStdString();
         }
     }
 }
 
+// A refused value names its key, whatever the words of its text: the save replaces those
+// and keeps every other text. What a channel lacks is about no one key.
+TEST(NotifySettingsKeys, ARefusedValueNamesItsKeyAndWhatAChannelLacksNamesNone) {
+    const NotifySettingsRead read = ReadOwn(Own({{"notify", "telegram"}, {"notify_method", "put"},
+                                                 {"notify_on", "some"}, {"digest_time", "x"}}));
+    QStringList keys;
+    for (const SettingProblem& problem : read.problems) keys << problem.key;
+    EXPECT_EQ(keys, (QStringList{"notify_method", "notify_on", "digest_time", "", ""}));
+    EXPECT_EQ(read.problemTexts().size(), read.problems.size());
+}
+
 TEST(NotifySettingsKeys, ProblemsNeverShowATokenOrAnAddress) {
-    const NotifySettingsRead read = ReadNotifySettings(
+    const NotifySettingsRead read = ReadOwn(
         Own({{"notify", "serverchan"}, {"notify_url", "ftp://relay.example.com/SECRETPATH"}, {"notify_token", ""}}));
     ASSERT_FALSE(read.problems.isEmpty());
-    for (const QString& problem : read.problems) {
+    for (const QString& problem : read.problemTexts()) {
         EXPECT_FALSE(problem.contains(QStringLiteral("SECRETPATH"))) << problem.toStdString();
         EXPECT_FALSE(problem.contains(QStringLiteral("relay.example.com"))) << problem.toStdString();
     }
@@ -96,7 +119,7 @@ TEST(NotifySettingsKeys, TheDialogsValuesAreWrittenBackAndReadAgainAsTheyWere) {
     settings.digestTime = QTime(21, 30);
     // A key the file had keeps its loaded bytes beside the new text.
     QMap<QString, SettingText> own = Own({{"notify", "off"}, {"keep", "me"}});
-    WriteNotifySettings(settings, own);
+    WriteOwn(settings, own);
     EXPECT_EQ(own.value(QStringLiteral("notify")).text, QStringLiteral("pushplus"));
     ASSERT_TRUE(own.value(QStringLiteral("notify")).loaded.has_value());
     EXPECT_EQ(own.value(QStringLiteral("notify")).loaded->bytes, QByteArray("off"));
@@ -104,24 +127,24 @@ TEST(NotifySettingsKeys, TheDialogsValuesAreWrittenBackAndReadAgainAsTheyWere) {
     EXPECT_EQ(own.value(QStringLiteral("notify_on")).text, QStringLiteral("all"));
     EXPECT_FALSE(own.contains(QStringLiteral("notify_body"))) << "a default value adds no key";
     EXPECT_EQ(own.value(QStringLiteral("keep")).text, QStringLiteral("me"));
-    const NotifySettingsRead read = ReadNotifySettings(own);
+    const NotifySettingsRead read = ReadOwn(own);
     EXPECT_EQ(read.settings, settings);
     EXPECT_TRUE(read.problems.isEmpty());
 
     // Back to off: the keys the file now has are kept, with the default values.
-    WriteNotifySettings(NotifySettings(), own);
+    WriteOwn(NotifySettings(), own);
     EXPECT_EQ(own.value(QStringLiteral("notify")).text, QStringLiteral("off"));
     EXPECT_EQ(own.value(QStringLiteral("digest_time")).text, QString());
-    EXPECT_EQ(ReadNotifySettings(own).settings, NotifySettings());
+    EXPECT_EQ(ReadOwn(own).settings, NotifySettings());
 
     // A value that reads the same keeps its text; one that was reported is written anew.
     QMap<QString, SettingText> handEdited = Own({{"notify", "pigeon"}, {"notify_method", "get"}, {"notify_on", "ALL"}});
-    NotifySettings asRead = ReadNotifySettings(handEdited).settings;
-    WriteNotifySettings(asRead, handEdited);
+    NotifySettings asRead = ReadOwn(handEdited).settings;
+    WriteOwn(asRead, handEdited);
     EXPECT_EQ(handEdited.value(QStringLiteral("notify")).text, QStringLiteral("off"));
     EXPECT_EQ(handEdited.value(QStringLiteral("notify_method")).text, QStringLiteral("get"));
     EXPECT_EQ(handEdited.value(QStringLiteral("notify_on")).text, QStringLiteral("ALL"));
-    EXPECT_TRUE(ReadNotifySettings(handEdited).problems.isEmpty());
+    EXPECT_TRUE(ReadOwn(handEdited).problems.isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// The window's settings: the value loaded from the settings file (with the bytes each value
+// was read from, so that a value the user did not change is saved back byte for byte),
+// Lumtrell's own section as a typed value that the 计划 and 通知 dialogs edit, the value
+// the controls show, the save, and whether anything is unsaved. The plan, the rest time
+// and the notification settings go to whoever uses them at each load and edit.
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "config/LumtrellSettings.h"
+#include "config/Settings.h"
+#include "config/Slots.h"
+#include "cycle/RunPlan.h"
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace lumtrell {
+
+class KeptSlider;
+class Notifier;
+class SignInRuleModel;
+class StatusLine;
+
+// The controls that show the settings, the window's.
+struct SettingsControls {
+    std::array<QLineEdit*, kSiteCount> addresses{};
+    KeptSlider* refresh = nullptr;
+    KeptSlider* siteInterval = nullptr;
+    QLabel* refreshCaption = nullptr;
+    QLabel* siteIntervalCaption = nullptr;
+    SignInRuleModel* rules = nullptr;
+    StatusLine* status = nullptr;
+};
+
+// Who takes the values of Lumtrell's section.
+struct SettingsUsers {
+    std::function<void(const RunPlan&)> plan;
+    std::function<void(int restAfterMs)> restAfter;
+    Notifier* notifier = nullptr;
+};
+
+// The captions beside the sliders; %1 is the number as the settings file gives it.
+QString RefreshIntervalCaption(const QString& minutes);
+QString SiteIntervalCaption(const QString& seconds);
+
+class SettingsController : public QObject {
+    Q_OBJECT
+public:
+    SettingsController(QString path, SettingsControls controls, SettingsUsers users, QObject* parent);
+
+    static QString SavedStatusText();
+    static QString SaveFailedStatusText();
+    static QString SavedOwnerOnlyStatusText();
+    static QString TokenReadableByOthersStatusText();
+    static QString SettingsFileRefusedStatusText(const QString& problem);
+    static QString PlanRefusedStatusText(const QString& problem);
+
+    QString path() const { return path_; }
+
+    // Reads the settings file and shows it; what is wrong with it goes on the status line.
+    void Load();
+    // The same with the file as already read (at start, for the language).
+    void Load(const Settings& read);
+    void Save();
+    // The settings as the controls and the dialogs have them now.
+    Settings current() const;
+    bool hasUnsavedChanges() const { return current() != saved_; }
+
+    const PlanTexts& planTexts() const { return own_.plan; }
+    // The 计划 dialog's texts: the plan goes to the run at once, as a slider's value does;
+    // one with a problem is off, and the status line says why.
+    void SetPlanTexts(const PlanTexts& texts);
+    // The 通知 dialog on the notifier's settings; on 确定 they are the section's.
+    void EditNotify(QWidget* parent);
+
+private:
+    void Show(const Settings& settings);
+    // Returns the status text of a plan refused, empty when none.
+    QString ApplyPlan();
+
+    QString path_;
+    SettingsControls controls_;
+    SettingsUsers users_;
+    // As last loaded, and as last loaded or saved.
+    Settings loaded_;
+    Settings saved_;
+    // Lumtrell's section as the dialogs last left it.
+    LumtrellSettings own_;
+};
+
+}  // namespace lumtrell

@@ -1,0 +1,69 @@
+#include "config/LumtrellSettings.h"
+
+namespace lumtrell {
+
+namespace {
+
+QString Key(const char16_t* key) { return QString::fromUtf16(key); }
+
+// The loaded text of a key, empty when the section lacks it.
+QString TextOf(const QMap<QString, SettingText>& own, const char16_t* key) { return own.value(Key(key)).text; }
+
+int RestUnwatchedOf(const QMap<QString, SettingText>& own) {
+    const auto kept = own.constFind(Key(kRestUnwatchedKey));
+    if (kept == own.cend()) return kDefaultRestUnwatchedMinutes;
+    bool ok = false;
+    const int minutes = kept->text.trimmed().toInt(&ok);
+    // Whatever is not a whole number of minutes from 0 to a week counts as not given.
+    return ok && minutes >= 0 && minutes <= 7 * 24 * 60 ? minutes : kDefaultRestUnwatchedMinutes;
+}
+
+}  // namespace
+
+void PutUnlessDefault(QMap<QString, SettingText>& own, const char16_t* key, const QString& value,
+                      const QString& byDefault) {
+    const QString name = Key(key);
+    if (const auto it = own.find(name); it != own.end()) {
+        it.value() = it.value().edited(value);
+    } else if (value != byDefault) {
+        own.insert(name, SettingText(value));
+    }
+}
+
+LumtrellSettings LumtrellSettings::Read(const QMap<QString, SettingText>& own) {
+    LumtrellSettings read;
+    read.plan = {TextOf(own, kSignInWindowKey), TextOf(own, kQuietHoursKey), TextOf(own, kRefreshVariationKey),
+                 TextOf(own, kSiteVariationKey)};
+    read.notify = {TextOf(own, kNotifyKey),       TextOf(own, kNotifyUrlKey),  TextOf(own, kNotifyTokenKey),
+                   TextOf(own, kNotifyChatKey),   TextOf(own, kNotifyMethodKey), TextOf(own, kNotifyBodyKey),
+                   TextOf(own, kNotifyOnKey),     TextOf(own, kDigestTimeKey)};
+    read.restUnwatchedMinutes = RestUnwatchedOf(own);
+    read.language = TextOf(own, kLanguageKey);
+    return read;
+}
+
+void LumtrellSettings::WriteTo(QMap<QString, SettingText>& own) const {
+    const auto put = [&own](const char16_t* key, const QString& value, const QString& byDefault) {
+        if (value != TextOf(own, key)) PutUnlessDefault(own, key, value, byDefault);
+    };
+    put(kSignInWindowKey, plan.signInWindow, QString());
+    put(kQuietHoursKey, plan.quietHours, QString());
+    put(kRefreshVariationKey, plan.refreshVariation, QString());
+    put(kSiteVariationKey, plan.siteVariation, QString());
+    put(kNotifyKey, notify.channel, Key(kDefaultNotifyChannel));
+    put(kNotifyUrlKey, notify.url, QString());
+    put(kNotifyTokenKey, notify.token, QString());
+    put(kNotifyChatKey, notify.chat, QString());
+    put(kNotifyMethodKey, notify.method, Key(kDefaultNotifyMethod));
+    put(kNotifyBodyKey, notify.body, QString());
+    put(kNotifyOnKey, notify.on, Key(kDefaultNotifyOn));
+    put(kDigestTimeKey, notify.digestTime, QString());
+    // A number is written only when it is another than the section gives.
+    if (restUnwatchedMinutes != RestUnwatchedOf(own)) {
+        PutUnlessDefault(own, kRestUnwatchedKey, QString::number(restUnwatchedMinutes),
+                         QString::number(kDefaultRestUnwatchedMinutes));
+    }
+    put(kLanguageKey, language, QString());
+}
+
+}  // namespace lumtrell

@@ -1,0 +1,107 @@
+// Lumtrell's section as a typed value, through the settings file: every key read as
+// written, and a save that writes back only what changed, adding no key with its default.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "config/LumtrellSettings.h"
+#include "config/SettingsFile.h"
+
+namespace lumtrell {
+namespace {
+
+const QByteArray kWindowsLayout =
+    "[站点配置]\r\nsiteuri1=\r\nsiteuri2=\r\nsiteuri3=\r\nsiteuri4=\r\nsiteuri5=\r\nsiteuri6=\r\n"
+    "siteuri7=\r\nsiteuri8=\r\n[时间配置]\r\nreloadinterval=10\r\nsiteinterval=5\r\n";
+
+class LumtrellSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path() const { return SettingsPath(dir_.path()); }
+    void writeFile(const QByteArray& bytes) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    QByteArray readFile() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Loads the file, lets `edit` change the typed value, and saves as the window does.
+    void LoadEditSave(const std::function<void(LumtrellSettings&)>& edit) const {
+        Settings settings = LoadSettingsFile(path());
+        LumtrellSettings own = LumtrellSettings::Read(settings.own);
+        edit(own);
+        own.WriteTo(settings.own);
+        ASSERT_TRUE(SaveSettingsFile(path(), settings));
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(LumtrellSettingsTest, EveryKeyIsReadAsWrittenAndAnUnchangedSectionIsSavedByteForByte) {
+    const QByteArray section =
+        "[Lumtrell]\r\n; kept comment\r\nsignin_window = 08:00-09:00 \r\nquiet_hours=01:00-07:00\r\n"
+        "refresh_variation=20%\r\nsite_variation=5\r\nnotify= Webhook \r\nnotify_url=https://h.example/x\r\n"
+        "notify_token=t0k\r\nnotify_chat=42\r\nnotify_method=get\r\nnotify_body=a={text}\r\n"
+        "notify_on=ALL\r\ndigest_time=7:05\r\nrest_unwatched= 12 \r\nlanguage=\"en\"\r\nfuture_key=kept\r\n";
+    writeFile(kWindowsLayout + section);
+    const LumtrellSettings read = LumtrellSettings::Read(LoadSettingsFile(path()).own);
+    EXPECT_EQ(read.plan, (PlanTexts{"08:00-09:00", "01:00-07:00", "20%", "5"}));
+    EXPECT_EQ(read.notify, (NotifyTexts{"Webhook", "https://h.example/x", "t0k", "42", "get", "a={text}", "ALL",
+                                        "7:05"}));
+    EXPECT_EQ(read.restUnwatchedMinutes, 12);
+    EXPECT_EQ(read.language, QStringLiteral("en"));
+
+    LoadEditSave([](LumtrellSettings&) {});
+    EXPECT_EQ(readFile(), kWindowsLayout + section);
+
+    // A missing section: every default, and nothing added by a save.
+    writeFile(kWindowsLayout);
+    EXPECT_EQ(LumtrellSettings::Read(LoadSettingsFile(path()).own), LumtrellSettings());
+    LoadEditSave([](LumtrellSettings& own) {
+        own.notify.channel = QStringLiteral("off");
+        own.notify.method = QStringLiteral("POST");
+        own.notify.on = QStringLiteral("failures");
+        own.restUnwatchedMinutes = kDefaultRestUnwatchedMinutes;
+    });
+    EXPECT_EQ(readFile(), kWindowsLayout) << "a default value adds no key";
+}
+
+TEST_F(LumtrellSettingsTest, OnlyTheChangedValueIsWritten) {
+    const QByteArray before = "[Lumtrell]\r\nnotify = ntfy \r\n;c\r\nquiet_hours=01:00-07:00\r\nx=1\r\n";
+    const struct {
+        const char* name;
+        std::function<void(LumtrellSettings&)> edit;
+        QByteArray after;
+    } cases[] = {
+        {"a key the file has is rewritten in its place",
+         [](LumtrellSettings& own) { own.plan.quietHours = QStringLiteral("02:00-06:00"); },
+         "[Lumtrell]\r\nnotify = ntfy \r\n;c\r\nquiet_hours=02:00-06:00\r\nx=1\r\n"},
+        {"turned off, a key the file has stays, empty",
+         [](LumtrellSettings& own) { own.plan.quietHours.clear(); },
+         "[Lumtrell]\r\nnotify = ntfy \r\n;c\r\nquiet_hours=\r\nx=1\r\n"},
+        {"a default value on a key the file has is written",
+         [](LumtrellSettings& own) { own.notify.channel = QStringLiteral("off"); },
+         "[Lumtrell]\r\nnotify=off\r\n;c\r\nquiet_hours=01:00-07:00\r\nx=1\r\n"},
+        {"a value other than the default on a missing key is added",
+         [](LumtrellSettings& own) {
+             own.notify.digestTime = QStringLiteral("21:30");
+             own.restUnwatchedMinutes = 0;
+         },
+         "[Lumtrell]\r\nnotify = ntfy \r\n;c\r\nquiet_hours=01:00-07:00\r\nx=1\r\ndigest_time=21:30\r\n"
+         "rest_unwatched=0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(kWindowsLayout + before);
+        LoadEditSave(c.edit);
+        EXPECT_EQ(readFile(), kWindowsLayout + c.after);
+    }
+}
+
+}  // namespace
+}  // namespace lumtrell

@@ -1,8 +1,6 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -11,16 +9,13 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
-#include <algorithm>
 
 #include "about/AboutWindow.h"
 #include "app/KeptWindowPlace.h"
 #include "app/PageLifecycle.h"
-#include "app/PlanDialog.h"
+#include "app/PlanButton.h"
 #include "app/RecordView.h"
 #include "app/RunAssembly.h"
-#include "app/SaveQuestion.h"
 #include "app/SettingsController.h"
 #include "app/SiteTab.h"
 #include "app/WindowShape.h"
@@ -45,18 +40,6 @@ namespace lumtrell {
 
 QString MainWindow::IdleStatusText() {
     return tr("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。");
-}
-QString MainWindow::SavedStatusText() { return SettingsController::SavedStatusText(); }
-QString MainWindow::SaveFailedStatusText() { return SettingsController::SaveFailedStatusText(); }
-QString MainWindow::SavedOwnerOnlyStatusText() { return SettingsController::SavedOwnerOnlyStatusText(); }
-QString MainWindow::TokenReadableByOthersStatusText() {
-    return SettingsController::TokenReadableByOthersStatusText();
-}
-QString MainWindow::SettingsFileRefusedStatusText(const QString& problem) {
-    return SettingsController::SettingsFileRefusedStatusText(problem);
-}
-QString MainWindow::PlanRefusedStatusText(const QString& problem) {
-    return SettingsController::PlanRefusedStatusText(problem);
 }
 QString MainWindow::BrowserDataNotKeptStatusText() {
     return tr("浏览器数据目录无法写入，登录只保留到本次退出");
@@ -118,26 +101,12 @@ void MainWindow::ShapeWindow() {
     for (QLabel* label : findChildren<QLabel*>()) dragger_->Watch(label);
 }
 
-// The controls that edit the settings: the sliders' captions, the save button, the site
-// jumps and the sign-in rule buttons.
+// The controls that edit the settings: the save button, the site jumps and the sign-in rule
+// buttons (the sliders' captions are the settings controller's).
 void MainWindow::ConnectEditing() {
-    connect(refreshSlider_, &KeptSlider::changed, this, [this] {
-        refreshCaption_->setText(RefreshIntervalCaption(QString::number(refreshSlider_->position())));
-    });
-    connect(siteIntervalSlider_, &KeptSlider::changed, this, [this] {
-        siteIntervalCaption_->setText(
-            SiteIntervalCaption(QString::number(siteIntervalSlider_->position())));
-    });
     connect(saveButton_, &QPushButton::clicked, this, &MainWindow::SaveSettings);
     connect(aboutButton_, &QPushButton::clicked, this, [] { OpenAboutWindow(); });
-    for (int slot = 1; slot <= kSiteCount; ++slot) {
-        connect(jumpButton(slot), &QPushButton::clicked, this,
-                [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
-        // Enter in the address box jumps as the button does.
-        connect(addressEdit(slot), &QLineEdit::returnPressed, this,
-                [this, slot] { JumpToSite(*addressEdit(slot), *browserBox(slot)); });
-        addressEdit(slot)->setPlaceholderText(tr("论坛网址，例如 https://bbs.example.com/"));
-    }
+    for (int slot = 1; slot <= kSiteCount; ++slot) ConnectSiteJump(*addressEdit(slot), *jumpButton(slot), *browserBox(slot));
 
     ConnectRuleList(*signInRules_, {signInList_, addRuleButton_, deleteRuleButton_, undoDeleteButton_}, this);
 }
@@ -177,18 +146,10 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
 }
 
-// Tray mode: minimising hides the window into the tray; the one-click tray button, the
-// icon's clicks and the tray menu are handled there.
+// Tray mode: minimising hides the window into the tray.
 void MainWindow::MakeTray() {
-    trayMode_ = new TrayMode(this, *statusLine_, *runControl_, this);
-    connect(trayButton_, &QPushButton::clicked, trayMode_, &TrayMode::TrayButtonClicked);
-    // The start with the desktop, from the tray menu: this program, this data folder.
-    trayMode_->OfferAutostart(Autostart::ForCurrentUser(), QCoreApplication::applicationFilePath(),
-                              QDir(dataDir_).absolutePath());
-    // A tray host that ended while the window was in it is noticed at the next tick at the
-    // latest (a pass notices it too), and 退出 asks about unsaved changes first.
-    connect(runTimer_, &RunTimer::tick, trayMode_, &TrayMode::CheckTrayStillThere);
-    trayMode_->setQuitCheck([this] { return MayEnd(); });
+    trayMode_ = AssembleTray(*this, *statusLine_, *runControl_, *runTimer_, *trayButton_, dataDir_,
+                             [this] { return MayEnd(); });
 }
 
 // Push notifications: what the run record, the verdicts and the schedule say, sent as the
@@ -284,7 +245,7 @@ void MainWindow::WindowCreated(std::optional<Settings> read) {
     // The plan goes to the run, and the day's sign-in minute to the plan button.
     users.plan = [this](const RunPlan& plan) {
         runControl_->setPlan(plan);
-        ShowDaySignIn();
+        planButton_->ShowDaySignIn();
     };
     users.restAfter = [this](int ms) { pageLifecycle_->setRestAfter(ms); };
     users.notifier = notifier_;
@@ -301,20 +262,7 @@ void MainWindow::LoadSettings() { settings_->Load(); }
 void MainWindow::SaveSettings() { settings_->Save(); }
 bool MainWindow::hasUnsavedChanges() const { return settings_->hasUnsavedChanges(); }
 
-bool MainWindow::MayEnd() {
-    if (!hasUnsavedChanges()) return true;
-    switch (AskToSaveChanges(this)) {
-        case SaveAnswer::Save:
-            SaveSettings();
-            // A save that failed says so on the status line; ending now would lose the values.
-            return !hasUnsavedChanges();
-        case SaveAnswer::Discard:
-            return true;
-        case SaveAnswer::Cancel:
-            break;
-    }
-    return false;
-}
+bool MainWindow::MayEnd() { return settings_->MayEnd(this); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!IsQuitting() && !MayEnd()) {
@@ -330,14 +278,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_ = true;
 }
 
-int MainWindow::RestUnwatchedMinutes(const Settings& settings) {
-    return LumtrellSettings::Read(settings.own).restUnwatchedMinutes;
-}
-
-QString MainWindow::NeedsUserText(int rule, int site, Verdict verdict) {
-    return TrayNeedsUserText(rule, site, verdict);
-}
-
 // The run record's tab after 自动签到, the site tabs' marks and when each site last looked
 // signed in, the status line's word when the log file cannot be written and, while the
 // window is in the tray, a message when something goes wrong that was right before.
@@ -345,42 +285,10 @@ void MainWindow::ShowRunRecord() {
     recordTab_ = ShowRecordIn(*tabs_, browserBoxes_, run_, *trayMode_, *statusLine_, *signInRules_, *clock_, this);
 }
 
-// The 计划 button under the sign-in list's buttons; while a sign-in window is set it shows the
-// day's sign-in minute too (the column has no room for a line of its own).
+// The 计划 button edits the settings' plan.
 void MainWindow::MakePlanControls() {
-    planButton_ = new QPushButton(tr("计划"), this);
-    planButton_->setObjectName(QStringLiteral("计划"));
-    planButton_->setFixedSize(96, 24);
-    planButton_->setToolTip(PlanButtonTip());
-    if (auto* buttons = findChild<QVBoxLayout*>(QStringLiteral("ruleButtons"))) {
-        buttons->insertWidget(buttons->indexOf(undoDeleteButton_) + 1, planButton_);
-    }
-    connect(planButton_, &QPushButton::clicked, this, [this] {
-        if (const std::optional<PlanTexts> texts = EditPlan(settings_->planTexts(), this)) {
-            settings_->SetPlanTexts(*texts);
-        }
-    });
-    connect(runControl_, &RunControl::planChanged, this, &MainWindow::ShowDaySignIn);
-}
-
-QString MainWindow::PlanButtonTip() {
-    return tr("签到时段、静默时段与间隔浮动");
-}
-
-void MainWindow::ShowDaySignIn() {
-    const std::optional<DaySignIn> today = runControl_->today();
-    if (!today) {
-        planButton_->setText(tr("计划"));
-        planButton_->setToolTip(PlanButtonTip());
-        return;
-    }
-    const QString minute = today->minute.toString(QStringLiteral("HH:mm"));
-    //: The plan button with the day's sign-in minute (%1, "08:30"); a kept one has a mark.
-    planButton_->setText(today->done ? tr("计划 %1 ✓").arg(minute) : tr("计划 %1").arg(minute));
-    // The tooltip's first line says the day's minute and whether it was kept.
-    planButton_->setToolTip((today->done ? tr("今日 %1 已签").arg(minute) : tr("今日签到 %1").arg(minute)) +
-                            QLatin1Char('\n') + tr("今天在签到时段内抽到的签到时刻") + QLatin1Char('\n') +
-                            PlanButtonTip());
+    planButton_ = new PlanButton(*this, *undoDeleteButton_, *runControl_, [this] { return settings_->planTexts(); },
+                                 [this](const PlanTexts& texts) { settings_->SetPlanTexts(texts); });
 }
 
 }  // namespace lumtrell

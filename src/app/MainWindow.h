@@ -30,6 +30,7 @@ namespace lumtrell {
 class BrowserBox;
 class BrowserProfile;
 class Notifier;
+class PlanButton;
 class PageLifecycle;
 class SignInSchedule;
 class RecordTab;
@@ -65,24 +66,7 @@ public:
     static constexpr QSize kClientSize{521, 398};
 
     static QString IdleStatusText();
-    static QString SavedStatusText();
-    static QString SaveFailedStatusText();
-    // A save that made the file the user's alone, since it holds a push service's token.
-    static QString SavedOwnerOnlyStatusText();
-    // At start: the settings file holds such a token and others may read it.
-    static QString TokenReadableByOthersStatusText();
     static QString BrowserDataNotKeptStatusText();
-    // The status line's word on a settings file that is refused (SettingsFileProblem).
-    static QString SettingsFileRefusedStatusText(const QString& problem);
-    // The status line's word on a plan in the settings file that is refused.
-    static QString PlanRefusedStatusText(const QString& problem);
-    // The tray message when sign-in rule `rule` (1-based) of `site` needs the user: it found
-    // the site signed out, met a check, or used the day's tries.
-    static QString NeedsUserText(int rule, int site, Verdict verdict);
-    // The minutes the window may stay inactive before the page in view rests: the
-    // settings' [Lumtrell] rest_unwatched, 5 when it is missing or no whole number from 0
-    // to a week; 0 never.
-    static int RestUnwatchedMinutes(const Settings& settings);
 
     void LoadSettings();
     void SaveSettings();
@@ -135,8 +119,6 @@ private:
     // The plan: the 计划 button and the day's sign-in minute on the sign-in tab; the plan as
     // the settings give it put in the run.
     void MakePlanControls();
-    void ShowDaySignIn();
-    static QString PlanButtonTip();
     // The day's sign-ins after the status line's message (and in the tray's tooltip).
     void ShowDayTally();
 
@@ -157,7 +139,7 @@ private:
     QPushButton* signInNowButton_ = nullptr;
     QPushButton* testButton_ = nullptr;
     QPushButton* trayButton_ = nullptr;
-    QPushButton* planButton_ = nullptr;
+    PlanButton* planButton_ = nullptr;
     KeptSlider* refreshSlider_ = nullptr;
     KeptSlider* siteIntervalSlider_ = nullptr;
     QListView* signInList_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/RunAssembly.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
 
@@ -14,7 +15,9 @@
 #include "signin/SignInPass.h"
 #include "signin/SignInRuleModel.h"
 #include "signin/SignInSchedule.h"
+#include "tray/Autostart.h"
 #include "tray/NotificationSweep.h"
+#include "tray/TrayMode.h"
 
 namespace lumtrell {
 
@@ -111,6 +114,17 @@ Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleMode
     QObject::connect(parts.run, &RunControl::modeChanged, notifier,
                      [notifier](RunMode mode) { notifier->setRunActive(mode != RunMode::Idle); });
     return notifier;
+}
+
+TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer,
+                       QPushButton& trayButton, const QString& dataDir, std::function<bool()> mayQuit) {
+    auto* tray = new TrayMode(&window, status, run, &window);
+    QObject::connect(&trayButton, &QPushButton::clicked, tray, &TrayMode::TrayButtonClicked);
+    tray->OfferAutostart(Autostart::ForCurrentUser(), QCoreApplication::applicationFilePath(),
+                         QDir(dataDir).absolutePath());
+    QObject::connect(&timer, &RunTimer::tick, tray, &TrayMode::CheckTrayStillThere);
+    tray->setQuitCheck(std::move(mayQuit));
+    return tray;
 }
 
 }  // namespace lumtrell

@@ -12,6 +12,7 @@
 
 class QObject;
 class QPushButton;
+class QWidget;
 
 namespace lumtrell {
 
@@ -23,6 +24,8 @@ class RunRecord;
 class RunTimer;
 class SignInRuleModel;
 class SignInSchedule;
+class StatusLine;
+class TrayMode;
 
 // What the run reads of the window and the controls that start it.
 struct RunWiring {
@@ -52,5 +55,12 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring);
 
 // The notifier of the run's record, verdicts and schedule.
 Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleModel& rules, RunClock& clock);
+
+// Tray mode for the window: the one-click tray button, the icon's clicks and the tray menu
+// (with the start with the desktop for this program and data folder). A tray host that ended
+// while the window was in it is noticed at the run timer's next tick at the latest (a pass
+// notices it too), and 退出 asks mayQuit first (unsaved changes).
+TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer,
+                       QPushButton& trayButton, const QString& dataDir, std::function<bool()> mayQuit);
 
 }  // namespace lumtrell

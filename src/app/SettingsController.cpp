@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/Language.h"
+#include "app/SaveQuestion.h"
 #include "config/SettingsFile.h"
 #include "controls/KeptSlider.h"
 #include "controls/StatusLine.h"
@@ -66,6 +67,30 @@ SettingsController::SettingsController(QString path, SettingsControls controls, 
                                        QObject* parent)
     : QObject(parent), path_(std::move(path)), controls_(controls), users_(std::move(users)) {
     setObjectName(QStringLiteral("settingsController"));
+    // The captions follow the user's moves of the sliders.
+    KeptSlider* refresh = controls_.refresh;
+    KeptSlider* siteInterval = controls_.siteInterval;
+    connect(refresh, &KeptSlider::changed, this, [this, refresh] {
+        controls_.refreshCaption->setText(RefreshIntervalCaption(QString::number(refresh->position())));
+    });
+    connect(siteInterval, &KeptSlider::changed, this, [this, siteInterval] {
+        controls_.siteIntervalCaption->setText(SiteIntervalCaption(QString::number(siteInterval->position())));
+    });
+}
+
+bool SettingsController::MayEnd(QWidget* window) {
+    if (!hasUnsavedChanges()) return true;
+    switch (AskToSaveChanges(window)) {
+        case SaveAnswer::Save:
+            Save();
+            // A save that failed says so on the status line; ending now would lose the values.
+            return !hasUnsavedChanges();
+        case SaveAnswer::Discard:
+            return true;
+        case SaveAnswer::Cancel:
+            break;
+    }
+    return false;
 }
 
 void SettingsController::Load() { Load(LoadSettingsFile(path_)); }

@@ -70,6 +70,10 @@ public:
     // The settings as the controls and the dialogs have them now.
     Settings current() const;
     bool hasUnsavedChanges() const { return current() != saved_; }
+    // Before the user ends the program: with unsaved changes, asks whether to save them
+    // (AskToSaveChanges, over window) and saves on 保存. Whether the program may end: not on
+    // 取消, nor when the save failed.
+    bool MayEnd(QWidget* window);
 
     const PlanTexts& planTexts() const { return own_.plan; }
     // The 计划 dialog's texts: the plan goes to the run at once, as a slider's value does;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/SettingsController.h"
 #include "TestText.h"
 #include "app/KeptWindowPlace.h"
 #include "app/Language.h"
@@ -187,7 +188,7 @@ TEST_F(MainWindowDesktopTest, ASaveThatFailsKeepsTheWindowOpen) {
     answer = SaveAnswer::Save;
     EXPECT_FALSE(window->close()) << "ending now would lose the changes";
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(test::Controls(*window).statusLine().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_EQ(test::Controls(*window).statusLine().text(), SettingsController::SaveFailedStatusText());
     EXPECT_TRUE(window->isVisible());
 }
 

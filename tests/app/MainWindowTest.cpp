@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "config/LumtrellSettings.h"
+#include "app/SettingsController.h"
 #include "MainWindowFixture.h"
 #include "TestText.h"
 #include "VirtualClock.h"
@@ -338,7 +340,7 @@ TEST_F(MainWindowTest, ValuesTheUserLeftAloneAreSavedAsLoadedWhateverTheirLength
     EXPECT_FALSE(window->hasUnsavedChanges());
 
     test::Controls(*window).saveButton()->click();
-    EXPECT_EQ(test::Controls(*window).statusLine().text(), MainWindow::SavedStatusText());
+    EXPECT_EQ(test::Controls(*window).statusLine().text(), SettingsController::SavedStatusText());
     EXPECT_EQ(readSettings(), file);
 
     test::Controls(*window).refreshSlider().widget()->setValue(4);
@@ -526,7 +528,7 @@ TEST_F(MainWindowTest, TheRestTimeComesFromTheOwnSectionWithADefault) {
         if (c.value != nullptr) {
             settings.own.insert(QString::fromUtf16(kRestUnwatchedKey), SettingText(QString::fromUtf8(c.value)));
         }
-        EXPECT_EQ(MainWindow::RestUnwatchedMinutes(settings), c.minutes);
+        EXPECT_EQ(LumtrellSettings::Read(settings.own).restUnwatchedMinutes, c.minutes);
     }
     writeSettings(QByteArray("[Lumtrell]\r\nrest_unwatched=2\r\n"));
     auto window = open();

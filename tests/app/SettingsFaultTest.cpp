@@ -27,6 +27,7 @@
 #include <functional>
 #include <ostream>
 
+#include "app/SettingsController.h"
 #include "TestText.h"
 #include "SaveLoopValues.h"
 #include "app/KeptWindowPlace.h"
@@ -154,7 +155,7 @@ TEST_P(SettingsSaveRefused, TheSaveSaysItFailedAndTheOldFileStaysAsItWas) {
     const bool placeSaved = SaveWindowPlace(folder, window);
     GetParam().undo();
 
-    EXPECT_EQ(test::Controls(window).statusLine().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_EQ(test::Controls(window).statusLine().text(), SettingsController::SaveFailedStatusText());
     EXPECT_TRUE(ReadBytes(path) == old)
         << "the file holds " << ReadBytes(path).size() << " bytes, the old one " << old.size();
     if (GetParam().refusesSmallFiles) {
@@ -230,12 +231,12 @@ TEST(SettingsFileNoFile, AFifoOpensTheWindowWithDefaultsAndIsNotWrittenOver) {
     // Were the FIFO opened, the window's load would wait here for a writer.
     MainWindow window(dir.path());
     EXPECT_EQ(test::Controls(window).statusLine().text(),
-              MainWindow::SettingsFileRefusedStatusText(QStringLiteral("不是普通文件")));
+              SettingsController::SettingsFileRefusedStatusText(QStringLiteral("不是普通文件")));
     EXPECT_EQ(test::Controls(window).refreshSlider().position(), kDefaultRefreshMinutes);
 
     test::Controls(window).addressEdit(1)->setText(QStringLiteral("http://new.example/"));
     test::Controls(window).saveButton()->click();
-    EXPECT_EQ(test::Controls(window).statusLine().text(), MainWindow::SaveFailedStatusText());
+    EXPECT_EQ(test::Controls(window).statusLine().text(), SettingsController::SaveFailedStatusText());
     EXPECT_FALSE(QFileInfo(path).isFile()) << "the FIFO is still there";
 }
 
@@ -378,14 +379,14 @@ TEST_P(SettingsFileMode, AfterASave) {
     ::umask(mask);
 
     ASSERT_EQ(test::Controls(window).statusLine().text(),
-              GetParam().saysOwnerOnly ? MainWindow::SavedOwnerOnlyStatusText() : MainWindow::SavedStatusText());
+              GetParam().saysOwnerOnly ? SettingsController::SavedOwnerOnlyStatusText() : SettingsController::SavedStatusText());
     EXPECT_TRUE(ReadBytes(path).contains("siteuri3=http://club.example.org/"));
     EXPECT_EQ(ModeOf(path), Octal(GetParam().after));
     if (!GetParam().saysOwnerOnly) return;
     // Said once: the next save finds the file the user's alone already.
     test::Controls(window).addressEdit(4)->setText(QStringLiteral("http://more.example.org/"));
     test::Controls(window).saveButton()->click();
-    EXPECT_EQ(test::Controls(window).statusLine().text(), MainWindow::SavedStatusText());
+    EXPECT_EQ(test::Controls(window).statusLine().text(), SettingsController::SavedStatusText());
     EXPECT_EQ(ModeOf(path), Octal(0600));
 }
 
@@ -420,7 +421,7 @@ TEST(SettingsFileModeAtStart, ATokenOthersCanReadIsSaid) {
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
         MainWindow window(dir.path());
         const QString line = test::Controls(window).statusLine().text();
-        EXPECT_EQ(line.contains(MainWindow::TokenReadableByOthersStatusText()), c.said) << line.toStdString();
+        EXPECT_EQ(line.contains(SettingsController::TokenReadableByOthersStatusText()), c.said) << line.toStdString();
         EXPECT_EQ(ModeOf(path), Octal(c.mode)) << "a start changes nothing";
     }
 }

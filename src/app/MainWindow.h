@@ -7,7 +7,7 @@
 
 #include "app/RunAssembly.h"
 #include "config/SettingsFile.h"
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "controls/KeptSlider.h"
 #include "cycle/RunTimer.h"
 #include "controls/StatusLine.h"

@@ -20,7 +20,7 @@
 #include <QObject>
 #include <array>
 
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 
 class QTabWidget;
 class QTimer;

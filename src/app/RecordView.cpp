@@ -43,7 +43,7 @@ RecordTab* ShowRecordIn(QTabWidget& tabs, const std::array<BrowserBox*, kSiteCou
                          const int site = rules.ruleAt(rule - 1).site;
                          tray.ShowMessage(QCoreApplication::translate("lumtrell::MainWindow", "Lumtrell 签到"), TrayNeedsUserText(rule, site, verdict),
                                           [&tabs, site, tabIndex] {
-                                              if (IsSlot(site) && tabIndex[site - 1] >= 0)
+                                              if (IsSiteSlot(site) && tabIndex[site - 1] >= 0)
                                                   tabs.setCurrentIndex(tabIndex[site - 1]);
                                           });
                      });

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/RunAssembly.h"
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "signin/Verdict.h"
 
 class QObject;

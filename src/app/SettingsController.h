@@ -12,7 +12,7 @@
 
 #include "config/LumtrellSettings.h"
 #include "config/Settings.h"
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "cycle/RunPlan.h"
 
 class QLabel;

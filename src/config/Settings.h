@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 
 namespace lumtrell {
 

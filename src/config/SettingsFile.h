@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "config/Settings.h"
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 
 namespace lumtrell {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "browser/BrowserBoxApi.h"
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "cycle/DaySignInFile.h"
 #include "cycle/PumpedWait.h"
 #include "cycle/RunClock.h"

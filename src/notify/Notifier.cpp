@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "record/RunRecord.h"
 #include "signin/RuleSchedule.h"
 
@@ -43,7 +43,7 @@ void Notifier::setRules(std::function<int(int rule)> siteOfRule, std::function<i
 
 int Notifier::KeyOf(int rule) const {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    return IsSlot(site) ? site : kRuleKeyBase + rule;
+    return IsSiteSlot(site) ? site : kRuleKeyBase + rule;
 }
 
 QString Notifier::RuleName(int rule) const {
@@ -97,7 +97,7 @@ void Notifier::RuleNeedsUser(int rule, Verdict verdict) {
 }
 
 void Notifier::EventAdded(const RunEvent& event) {
-    if (event.kind != EventKind::SiteLoad || !IsSlot(event.slot)) return;
+    if (event.kind != EventKind::SiteLoad || !IsSiteSlot(event.slot)) return;
     if (event.result == EventResult::NotSent || event.result == EventResult::Unfinished) return;
     const int site = event.slot;
     const QString title = tr("Lumtrell 站点");
@@ -161,7 +161,7 @@ QString Notifier::DigestText() const {
         const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
         const QString word = verdict ? DigestWord(*verdict) : tr("未签到");
         //: The digest's note on a site, or on a rule without one: "Site 3: Signed out".
-        const QString note = IsSlot(site) ? tr("站点%1 %2").arg(QString::number(site), word)
+        const QString note = IsSiteSlot(site) ? tr("站点%1 %2").arg(QString::number(site), word)
                                           : tr("签到规则%1 %2").arg(QString::number(rule), word);
         if (!notes.contains(note)) notes << note;
     }

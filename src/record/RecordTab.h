@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "record/RecordModel.h"
 #include "record/RunRecord.h"
 

@@ -51,7 +51,7 @@ void RunRecord::Judge(const RunEvent& event) {
         if (bad && !wasBad) emit turnedBad(TurnedBadText(event), event);
     }
     // A rule that sent nothing says nothing of its site's page.
-    if (!IsSlot(event.slot) || event.result == EventResult::NotSent ||
+    if (!IsSiteSlot(event.slot) || event.result == EventResult::NotSent ||
         event.result == EventResult::Unfinished)
         return;
     SiteState& state = siteStates_[event.slot - 1];

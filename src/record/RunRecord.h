@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "record/RunEvent.h"
 
 namespace lumtrell {

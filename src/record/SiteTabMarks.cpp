@@ -15,7 +15,7 @@ SiteTabMarks::SiteTabMarks(RunRecord& record, QTabWidget& tabs,
 }
 
 void SiteTabMarks::Mark(const RunEvent& event) {
-    if (!IsSlot(event.slot) || event.result == EventResult::NotSent ||
+    if (!IsSiteSlot(event.slot) || event.result == EventResult::NotSent ||
         event.result == EventResult::Unfinished)
         return;
     const int index = tabIndex_[event.slot - 1];
@@ -27,7 +27,7 @@ void SiteTabMarks::Mark(const RunEvent& event) {
 }
 
 void SiteTabMarks::SiteLooked(int slot, bool looksSignedOut, const QDateTime& at) {
-    if (!IsSlot(slot)) return;
+    if (!IsSiteSlot(slot)) return;
     Login& login = login_[slot - 1];
     login.seen = true;
     login.signedOut = looksSignedOut;

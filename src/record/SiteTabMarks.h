@@ -5,7 +5,7 @@
 #include <QString>
 #include <array>
 
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "record/RunRecord.h"
 
 class QTabWidget;

@@ -7,7 +7,7 @@
 namespace lumtrell {
 
 bool AnswerJudge::PageShown(int slot, const LoadOutcome& outcome, const std::optional<QVariant>& facts) {
-    if (!IsSlot(slot) || !facts) return false;
+    if (!IsSiteSlot(slot) || !facts) return false;
     Site& site = sites_[slot - 1];
     // A login page that follows one without a password field looks signed out, and goes on
     // looking so while the field stays; so does an answer that refuses access.
@@ -23,7 +23,7 @@ bool AnswerJudge::PageShown(int slot, const LoadOutcome& outcome, const std::opt
 
 std::optional<bool> AnswerJudge::SitePageLoaded(int slot, const LoadOutcome& outcome,
                                                 const std::optional<QVariant>& facts, bool marked) {
-    if (!IsSlot(slot)) return std::nullopt;
+    if (!IsSiteSlot(slot)) return std::nullopt;
     Site& site = sites_[slot - 1];
     // The site's page, which the slot's rules read their values from.
     site.lastPage = AnswerFrom(outcome, facts.value_or(QVariant()));
@@ -44,7 +44,7 @@ Judgement AnswerJudge::RuleAnswered(int slot, const LoadOutcome& outcome, const 
 Judgement AnswerJudge::NothingSent(const SignInReport& report, const QString& why) {
     const bool noValue = report.sent == SignInReport::Sent::PageNotReady ||
                          report.sent == SignInReport::Sent::FieldMissing;
-    if (!noValue || !IsSlot(report.site)) return {noValue ? Verdict::NetworkError : Verdict::Failed, why};
+    if (!noValue || !IsSiteSlot(report.site)) return {noValue ? Verdict::NetworkError : Verdict::Failed, why};
     const Site& site = sites_[report.site - 1];
     const Judgement judged = JudgeMissingVariable(site.lastPage, report.sent == SignInReport::Sent::FieldMissing,
                                                   report.variable, site.hadUser);
@@ -61,7 +61,7 @@ void AnswerJudge::Judged(int site, Verdict verdict) {
     // A rule that found its site signed out shows that the site has a login the user is out
     // of: from now on login links without a user look signed out there, as after a page that
     // showed the user.
-    if (verdict == Verdict::SignedOut && IsSlot(site)) sites_[site - 1].hadUser = true;
+    if (verdict == Verdict::SignedOut && IsSiteSlot(site)) sites_[site - 1].hadUser = true;
 }
 
 }  // namespace lumtrell

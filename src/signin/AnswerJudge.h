@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "browser/LoadOutcome.h"
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "signin/SignInPass.h"
 #include "signin/Verdict.h"
 

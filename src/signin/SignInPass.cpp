@@ -166,7 +166,7 @@ WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock) {
         // encoding, while GB18030 has bytes for every character the text can hold.
         const ParsedRule& rule = rules[size_t(i)];
         if (inputs.due && !inputs.due(i)) continue;
-        if (!IsSlot(rule.site)) {
+        if (!IsSiteSlot(rule.site)) {
             Report(inputs, ReportOf(i + 1, rule, SignInReport::Sent::SiteOutOfRange, inputs));
             continue;
         }

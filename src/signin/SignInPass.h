@@ -9,7 +9,7 @@
 
 #include "browser/BrowserBoxApi.h"
 #include "browser/BrowserRequest.h"
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "cycle/RunClock.h"
 #include "signin/SignInRule.h"
 #include "signin/PageField.h"

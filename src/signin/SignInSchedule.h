@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "config/Slots.h"
+#include "config/SiteSlots.h"
 #include "cycle/RunClock.h"
 #include "signin/RuleSchedule.h"
 #include "signin/Verdict.h"

@@ -7,7 +7,7 @@ namespace lumtrell {
 // interface it is numbered 1 to kSiteCount; arrays hold slot N at index N - 1.
 inline constexpr int kSiteCount = 8;
 
-constexpr bool IsSlot(int slot) { return slot >= 1 && slot <= kSiteCount; }
+constexpr bool IsSiteSlot(int slot) { return slot >= 1 && slot <= kSiteCount; }
 
 // What an interval that the settings file leaves empty stands for.
 inline constexpr int kDefaultRefreshMinutes = 10;

@@ -151,6 +151,20 @@ void PageLifecycle::ViewChanged() {
             LeaveView(i);
         }
     }
+    // A page out of view whose freeze or discard was refused while it could still be seen
+    // (its window minimised where no tray had come up yet, say) has its turn once the view
+    // changes again, as when the window is hidden into the tray after all.
+    if (enabled_ && betweenPasses()) {
+        for (int i = 0; i < kSiteCount; ++i) {
+            Box& entry = boxes_[i];
+            if (entry.inView) continue;
+            if (entry.discardAfterLoad) {
+                Discard(i);
+            } else if (entry.freezeAfterLoad) {
+                entry.freezeAfterLoad = !entry.box->FreezePage();
+            }
+        }
+    }
     // A page that comes into view while nobody watches rests too.
     RestPagesInView();
 }

@@ -303,6 +303,23 @@ TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack)
     EXPECT_TRUE(WaitUntil([&] { return box(2).pageState() == PageState::Active; }, 2000));
 }
 
+// A --tray start before the desktop's tray has come up leaves the window minimised, still
+// mapped: the page in view keeps its renderer, since it can still be seen. Once the window
+// is hidden into the tray, that page is discarded as any page out of view.
+TEST_F(PageLifecycleWindow, APageLeftWhereItCouldBeSeenIsDiscardedOnceTheWindowIsHidden) {
+    Controls(*window).tabs()->setCurrentIndex(0);
+    Controls(*window).addressEdit(1)->setText(echo(1));
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(window->isVisible() && window->isMinimized());
+    OnePass();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() == LoadState::Loaded; }));
+    Pump(600);
+    ASSERT_EQ(box(1).pageState(), PageState::Active) << "still where it can be seen";
+
+    window->hide();
+    EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Discarded; }, 3000));
+}
+
 TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
     for (int slot = 1; slot <= 2; ++slot) Controls(*window).addressEdit(slot)->setText(echo(slot));
     Controls(*window).tabs()->setCurrentIndex(0);

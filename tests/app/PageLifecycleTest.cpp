@@ -320,6 +320,22 @@ TEST_F(PageLifecycleWindow, APageLeftWhereItCouldBeSeenIsDiscardedOnceTheWindowI
     EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Discarded; }, 3000));
 }
 
+// A page that leaves the view while a script waits for its answer (the pass's look at the
+// page it loaded last, on a busy page) cannot be frozen nor discarded then: it is once the
+// answer has come, not only at the next pass.
+TEST_F(PageLifecycleWindow, APageBusyWithAScriptIsDiscardedOnceItHasAnswered) {
+    Controls(*window).tabs()->setCurrentIndex(0);
+    Controls(*window).addressEdit(1)->setText(echo(1));
+    OnePass();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() == LoadState::Loaded; }));
+    bool answered = false;
+    box(1).runIsolatedScript(QStringLiteral("const end = Date.now() + 1500; while (Date.now() < end) {} 1"),
+                             [&answered](const QVariant&) { answered = true; });
+    Controls(*window).tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(WaitUntil([&] { return answered; }, 10'000));
+    EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Discarded; }, 3000));
+}
+
 TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
     for (int slot = 1; slot <= 2; ++slot) Controls(*window).addressEdit(slot)->setText(echo(slot));
     Controls(*window).tabs()->setCurrentIndex(0);

@@ -98,17 +98,26 @@ bool SaveWindowPlaceFile(const QString& path, const WindowPlace& place) {
 }
 
 bool RestoreWindowPlace(const WindowPlace& place, QWidget& window) {
-    window.resize(place.size.expandedTo(window.minimumSize()));
-    bool placed = false;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().contains(place.pos)) {
-            window.move(place.pos);
-            placed = true;
+    // The screen that shows the kept place's top left; none when the place lies off every
+    // screen, and the window opens centred on its own screen.
+    const QScreen* screen = nullptr;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        if (each->availableGeometry().contains(place.pos)) {
+            screen = each;
             break;
         }
     }
+    const QScreen* shownOn = screen != nullptr ? screen : window.screen();
+    // A size larger than that screen (a file edited by hand, a larger screen since taken
+    // away) is not used: the window keeps its designed size, and a close keeps that.
+    const QSize size = place.size.expandedTo(window.minimumSize());
+    if (shownOn != nullptr) {
+        const QSize room = shownOn->availableGeometry().size();
+        if (size.width() <= room.width() && size.height() <= room.height()) window.resize(size);
+    }
+    if (screen != nullptr) window.move(place.pos);
     if (place.maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
-    return placed;
+    return screen != nullptr;
 }
 
 }  // namespace lumtrell

@@ -31,9 +31,10 @@ std::optional<WindowPlace> LoadWindowPlace(const QString& dataDir);
 bool SaveWindowPlace(const QString& dataDir, const QWidget& window);
 bool SaveWindowPlaceFile(const QString& path, const WindowPlace& place);
 
-// Gives the window the kept size (no smaller than its minimum), and the kept place when
-// that place shows the window's top left on one of the screens. Returns whether a place
-// was set (the caller centres the window otherwise).
+// Gives the window the kept place when that place shows the window's top left on one of the
+// screens, and the kept size (no smaller than its minimum) when it fits on the screen the
+// window opens on; otherwise the window keeps its size. Returns whether a place was set
+// (the caller centres the window otherwise).
 bool RestoreWindowPlace(const WindowPlace& place, QWidget& window);
 
 }  // namespace lumtrell

@@ -21,6 +21,7 @@ PageLifecycle::PageLifecycle(QWidget& window, QTabWidget& tabs,
         entry.discardTimer->setSingleShot(true);
         connect(entry.discardTimer, &QTimer::timeout, this, [this, i] { Discard(i); });
         connect(entry.box, &BrowserBox::loadFinished, this, [this, i] { LoadFinished(i); });
+        connect(entry.box, &BrowserBox::scriptsAnswered, this, [this, i] { ScriptsAnswered(i); });
         entry.inView = isInView(i + 1);
     }
     connect(&run_, &RunControl::passStarted, this, &PageLifecycle::PassStarted);
@@ -151,6 +152,10 @@ void PageLifecycle::ViewChanged() {
             LeaveView(i);
         }
     }
+    // A page out of view whose freeze or discard was refused while it could still be seen
+    // (its window minimised where no tray had come up yet, say) has its turn once the view
+    // changes again, as when the window is hidden into the tray after all.
+    for (int i = 0; i < kSiteCount; ++i) TryPlanned(i);
     // A page that comes into view while nobody watches rests too.
     RestPagesInView();
 }
@@ -215,6 +220,28 @@ void PageLifecycle::LoadFinished(int index) {
         QTimer::singleShot(kSettleAfterLoadMs, this, [this, index] { ApplyAfterLoad(index); });
     } else if (!entry.discardTimer->isActive()) {
         entry.discardTimer->start(discardDelayMs_);
+    }
+}
+
+// The page's scripts have had their answers: a freeze or discard refused while one waited
+// (the pass's look at the page it loaded last, say) can be now; nothing else would bring it
+// before the next pass. Not inside the answer's own report.
+void PageLifecycle::ScriptsAnswered(int index) {
+    const Box& entry = boxes_[index];
+    if (entry.discardAfterLoad || entry.freezeAfterLoad) {
+        QTimer::singleShot(0, this, [this, index] { TryPlanned(index); });
+    }
+}
+
+// A freeze or discard planned for a page out of view and refused, tried once more between
+// passes.
+void PageLifecycle::TryPlanned(int index) {
+    Box& entry = boxes_[index];
+    if (!enabled_ || !betweenPasses() || entry.inView) return;
+    if (entry.discardAfterLoad) {
+        Discard(index);
+    } else if (entry.freezeAfterLoad) {
+        entry.freezeAfterLoad = !entry.box->FreezePage();
     }
 }
 

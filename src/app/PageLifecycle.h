@@ -88,6 +88,8 @@ private:
     void ApplyAfterLoad(int index);
     void Discard(int index, bool passEnded = false);
     void LeaveView(int index);
+    void ScriptsAnswered(int index);
+    void TryPlanned(int index);
     void WatchChanged();
     void StartResting();
     void StopResting();

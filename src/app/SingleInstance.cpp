@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -10,6 +11,7 @@
 #include <QLockFile>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/SingleInstanceWire.h"
 #include "config/OwnFile.h"
@@ -248,19 +250,41 @@ bool SingleInstance::Listen() {
         server_ = new QLocalServer(this);
         server_->setSocketOptions(QLocalServer::UserAccessOption);
         connect(server_, &QLocalServer::newConnection, this, &SingleInstance::TakeConnections);
+        // Qt closes the socket when a connection cannot be taken (no file descriptor left,
+        // and the like) and says nothing; closing lets go of the server's socket notifier,
+        // a child of the server, and that is the moment to look.
+        server_->installEventFilter(this);
     }
     const bool listening = ListenSomewhere();
-    // Qt closes the socket when a connection cannot be taken (no file descriptor left, and
-    // the like), and says nothing: it is checked for, and opened again.
-    if (relisten_ == nullptr) {
-        relisten_ = new QTimer(this);
-        relisten_->setInterval(kRelistenMs);
-        connect(relisten_, &QTimer::timeout, this, [this] {
-            if (!server_->isListening()) ListenSomewhere();
-        });
-        relisten_->start();
+    // Should that moment pass unseen, a look now and then finds the socket closed all the
+    // same; a program that waits for its next pass is woken for it rarely.
+    if (listenCheck_ == nullptr) {
+        listenCheck_ = new QTimer(this);
+        connect(listenCheck_, &QTimer::timeout, this, &SingleInstance::ListenAgainIfClosed);
     }
+    listenCheck_->start(listening ? listenCheckMs_ : std::min(listenCheckMs_, kRelistenRetryMs));
     return listening;
+}
+
+void SingleInstance::setListenCheckMs(int ms) {
+    listenCheckMs_ = ms;
+    if (listenCheck_ != nullptr && listenCheck_->isActive()) listenCheck_->start(ms);
+}
+
+bool SingleInstance::eventFilter(QObject* watched, QEvent* event) {
+    // Looked at once the event is handled: the child is still being let go of here.
+    if (watched == server_ && event->type() == QEvent::ChildRemoved) {
+        QMetaObject::invokeMethod(this, &SingleInstance::ListenAgainIfClosed, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SingleInstance::ListenAgainIfClosed() {
+    if (server_ == nullptr || listenCheck_ == nullptr) return;  // closed for good
+    if (server_->isListening()) return;
+    // Tried again soon while it fails (the descriptors may still be used up), then rarely.
+    listenCheck_->start(ListenSomewhere() ? listenCheckMs_
+                                          : std::min(listenCheckMs_, kRelistenRetryMs));
 }
 
 QString SingleInstance::ListenAt(const QString& path) {
@@ -375,8 +399,9 @@ void SingleInstance::Drop(QLocalSocket* socket) {
 }
 
 void SingleInstance::CloseServer() {
-    delete relisten_;
-    relisten_ = nullptr;
+    delete listenCheck_;
+    listenCheck_ = nullptr;
+    if (server_ != nullptr) server_->removeEventFilter(this);
     while (!open_.isEmpty()) Drop(open_.first());
     // Closing removes the socket file.
     delete server_;

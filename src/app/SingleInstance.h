@@ -17,12 +17,15 @@
 // program keeps at most kMaxConnections connections open, ends one that has not sent its
 // request within kIdleMs, and listens again when the socket stops listening (Qt closes it
 // when a connection cannot be taken, as when the process runs out of file descriptors).
+// That is noticed the moment Qt lets go of the socket, and looked for every kListenCheckMs
+// besides: a program waiting for its next pass is not woken for it more often.
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
 
+class QEvent;
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
@@ -72,10 +75,15 @@ public:
     // Where the socket is listening now; empty when it is not.
     QString socketPath() const;
 
+    // How often the socket is looked at besides (kListenCheckMs); a test shortens it.
+    void setListenCheckMs(int ms);
+
     static constexpr int kAnswerTimeoutMs = 2000;
     static constexpr int kMaxConnections = 16;
     static constexpr int kIdleMs = 2000;
-    static constexpr int kRelistenMs = 500;
+    static constexpr int kListenCheckMs = 5 * 60'000;
+    // While the socket cannot be opened again, it is tried this often.
+    static constexpr int kRelistenRetryMs = 2'000;
     static constexpr auto kLockFileName = "lumtrell.lock";
     // Names the socket while it is not at SocketPathFor() (see above).
     static constexpr auto kSocketRecordName = "lumtrell.socket-path";
@@ -83,6 +91,9 @@ public:
 signals:
     // A later start asked for the window.
     void showRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Claim AskToShow(int answerTimeoutMs);
@@ -95,12 +106,14 @@ private:
     void TakeConnections();
     void ReadRequest(QLocalSocket* socket);
     void Drop(QLocalSocket* socket);
+    void ListenAgainIfClosed();
     void CloseServer();
 
     QString dataDir_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
-    QTimer* relisten_ = nullptr;
+    QTimer* listenCheck_ = nullptr;
+    int listenCheckMs_ = kListenCheckMs;
     // The connections open now, the oldest first.
     QList<QLocalSocket*> open_;
     // The folder of the program's own made for the socket, and whether the socket record is

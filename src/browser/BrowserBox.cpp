@@ -126,6 +126,9 @@ void BrowserBox::RunScriptNow(const QString& source, std::function<void(const QV
                              if (alive.expired()) return;
                              if (page == pageNumber_) --scriptsAwaited_;
                              done(result);
+                             if (!alive.expired() && page == pageNumber_ && scriptsAwaited_ == 0) {
+                                 emit scriptsAnswered();
+                             }
                          });
 }
 

@@ -95,6 +95,8 @@ signals:
     // A navigation ended, loaded or failed, with what the engine said of it. A load that a
     // newer navigation cut short reports nothing.
     void loadReported(const lumtrell::LoadOutcome& outcome);
+    // Every script run on the page has had its answer (after the last answer's callback).
+    void scriptsAnswered();
 
 private:
     bool EnsureView();

@@ -31,6 +31,22 @@ bool SignedInToday(Verdict verdict) { return verdict == Verdict::SignedIn || ver
 Notifier::Notifier(RunRecord& record, RunClock& clock, QObject* parent)
     : QObject(parent), record_(record), clock_(clock), sender_(new PushSender(this)), digestTimer_(new QTimer(this)) {
     connect(digestTimer_, &QTimer::timeout, this, &Notifier::Look);
+}
+
+void Notifier::setSettings(const NotifySettings& settings) {
+    settings_ = settings;
+    LookWhileADigestMayGoOut();
+}
+
+void Notifier::LookWhileADigestMayGoOut() {
+    const bool may = runActive_ && settings_.digestTime && settings_.channel != Channel::Off;
+    if (may == digestTimer_->isActive()) return;
+    if (!may) {
+        digestTimer_->stop();
+        return;
+    }
+    // A time that passed while no digest could go out does not count.
+    lastLook_ = clock_.now();
     digestTimer_->start(kDigestLookMs);
 }
 
@@ -133,6 +149,7 @@ void Notifier::Tell(int key, State state, bool byRule, const QString& title, con
 void Notifier::setRunActive(bool active) {
     runActive_ = active;
     lastLook_ = clock_.now();
+    LookWhileADigestMayGoOut();
 }
 
 void Notifier::Look() {

@@ -35,7 +35,7 @@ public:
     // The record and the clock must outlive the notifier.
     Notifier(RunRecord& record, RunClock& clock, QObject* parent = nullptr);
 
-    void setSettings(const NotifySettings& settings) { settings_ = settings; }
+    void setSettings(const NotifySettings& settings);
     const NotifySettings& settings() const { return settings_; }
     PushSender& sender() { return *sender_; }
     void setRetryDelayMs(int ms) { retryDelayMs_ = ms; }
@@ -53,7 +53,9 @@ public:
     void EventAdded(const RunEvent& event);
     // A run began (true) or ended: the digest goes out only during one.
     void setRunActive(bool active);
-    // Looks whether the digest's time has come since the last look (a timer calls it).
+    // Looks whether the digest's time has come since the last look (a timer calls it, every
+    // kDigestLookMs while a digest may go out: a run going, a digest time set and a channel
+    // on; at no other time).
     void Look();
     // The day's sign-ins: "今日签到 6/8 成功，站点3 需要登录，站点5 网络错误".
     QString DigestText() const;
@@ -79,6 +81,7 @@ private:
     void RecordFailure(const PushMessage& message, const QString& where, const QString& problem, bool again);
     int KeyOf(int rule) const;
     QString RuleName(int rule) const;
+    void LookWhileADigestMayGoOut();
 
     RunRecord& record_;
     RunClock& clock_;

@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -38,6 +41,10 @@
 #include "sites/TimedReminder.h"
 #include "tray/TrayMode.h"
 #include "WindowControls.h"
+
+// Sizes and places in a failure's message.
+static void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << " × " << size.height(); }
+static void PrintTo(const QPoint& point, std::ostream* os) { *os << '(' << point.x() << ", " << point.y() << ')'; }
 
 namespace lumtrell {
 namespace {
@@ -324,6 +331,49 @@ TEST_F(MainWindowDesktopTest, AKeptPlaceOffEveryScreenIsNotUsedAndATooSmallSizeI
     auto window = open();
     EXPECT_FALSE(window->hasKeptPlace()) << "the start centres it";
     EXPECT_EQ(window->size(), MainWindow::kClientSize);
+}
+
+// A kept size and place are taken only within the screens; outside them the window opens at
+// its designed size, or centred, and a close keeps what it showed, never the size it was given.
+TEST_F(MainWindowDesktopTest, AKeptSizeAndPlaceAreBoundedByTheScreens) {
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    ASSERT_TRUE(room.width() > 700 && room.height() > 500) << "a screen too small for the cases";
+    const struct {
+        const char* what;
+        QSize size;
+        QPoint pos;
+        QSize opens;  // the size it opens at
+        bool placed;
+    } cases[] = {
+        {"the largest size the file can name", QSize(INT_MAX, INT_MAX), QPoint(40, 50), MainWindow::kClientSize, true},
+        {"a size wider than the screen", room + QSize(1, 0), QPoint(0, 0), MainWindow::kClientSize, true},
+        {"a size taller than the screen", room + QSize(0, 1), QPoint(0, 0), MainWindow::kClientSize, true},
+        {"a negative size", QSize(-700, -500), QPoint(40, 50), MainWindow::kClientSize, false},
+        {"a place off every screen", QSize(700, 500), QPoint(-5000, 9000), QSize(700, 500), false},
+        {"a place far off", QSize(700, 500), QPoint(INT_MAX, INT_MIN), QSize(700, 500), false},
+        {"a good one", QSize(700, 500), QPoint(40, 50), QSize(700, 500), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(WindowPlacePath(dir.path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[window]\nsize=@Size(%1 %2)\npos=@Point(%3 %4)\n")
+                       .arg(c.size.width()).arg(c.size.height()).arg(c.pos.x()).arg(c.pos.y())
+                       .toLatin1());
+        file.close();
+        {
+            auto window = open();
+            EXPECT_EQ(window->hasKeptPlace(), c.placed);
+            EXPECT_EQ(window->size(), c.opens);
+            window->show();
+            if (c.placed) {
+                EXPECT_EQ(window->pos(), c.pos);
+            }
+        }
+        const std::optional<WindowPlace> kept = LoadWindowPlace(dir.path());
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->size, c.opens) << "kept on closing";
+    }
 }
 
 TEST_F(MainWindowDesktopTest, TheLongestIntervalCaptionsEndBeforeTheSaveButton) {

@@ -303,6 +303,39 @@ TEST_F(PageLifecycleWindow, PassEndDiscardsWhatIsOutOfViewTabsFreezeAndComeBack)
     EXPECT_TRUE(WaitUntil([&] { return box(2).pageState() == PageState::Active; }, 2000));
 }
 
+// A --tray start before the desktop's tray has come up leaves the window minimised, still
+// mapped: the page in view keeps its renderer, since it can still be seen. Once the window
+// is hidden into the tray, that page is discarded as any page out of view.
+TEST_F(PageLifecycleWindow, APageLeftWhereItCouldBeSeenIsDiscardedOnceTheWindowIsHidden) {
+    Controls(*window).tabs()->setCurrentIndex(0);
+    Controls(*window).addressEdit(1)->setText(echo(1));
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(window->isVisible() && window->isMinimized());
+    OnePass();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() == LoadState::Loaded; }));
+    Pump(600);
+    ASSERT_EQ(box(1).pageState(), PageState::Active) << "still where it can be seen";
+
+    window->hide();
+    EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Discarded; }, 3000));
+}
+
+// A page that leaves the view while a script waits for its answer (the pass's look at the
+// page it loaded last, on a busy page) cannot be frozen nor discarded then: it is once the
+// answer has come, not only at the next pass.
+TEST_F(PageLifecycleWindow, APageBusyWithAScriptIsDiscardedOnceItHasAnswered) {
+    Controls(*window).tabs()->setCurrentIndex(0);
+    Controls(*window).addressEdit(1)->setText(echo(1));
+    OnePass();
+    ASSERT_TRUE(WaitUntil([&] { return box(1).loadState() == LoadState::Loaded; }));
+    bool answered = false;
+    box(1).runIsolatedScript(QStringLiteral("const end = Date.now() + 1500; while (Date.now() < end) {} 1"),
+                             [&answered](const QVariant&) { answered = true; });
+    Controls(*window).tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(WaitUntil([&] { return answered; }, 10'000));
+    EXPECT_TRUE(WaitUntil([&] { return box(1).pageState() == PageState::Discarded; }, 3000));
+}
+
 TEST_F(PageLifecycleWindow, NothingChangesDuringAPass) {
     for (int slot = 1; slot <= 2; ++slot) Controls(*window).addressEdit(slot)->setText(echo(slot));
     Controls(*window).tabs()->setCurrentIndex(0);

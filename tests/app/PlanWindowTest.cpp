@@ -16,6 +16,7 @@
 #include "app/PlanDialog.h"
 #include "tray/TrayIcon.h"
 #include "MainWindowFixture.h"
+#include "VirtualClock.h"
 #include "WindowControls.h"
 
 namespace lumtrell {
@@ -132,11 +133,11 @@ TEST_F(PlanWindowTest, ASecondStartOnTheSameDayKeepsTheDaysMinuteAndSignIn) {
 }
 
 // The tray icon's tooltip keeps only the start of the status line: the times come first.
+// Late in the evening, so that a sign-in window an hour or two on ends just before midnight.
 TEST_F(PlanWindowTest, TheTrayTooltipHoldsTheNextTimes) {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QTime from(now.time().hour(), now.time().minute());
-    if (from.hour() >= 21) GTEST_SKIP() << "a window two hours on would cross midnight";
-    auto window = open();
+    test::VirtualClock clock(QDateTime(QDate(2026, 12, 13), QTime(21, 47, 30)));
+    const QTime from(21, 47);
+    auto window = std::make_unique<MainWindow>(dir.path(), nullptr, clock);
     test::Controls(*window).siteIntervalSlider().setPosition(0);
     RunControl& run = test::Controls(*window).runControl();
     run.setPlan({.signInWindow = DaySpan{from.addSecs(3600), from.addSecs(7200)}});

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,8 +22,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <future>
+#include <optional>
 
 #include "OtherUserSocket.h"
 #include "app/SingleInstance.h"
@@ -419,19 +423,64 @@ TEST(SingleInstanceTest, IdleAndStrangeConnectionsAreEnded) {
 }
 
 // Qt closes the socket when it cannot take a connection (no file descriptor left, and the
-// like): the program listens again, and later starts still find it.
+// like): the program listens again, and later starts still find it. It notices at once, long
+// before its look now and then; and should that moment pass unseen, the look finds it.
 TEST(SingleInstanceTest, TheSocketIsOpenedAgainWhenItStopsListening) {
+    const struct {
+        const char* how;
+        int checkMs;
+        bool momentSeen;
+    } cases[] = {
+        {"at once", SingleInstance::kListenCheckMs, true},
+        {"by the look", 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        first.setListenCheckMs(c.checkMs);
+        ASSERT_EQ(first.TryClaim(), Claim::Taken);
+        ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
+        auto* server = first.findChild<QLocalServer*>();
+        ASSERT_NE(server, nullptr);
+        if (!c.momentSeen) server->removeEventFilter(&first);
+        for (int time = 1; time <= 2; ++time) {
+            server->close();
+            const LaterStart later = ClaimFromAnotherThread(dir.path());
+            EXPECT_EQ(later.claim, Claim::Shown) << later.problem.toStdString();
+        }
+    }
+}
+
+// The shortest period of the timers the instance and everything it holds have running;
+// nothing when none runs.
+std::optional<int> ShortestTimerMs(QObject& root) {
+    std::optional<int> shortest;
+    QList<QObject*> objects{&root};
+    objects << root.findChildren<QObject*>();
+    for (QObject* object : objects) {
+        for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+            shortest = std::min(shortest.value_or(timer.interval), timer.interval);
+        }
+    }
+    return shortest;
+}
+
+// A program that waits for its next pass is not woken for the socket: while no later start
+// is being answered, nothing of it runs more often than once a minute; after the socket was
+// opened again neither.
+TEST(SingleInstanceTest, AListeningProgramIsNotWokenForTheSocket) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
     ASSERT_EQ(first.TryClaim(), Claim::Taken);
     ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
-    auto* server = first.findChild<QLocalServer*>();
-    ASSERT_NE(server, nullptr);
-    for (int time = 1; time <= 2; ++time) {
-        server->close();
-        const LaterStart later = ClaimFromAnotherThread(dir.path());
-        EXPECT_EQ(later.claim, Claim::Shown) << later.problem.toStdString();
-    }
+    EXPECT_GE(ShortestTimerMs(first).value_or(INT_MAX), 60'000) << "listening";
+
+    first.findChild<QLocalServer*>()->close();
+    ASSERT_EQ(ClaimFromAnotherThread(dir.path()).claim, Claim::Shown);
+    // The answered start's connection goes, and its time limit with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.findChildren<QLocalSocket*>().isEmpty(); }, 10'000));
+    EXPECT_GE(ShortestTimerMs(first).value_or(INT_MAX), 60'000) << "listening again";
 }
 
 TEST(SingleInstanceTest, AFolderThatTakesNoLockFileIsReported) {

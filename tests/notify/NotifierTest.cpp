@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -421,6 +422,50 @@ TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
     EXPECT_EQ(int(pushed.size()), said + 2);
     // It goes to the service as any message does.
     QTRY_VERIFY_WITH_TIMEOUT(pushesTo("/hook") >= 2, 5000);
+}
+
+// The digest's look wakes the program only while a digest may go out: a run going, a time set
+// and a channel on. A run that waits between passes with no digest to send is left asleep.
+TEST_F(NotifierTest, TheDigestIsLookedForOnlyWhileOneMayGoOut) {
+    const auto looking = [this] {
+        for (QObject* object : notifier_->findChildren<QObject*>()) {
+            if (!QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty()) return true;
+        }
+        return false;
+    };
+    NotifySettings digest = WebhookTo(site_.address(QStringLiteral("/hook")));
+    digest.digestTime = QTime(21, 30);
+    NotifySettings noTime = digest;
+    noTime.digestTime.reset();
+    NotifySettings off = digest;
+    off.channel = Channel::Off;
+    const struct {
+        const char* what;
+        NotifySettings settings;
+        bool run;
+        bool looks;
+    } cases[] = {
+        {"a digest, no run", digest, false, false},
+        {"a run, no digest time", noTime, true, false},
+        {"a run, notifications off", off, true, false},
+        {"a run and a digest", digest, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notifier_->setSettings(c.settings);
+        notifier_->setRunActive(c.run);
+        EXPECT_EQ(looking(), c.looks);
+    }
+    // The digest's time passed while none could go out: it does not count once one can.
+    QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
+    notifier_->setSettings(noTime);
+    clock_.setNow(QDateTime(QDate(2024, 3, 5), QTime(21, 0)));
+    notifier_->setRunActive(true);
+    clock_.setNow(QDateTime(QDate(2024, 3, 5), QTime(21, 40)));
+    notifier_->setSettings(digest);
+    EXPECT_TRUE(looking());
+    notifier_->Look();
+    EXPECT_EQ(pushed.size(), 0);
 }
 
 TEST_F(NotifierTest, QuittingWaitsAShortWhileForPushesInFlight) {

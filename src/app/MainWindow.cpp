@@ -11,7 +11,7 @@
 #include <QTabWidget>
 
 #include "about/AboutWindow.h"
-#include "app/KeptWindowPlace.h"
+#include "app/WindowPlaceFile.h"
 #include "app/PageLifecycle.h"
 #include "app/PlanButton.h"
 #include "app/RecordView.h"

@@ -18,7 +18,7 @@
 
 #include "TestText.h"
 #include "app/DataFolder.h"
-#include "app/KeptWindowPlace.h"
+#include "app/WindowPlaceFile.h"
 #include "app/SingleInstance.h"
 #include "browser/BrowserProfile.h"
 #include "record/RecordLog.h"

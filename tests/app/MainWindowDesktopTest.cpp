@@ -30,7 +30,7 @@
 
 #include "app/SettingsController.h"
 #include "TestText.h"
-#include "app/KeptWindowPlace.h"
+#include "app/WindowPlaceFile.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/SaveQuestion.h"

@@ -30,7 +30,7 @@
 #include "app/SettingsController.h"
 #include "TestText.h"
 #include "SaveLoopValues.h"
-#include "app/KeptWindowPlace.h"
+#include "app/WindowPlaceFile.h"
 #include "app/MainWindow.h"
 #include "WindowControls.h"
 

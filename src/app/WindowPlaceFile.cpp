@@ -1,4 +1,4 @@
-#include "app/KeptWindowPlace.h"
+#include "app/WindowPlaceFile.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -234,27 +234,23 @@ void PageLifecycle::ScriptsAnswered(int index) {
 }
 
 // A freeze or discard planned for a page out of view and refused, tried once more between
-// passes.
-void PageLifecycle::TryPlanned(int index) {
+// passes. Whether it was tried.
+bool PageLifecycle::TryPlanned(int index) {
     Box& entry = boxes_[index];
-    if (!enabled_ || !betweenPasses() || entry.inView) return;
+    if (!enabled_ || !betweenPasses() || entry.inView) return false;
     if (entry.discardAfterLoad) {
         Discard(index);
     } else if (entry.freezeAfterLoad) {
         entry.freezeAfterLoad = !entry.box->FreezePage();
     }
+    return true;
 }
 
 // What was planned for a page while it loaded, once the engine has let the load go; tried
 // again while it still refuses, until a pass begins (a pass drops the plan).
 void PageLifecycle::ApplyAfterLoad(int index) {
-    Box& entry = boxes_[index];
-    if (!enabled_ || !betweenPasses() || entry.inView) return;
-    if (entry.discardAfterLoad) {
-        Discard(index);
-    } else if (entry.freezeAfterLoad) {
-        entry.freezeAfterLoad = !entry.box->FreezePage();
-    }
+    if (!TryPlanned(index)) return;
+    const Box& entry = boxes_[index];
     if (entry.discardAfterLoad || entry.freezeAfterLoad) {
         QTimer::singleShot(kSettleAfterLoadMs, this, [this, index] { ApplyAfterLoad(index); });
     }

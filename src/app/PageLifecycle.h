@@ -89,7 +89,7 @@ private:
     void Discard(int index, bool passEnded = false);
     void LeaveView(int index);
     void ScriptsAnswered(int index);
-    void TryPlanned(int index);
+    bool TryPlanned(int index);
     void WatchChanged();
     void StartResting();
     void StopResting();

@@ -168,30 +168,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
 <context>
     <name>lumtrell::DayTally</name>
     <message>
-        <source>站点%1 需要登录</source>
-        <translation>Site %1 needs a login</translation>
-    </message>
-    <message>
-        <source>站点%1 需要验证</source>
-        <translation>Site %1 needs a check</translation>
-    </message>
-    <message>
-        <source>站点%1 失败</source>
-        <translation>Site %1 failed</translation>
-    </message>
-    <message>
-        <source>站点%1 网络错误</source>
-        <translation>Site %1 network error</translation>
-    </message>
-    <message>
-        <source>站点%1 稍后重试</source>
-        <translation>Site %1 retries later</translation>
-    </message>
-    <message>
-        <source>站点%1 结果未知</source>
-        <translation>Site %1 unknown result</translation>
-    </message>
-    <message>
         <source>今日签到 %1/%2</source>
         <translation>Today&apos;s sign-ins %1/%2</translation>
     </message>
@@ -199,6 +175,54 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>，</source>
         <extracomment>Joins the day&apos;s tally and the notes on the sites.</extracomment>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>需要登录</source>
+        <translation>login needed</translation>
+    </message>
+    <message>
+        <source>需要验证</source>
+        <translation>check needed</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>网络错误</source>
+        <translation>network error</translation>
+    </message>
+    <message>
+        <source>稍后重试</source>
+        <translation>retries later</translation>
+    </message>
+    <message>
+        <source>结果未知</source>
+        <translation>unknown result</translation>
+    </message>
+    <message>
+        <source>站点%1 %2</source>
+        <extracomment>A note of the day&apos;s tally on a site: &quot;Site 3 needs login&quot;.</extracomment>
+        <translation>Site %1: %2</translation>
+    </message>
+    <message>
+        <source>签到规则%1 %2</source>
+        <extracomment>A note of the day&apos;s tally on a rule without a site.</extracomment>
+        <translation>Rule %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 未知</source>
+        <extracomment>How many rules got an unknown answer today: &quot;2 unknown&quot;.</extracomment>
+        <translation>%1 unknown</translation>
+    </message>
+    <message>
+        <source>今日签到 %1/%2 成功</source>
+        <translation>Sign-ins today: %1/%2 succeeded</translation>
+    </message>
+    <message>
+        <source>待签</source>
+        <extracomment>A rule not tried yet today, in the daily digest.</extracomment>
+        <translation>not tried yet</translation>
     </message>
 </context>
 <context>
@@ -380,17 +404,21 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>配置文件中有通知令牌，其他用户也能读取；保存一次即改为仅本人可读写</source>
         <translation>The settings file holds a notification token that other users can read; save once to make it yours alone</translation>
     </message>
+    <message>
+        <source>页面已登录（在框中完成）</source>
+        <translation>The page is signed in (done in the box)</translation>
+    </message>
+    <message>
+        <source>没有签到规则</source>
+        <translation>There are no sign-in rules</translation>
+    </message>
+    <message>
+        <source>今日签到已全部完成，没有要签的规则</source>
+        <translation>Today&apos;s sign-ins are all done; no rule to sign in</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::Notifier</name>
-    <message>
-        <source>需要登录</source>
-        <translation>Login needed</translation>
-    </message>
-    <message>
-        <source>需要验证</source>
-        <translation>Check needed</translation>
-    </message>
     <message>
         <source>签到规则%1（站点%2）</source>
         <translation>Rule %1 (Site %2)</translation>
@@ -449,35 +477,13 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <translation>Lumtrell daily digest</translation>
     </message>
     <message>
-        <source>未签到</source>
-        <translation>Not signed in</translation>
-    </message>
-    <message>
-        <source>站点%1 %2</source>
-        <extracomment>The digest&apos;s note on a site, or on a rule without one: &quot;Site 3: Signed out&quot;.</extracomment>
-        <translation>Site %1: %2</translation>
-    </message>
-    <message>
-        <source>签到规则%1 %2</source>
-        <translation>Rule %1: %2</translation>
-    </message>
-    <message>
-        <source>今日签到 %1/%2 成功</source>
-        <translation>Sign-ins today: %1/%2 succeeded</translation>
-    </message>
-    <message>
-        <source>，</source>
-        <extracomment>Between the notes of the daily digest.</extracomment>
-        <translation>; </translation>
-    </message>
-    <message>
-        <source>%1，%2</source>
-        <extracomment>The day&apos;s tally, then the notes on the sites that did not sign in.</extracomment>
-        <translation>%1; %2</translation>
-    </message>
-    <message>
         <source>%1，1分钟后再试</source>
         <translation>%1, trying again in 1 minute</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <extracomment>A verdict and its reason: &quot;Failed (HTTP 403)&quot;.</extracomment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,10 @@
 #include "notify/Notifier.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
+#include "record/RunEvent.h"
+#include "signin/DayResults.h"
+#include "signin/DayTally.h"
+#include "signin/LoginWatch.h"
 #include "signin/SignInPass.h"
 #include "signin/SignInRuleModel.h"
 #include "signin/SignInSchedule.h"
@@ -20,6 +24,39 @@
 #include "tray/TrayMode.h"
 
 namespace lumtrell {
+
+namespace {
+
+// After a rule found its site signed out or checked, the site's box is watched for the
+// user's own login there: once its page is back, the record says so (the tab's mark and the
+// page's notice clear) and the site's rules are tried at once.
+void WatchForLogin(QObject* owner, const RunParts& parts, SignInRuleModel& rules,
+                   const std::array<BrowserBoxApi*, kSiteCount>& boxes, RunClock& clock) {
+    auto* watch = new LoginWatch(boxes, owner);
+    watch->setObjectName(QStringLiteral("loginWatch"));
+    SignInSchedule* schedule = parts.schedule;
+    const auto follow = [watch, schedule] { watch->setWatched(schedule->sitesWaitingForLogin()); };
+    QObject::connect(&rules, &SignInRuleModel::dataChanged, watch, follow);
+    QObject::connect(&rules, &SignInRuleModel::modelReset, watch, follow);
+    QObject::connect(&rules, &SignInRuleModel::rowsRemoved, watch, follow);
+    QObject::connect(parts.gatherer, &RunGatherer::siteLoaded, watch, follow);
+    QObject::connect(watch, &LoginWatch::siteBack, owner,
+                     [record = parts.record, schedule, boxes, &clock](int slot) {
+                         RunEvent event;
+                         event.time = clock.now();
+                         event.slot = slot;
+                         event.kind = EventKind::SiteLoad;
+                         event.requested = AddressForRecord(boxes[size_t(slot - 1)]->currentUrl());
+                         event.final = event.requested;
+                         event.result = EventResult::Loaded;
+                         event.resultText =
+                             QCoreApplication::translate("lumtrell::MainWindow", "页面已登录（在框中完成）");
+                         record->Add(event);
+                         schedule->SiteBack(slot);
+                     });
+}
+
+}  // namespace
 
 RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
     RunClock& clock = *wiring.clock;
@@ -62,28 +99,39 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
     // not done for the day due once more.
     SignInSchedule* schedule = parts.schedule = new SignInSchedule(*rules, clock, owner);
     schedule->setObjectName(QStringLiteral("signInSchedule"));
-    QObject::connect(gatherer, &RunGatherer::signInJudged, schedule,
-                     [schedule](int rule, Verdict verdict, const QString& answer) {
-                         schedule->Judged(rule, verdict, answer);
-                     });
+    QObject::connect(gatherer, &RunGatherer::signInJudged, schedule, &SignInSchedule::Judged);
     QObject::connect(gatherer, &RunGatherer::siteLoaded, schedule, &SignInSchedule::SiteLoaded);
     control->setSignInDue([schedule] { return schedule->anyDueAgain(); });
+    // The rules' results of the day outlive the program run: a restart goes on with them.
+    new DayResultsKeeper(*rules, clock, DayResultsPath(wiring.dataDir), owner);
+    control->setDayDone([rules, clock = &clock] { return DayIsDone(TalliedRules(*rules), clock->now().date()); });
+    WatchForLogin(owner, parts, *rules, run.boxes, clock);
     schedule->setOnline(&NetworkReachable);
     WatchNetwork(schedule, [schedule](bool online) { schedule->NetworkChanged(online); });
     // Outside quiet hours: their end brings a pass that carries the rule out.
     QObject::connect(schedule, &SignInSchedule::tryDue, control, &RunControl::ScheduledSignIn);
     // The pass takes the rules as they stand when it begins.
-    control->setSignInPass([rules, schedule, signIn, clock = &clock] {
+    control->setSignInPass([rules, schedule, control, signIn, clock = &clock] {
         SignInInputs inputs = signIn;
         inputs.rules = rules->rules();
         for (int i = 0; i < rules->count(); ++i) inputs.patterns.push_back(rules->patternsAt(i));
         inputs.due = schedule->DueForPass();
+        inputs.freshPage = !control->isSignInAfterRefresh();
         return SignInPass(inputs, *clock);
     });
-    QObject::connect(wiring.signInNowButton, &QPushButton::clicked, control, [schedule, control] {
-        schedule->AskedByUser();
-        control->SignInNow();
-    });
+    QObject::connect(wiring.signInNowButton, &QPushButton::clicked, control,
+                     [schedule, control, rules, write = wiring.writeStatus] {
+                         // Nothing to carry out is said, not done in silence.
+                         if (!schedule->anyDueForUser()) {
+                             write(rules->count() == 0
+                                       ? QCoreApplication::translate("lumtrell::MainWindow", "没有签到规则")
+                                       : QCoreApplication::translate("lumtrell::MainWindow",
+                                                                     "今日签到已全部完成，没有要签的规则"));
+                             return;
+                         }
+                         schedule->AskedByUser();
+                         control->SignInNow();
+                     });
     control->setSweep([] { SweepNotificationArea(); });
     QObject::connect(wiring.testButton, &QPushButton::clicked, control, &RunControl::TestButtonClicked);
 
@@ -102,13 +150,12 @@ Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleMode
     auto* notifier = new Notifier(*parts.record, clock, owner);
     notifier->setObjectName(QStringLiteral("notifier"));
     notifier->setRules([&rules](int rule) { return int(rules.ruleAt(rule - 1).site); },
-                       [&rules] { return rules.count(); },
-                       [&rules](int rule, const QDate& day) -> std::optional<Verdict> {
-                           const RuleProgress progress = rules.progressAt(rule - 1);
-                           return progress.day == day ? progress.last : std::nullopt;
-                       });
+                       [&rules, &clock] { return DayDigestText(TalliedRules(rules), clock.now().date()); });
     QObject::connect(parts.gatherer, &RunGatherer::signInJudged, notifier,
-                     [notifier](int rule, Verdict verdict) { notifier->RuleJudged(rule, verdict); });
+                     [notifier](int rule, Verdict verdict, const QString&, const QString& reason) {
+                         notifier->RuleJudged(rule, verdict, reason);
+                     });
+    QObject::connect(parts.run, &RunControl::busyChanged, notifier, &Notifier::setPassRunning);
     QObject::connect(parts.schedule, &SignInSchedule::needsUser, notifier, &Notifier::RuleNeedsUser);
     QObject::connect(parts.record, &RunRecord::eventAdded, notifier, &Notifier::EventAdded);
     QObject::connect(parts.run, &RunControl::modeChanged, notifier,

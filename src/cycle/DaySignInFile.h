@@ -8,7 +8,8 @@
 
 namespace lumtrell {
 
-// The day, its drawn minute and whether the day's sign-in was made.
+// The day, its drawn minute and whether the day's sign-in was made: kept, whether its first
+// try was made (the rules' own results are kept beside it, and say whether they count).
 struct DaySignIn {
     QDate day;      // invalid: nothing kept
     QTime minute;   // the drawn minute of that day

@@ -152,6 +152,7 @@ void RunControl::RunPasses(Held first) {
         return;
     }
     passRunning_ = true;
+    emit busyChanged(true);
     Held next = first;
     while (next != Held::Nothing && !IsQuitting()) {
         passStopped_ = false;
@@ -173,6 +174,7 @@ void RunControl::RunPasses(Held first) {
             WriteStatus(TickText(counters_.passCount, counters_.lastPassText));
             if (sweep_) sweep_();
         }
+        signInAfterRefresh_ = next != Held::SignIn;
         const PassEnd end = next == Held::SignIn ? SignInStep(clock_.now().date()) : OnePass();
         if (end == PassEnd::Quitting) break;
         if (next == Held::SignIn) inputs_.lockControls(isRunActive());
@@ -191,9 +193,12 @@ void RunControl::RunPasses(Held first) {
     }
     passRunning_ = false;
     passStopped_ = false;
+    emit busyChanged(false);
 }
 
-// The sign-in rules, counted as the day's sign-in unless a stop or quitting cut them short.
+// The sign-in rules, counted as the day's first try unless a stop or quitting cut them short:
+// the rules that did not count then come back by the schedule (signInDue_), also after a
+// restart, which keeps their results.
 RunControl::PassEnd RunControl::SignInStep(const QDate& day) {
     inputs_.lockControls(true);
     if (!signInPass_) return PassEnd::Done;
@@ -270,7 +275,10 @@ DaySignIn& RunControl::DayOf(const QDate& day) {
 
 std::optional<DaySignIn> RunControl::today() {
     if (!plan_.signInWindow) return std::nullopt;
-    return DayOf(clock_.now().date());
+    DaySignIn today = DayOf(clock_.now().date());
+    // The first try was made; the day is made only when what it sent counts.
+    if (today.done && dayDone_) today.done = dayDone_();
+    return today;
 }
 
 void RunControl::setPlan(const RunPlan& plan, RandomDraw draw) {

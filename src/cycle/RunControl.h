@@ -111,6 +111,10 @@ public:
     // Quitting when the program began to quit during it; it asks isPassStopped() after
     // each of its waits.
     void setSignInPass(std::function<WaitResult()> signInPass) { signInPass_ = std::move(signInPass); }
+    // Whether the sign-in pass under way follows a refresh pass, which has just loaded every
+    // site's page (false: 立即签到 or a retry of its own, whose rules load their site's page
+    // afresh before they read a value from it).
+    bool isSignInAfterRefresh() const { return signInAfterRefresh_; }
     // Whether a sign-in rule is due again on a day whose sign-in was made (a rule the
     // network failed comes back): the pass then ends with the sign-in pass too, which
     // carries out only the rules still due.
@@ -130,8 +134,13 @@ public:
         saveDay_ = std::move(save);
         dayLoaded_ = false;
     }
+    // Whether every rule of the day's sign-in counts as done (empty: the sign-in pass having
+    // run is enough). Rules whose answers are still to come, or that failed, keep the day
+    // open: today() says done only when this does.
+    void setDayDone(std::function<bool()> done) { dayDone_ = std::move(done); }
     // Under a sign-in window: today's drawn minute and whether today's sign-in was made
-    // (drawn when first asked on a day). Without a window: nothing.
+    // (drawn when first asked on a day): its first try was made and every rule counts as
+    // done. Without a window: nothing.
     std::optional<DaySignIn> today();
     // The times the run's timer is armed for (nothing while no run is active or the plan is
     // off).
@@ -154,6 +163,8 @@ signals:
     // it early. A pass that quitting ended does not finish.
     void passStarted();
     void passFinished();
+    // A pass or a sign-in of its own began (true), and everything held after it has ended.
+    void busyChanged(bool busy);
     // A pass is about to load the address in the slot's box (1..kSiteCount); said right
     // before each site load the pass makes, never for a load made by hand.
     void requested(int slot, const QString& address);
@@ -184,6 +195,8 @@ private:
     RunMode mode_ = RunMode::Idle;
     std::function<WaitResult()> signInPass_;
     std::function<bool()> signInDue_;
+    std::function<bool()> dayDone_;
+    bool signInAfterRefresh_ = false;
     std::function<void()> sweep_;
     bool passRunning_ = false;
     bool passStopped_ = false;

@@ -1,6 +1,7 @@
 #include "notify/Notifier.h"
 
 #include <QTimer>
+#include <utility>
 
 #include "config/SiteSlots.h"
 #include "record/RunRecord.h"
@@ -12,19 +13,6 @@ namespace {
 
 // Rules without a site slot are told apart from the slots.
 constexpr int kRuleKeyBase = 100;
-
-QString DigestWord(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::SignedOut:
-            return Notifier::tr("需要登录");
-        case Verdict::NeedsCheck:
-            return Notifier::tr("需要验证");
-        default:
-            return VerdictText(verdict);
-    }
-}
-
-bool SignedInToday(Verdict verdict) { return verdict == Verdict::SignedIn || verdict == Verdict::AlreadySigned; }
 
 }  // namespace
 
@@ -50,27 +38,24 @@ void Notifier::LookWhileADigestMayGoOut() {
     digestTimer_->start(kDigestLookMs);
 }
 
-void Notifier::setRules(std::function<int(int rule)> siteOfRule, std::function<int()> ruleCount,
-                        DayVerdict dayVerdict) {
+void Notifier::setRules(std::function<int(int rule)> siteOfRule, std::function<QString()> digestText) {
     siteOfRule_ = std::move(siteOfRule);
-    ruleCount_ = std::move(ruleCount);
-    dayVerdict_ = std::move(dayVerdict);
+    digestText_ = std::move(digestText);
 }
 
-int Notifier::KeyOf(int rule) const {
-    const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    return IsSiteSlot(site) ? site : kRuleKeyBase + rule;
-}
+// Each rule is told of on its own, apart from its site's pages.
+int Notifier::KeyOf(int rule) const { return kRuleKeyBase + rule; }
 
 QString Notifier::RuleName(int rule) const {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
     return tr("签到规则%1（站点%2）").arg(rule).arg(site);
 }
 
-void Notifier::RuleJudged(int rule, Verdict verdict) {
+void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
     const QString name = RuleName(rule);
-    const QString word = VerdictText(verdict);
+    //: A verdict and its reason: "Failed (HTTP 403)".
+    const QString word = reason.isEmpty() ? VerdictText(verdict) : tr("%1（%2）").arg(VerdictText(verdict), reason);
     //: A sign-in rule and its verdict: "Rule 2 (Site 3): Signed in".
     QString text = tr("%1：%2").arg(name, word);
     State state = State::Unknown;
@@ -160,35 +145,23 @@ void Notifier::Look() {
     const QDateTime at(now.date(), *settings_.digestTime);
     if (last < at && at <= now && digestDay_ != now.date()) {
         digestDay_ = now.date();
+        // Mid-pass the rules still to come would read as not signed: the digest waits.
+        if (passRunning_) {
+            digestHeld_ = true;
+            return;
+        }
         Push({tr("Lumtrell 每日汇总"), DigestText(), 0, QString(), now});
     }
 }
 
-QString Notifier::DigestText() const {
-    const QDate today = clock_.now().date();
-    const int count = ruleCount_ ? ruleCount_() : 0;
-    int signedIn = 0;
-    QStringList notes;
-    for (int rule = 1; rule <= count; ++rule) {
-        const std::optional<Verdict> verdict = dayVerdict_ ? dayVerdict_(rule, today) : std::nullopt;
-        if (verdict && SignedInToday(*verdict)) {
-            ++signedIn;
-            continue;
-        }
-        const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-        const QString word = verdict ? DigestWord(*verdict) : tr("未签到");
-        //: The digest's note on a site, or on a rule without one: "Site 3: Signed out".
-        const QString note = IsSiteSlot(site) ? tr("站点%1 %2").arg(QString::number(site), word)
-                                          : tr("签到规则%1 %2").arg(QString::number(rule), word);
-        if (!notes.contains(note)) notes << note;
-    }
-    const QString tally = tr("今日签到 %1/%2 成功").arg(signedIn).arg(count);
-    if (notes.isEmpty()) return tally;
-    //: Between the notes of the daily digest.
-    const QString separator = tr("，");
-    //: The day's tally, then the notes on the sites that did not sign in.
-    return tr("%1，%2").arg(tally, notes.join(separator));
+void Notifier::setPassRunning(bool running) {
+    passRunning_ = running;
+    if (running || !std::exchange(digestHeld_, false)) return;
+    if (runActive_ && settings_.channel != Channel::Off)
+        Push({tr("Lumtrell 每日汇总"), DigestText(), 0, QString(), clock_.now()});
 }
+
+QString Notifier::DigestText() const { return digestText_ ? digestText_() : QString(); }
 
 void Notifier::Push(const PushMessage& message) {
     if (settings_.channel == Channel::Off) return;

@@ -1,8 +1,9 @@
 #pragma once
-// What is worth a push, and its sending. A rule's verdict, a rule that needs the user and a
-// site's page that fails or looks signed out each become one message per site per change
-// of state: failures only (signed out, a check, the day's tries used, a failure, a page
-// that fails), or everything. The daily digest goes out at its time while a run is going.
+// What is worth a push, and its sending. A rule's verdict and a rule that needs the user
+// each become one message per rule per change of state, with the verdict's reason; a site's
+// page that fails or looks signed out one per site: failures only (signed out, a check, the
+// day's tries used, a failure, a page that fails), or everything. The daily digest goes out
+// at its time while a run is going, once the pass under way (and its sign-ins) has ended.
 // A push that fails is written to the run record ("通知失败：…") and tried once more a
 // minute later; nothing here waits for a push.
 
@@ -39,14 +40,14 @@ public:
     const NotifySettings& settings() const { return settings_; }
     PushSender& sender() { return *sender_; }
     void setRetryDelayMs(int ms) { retryDelayMs_ = ms; }
-    // Each rule's site slot (rule is 1-based), how many rules there are, and a rule's last
-    // verdict on a day (none: not tried that day), as the rule list keeps them.
-    using DayVerdict = std::function<std::optional<Verdict>(int rule, const QDate& day)>;
-    void setRules(std::function<int(int rule)> siteOfRule, std::function<int()> ruleCount,
-                  DayVerdict dayVerdict);
+    // Each rule's site slot (rule is 1-based), and the day's digest as the rules' results
+    // tell it (DayDigestText).
+    void setRules(std::function<int(int rule)> siteOfRule, std::function<QString()> digestText);
 
-    // A rule got its verdict (RunGatherer::signInJudged).
-    void RuleJudged(int rule, Verdict verdict);
+    // A rule got its verdict (RunGatherer::signInJudged), for the reason given.
+    void RuleJudged(int rule, Verdict verdict, const QString& reason = QString());
+    // A pass began (true) or ended: a digest due meanwhile waits for its end.
+    void setPassRunning(bool running);
     // A rule needs the user (SignInSchedule::needsUser): the day's last try was used.
     void RuleNeedsUser(int rule, Verdict verdict);
     // An event of the run record: a site load tells how its page stands.
@@ -57,7 +58,7 @@ public:
     // kDigestLookMs while a digest may go out: a run going, a digest time set and a channel
     // on; at no other time).
     void Look();
-    // The day's sign-ins: "今日签到 6/8 成功，站点3 需要登录，站点5 网络错误".
+    // The day's sign-ins: "今日签到 6/8 成功，站点3 需要登录，站点5 待签".
     QString DigestText() const;
 
     // Sends the message now; a failure is recorded and tried once more after the retry
@@ -90,8 +91,9 @@ private:
     NotifySettings settings_;
     int retryDelayMs_ = kRetryDelayMs;
     std::function<int(int)> siteOfRule_;
-    std::function<int()> ruleCount_;
-    DayVerdict dayVerdict_;
+    std::function<QString()> digestText_;
+    bool passRunning_ = false;
+    bool digestHeld_ = false;
     std::map<int, Said> said_;
     bool runActive_ = false;
     QDateTime lastLook_;

@@ -3,75 +3,123 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "config/SiteSlots.h"
 #include "signin/SignInRuleModel.h"
 
 namespace lumtrell {
 
 namespace {
 
-// What the tally says of a rule of a site tried today; empty: nothing (signed in, already
-// signed).
-QString NoteFor(const RuleProgress& progress, const QDate& today, int site) {
-    const char* note = nullptr;
+QString Tr(const char* text) { return QCoreApplication::translate("lumtrell::DayTally", text); }
+
+// The word for a rule that is not done today; empty: none (done, or not tried and
+// untriedWord empty).
+QString WordFor(const RuleProgress& progress, const QDate& today, const char* untriedWord) {
+    if (progress.day != today || !progress.last) return untriedWord ? Tr(untriedWord) : QString();
     switch (*progress.last) {
         case Verdict::SignedIn:
         case Verdict::AlreadySigned:
             return QString();
         case Verdict::SignedOut:
-            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 需要登录");
-            break;
+            return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "需要登录"));
         case Verdict::NeedsCheck:
-            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 需要验证");
-            break;
+            return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "需要验证"));
         case Verdict::Failed:
-            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 失败");
-            break;
+            return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "失败"));
         case Verdict::NetworkError:
-            note = IsOutOfTries(progress, today)
-                       ? QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 网络错误")
-                       : QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 稍后重试");
-            break;
+            return IsOutOfTries(progress, today) ? Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "网络错误"))
+                                                 : Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "稍后重试"));
         case Verdict::Unknown:
-            note = QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 结果未知");
-            break;
+            return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "结果未知"));
     }
-    if (note == nullptr) return QString();
-    return QCoreApplication::translate("lumtrell::DayTally", note).arg(site);
+    return QString();
+}
+
+// "站点3 需要登录", or for a rule whose site is no slot "签到规则9 失败".
+QString NoteFor(int number, int site, const QString& word) {
+    //: A note of the day's tally on a site: "Site 3 needs login".
+    if (IsSiteSlot(site)) return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 %2")).arg(site).arg(word);
+    //: A note of the day's tally on a rule without a site.
+    return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "签到规则%1 %2")).arg(number).arg(word);
+}
+
+QString Joined(const QStringList& parts) {
+    //: Joins the day's tally and the notes on the sites.
+    return parts.join(Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "，")));
+}
+
+struct Count {
+    int sending = 0;
+    int done = 0;
+    int unknown = 0;
+    bool triedToday = false;
+};
+
+Count CountOf(const std::vector<TalliedRule>& rules, const QDate& today) {
+    Count count;
+    for (const TalliedRule& rule : rules) {
+        if (!rule.sends) continue;
+        ++count.sending;
+        if (IsDoneFor(rule.progress, today)) ++count.done;
+        if (rule.progress.day != today || !rule.progress.last) continue;
+        count.triedToday = true;
+        if (*rule.progress.last == Verdict::Unknown) ++count.unknown;
+    }
+    return count;
 }
 
 }  // namespace
 
 QString DayTallyText(const std::vector<TalliedRule>& rules, const QDate& today) {
-    int sending = 0;
-    int done = 0;
-    bool triedToday = false;
-    QStringList notes;
+    const Count count = CountOf(rules, today);
+    if (!count.triedToday) return QString();
+    QStringList parts{Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "今日签到 %1/%2")).arg(count.done).arg(count.sending)};
+    //: How many rules got an unknown answer today: "2 unknown".
+    if (count.unknown > 0) parts << Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "%1 未知")).arg(count.unknown);
+    int number = 0;
     for (const TalliedRule& rule : rules) {
-        if (!rule.sends) continue;
-        ++sending;
-        if (IsDoneFor(rule.progress, today)) ++done;
-        if (rule.progress.day != today || !rule.progress.last) continue;
-        triedToday = true;
-        const QString note = NoteFor(rule.progress, today, rule.site);
-        if (note.isEmpty()) continue;
-        if (!notes.contains(note)) notes << note;
+        ++number;
+        if (!rule.sends || rule.progress.last == Verdict::Unknown) continue;
+        const QString word = WordFor(rule.progress, today, nullptr);
+        if (word.isEmpty()) continue;
+        const QString note = NoteFor(number, rule.site, word);
+        if (!parts.contains(note)) parts << note;
     }
-    if (!triedToday) return QString();
-    const QString head =
-        QCoreApplication::translate("lumtrell::DayTally", "今日签到 %1/%2").arg(done).arg(sending);
-    //: Joins the day's tally and the notes on the sites.
-    const QString separator = QCoreApplication::translate("lumtrell::DayTally", "，");
-    return (QStringList{head} + notes).join(separator);
+    return Joined(parts);
+}
+
+QString DayDigestText(const std::vector<TalliedRule>& rules, const QDate& today) {
+    const Count count = CountOf(rules, today);
+    QStringList parts{
+        Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "今日签到 %1/%2 成功")).arg(count.done).arg(count.sending)};
+    int number = 0;
+    for (const TalliedRule& rule : rules) {
+        ++number;
+        if (!rule.sends) continue;
+        //: A rule not tried yet today, in the daily digest.
+        const QString word = WordFor(rule.progress, today, QT_TRANSLATE_NOOP("lumtrell::DayTally", "待签"));
+        if (word.isEmpty()) continue;
+        const QString note = NoteFor(number, rule.site, word);
+        if (!parts.contains(note)) parts << note;
+    }
+    return Joined(parts);
+}
+
+bool DayIsDone(const std::vector<TalliedRule>& rules, const QDate& today) {
+    const Count count = CountOf(rules, today);
+    return count.done == count.sending;
+}
+
+std::vector<TalliedRule> TalliedRules(const SignInRuleModel& rules) {
+    std::vector<TalliedRule> tallied;
+    tallied.reserve(size_t(rules.count()));
+    for (int i = 0; i < rules.count(); ++i)
+        tallied.push_back({rules.ruleAt(i).site, !rules.checkAt(i).sendsNothing, rules.progressAt(i)});
+    return tallied;
 }
 
 QString DayTallyText(const SignInRuleModel& rules, const QDate& today) {
-    std::vector<TalliedRule> tallied;
-    tallied.reserve(size_t(rules.count()));
-    for (int i = 0; i < rules.count(); ++i) {
-        tallied.push_back(
-            {rules.ruleAt(i).site, !rules.checkAt(i).sendsNothing, rules.progressAt(i)});
-    }
-    return DayTallyText(tallied, today);
+    return DayTallyText(TalliedRules(rules), today);
 }
 
 }  // namespace lumtrell

@@ -24,6 +24,19 @@ bool IsOutOfTries(const RuleProgress& progress, const QDate& today) {
     return current.last == Verdict::NetworkError && current.tries >= kMaxTriesPerDay;
 }
 
+bool WaitsForUser(const RuleProgress& progress, const QDate& today) {
+    const RuleProgress current = OnDay(progress, today);
+    if (!current.last || CountsAsDone(*current.last)) return false;
+    switch (*current.last) {
+        case Verdict::NetworkError:
+            return IsOutOfTries(current, today);
+        case Verdict::Unknown:
+            return current.unknowns > 1;
+        default:
+            return true;
+    }
+}
+
 bool IsDue(const RuleProgress& progress, const QDate& today, qint64 nowMs, DueReasons reasons) {
     const RuleProgress current = OnDay(progress, today);
     if (!current.last) return true;
@@ -33,22 +46,37 @@ bool IsDue(const RuleProgress& progress, const QDate& today, qint64 nowMs, DueRe
         case Verdict::NetworkError:
             if (current.tries >= kMaxTriesPerDay) return false;
             return !current.nextTryMs || nowMs >= *current.nextTryMs;
+        case Verdict::Unknown:
+            // One more try after the first unknown answer; after a second, the user's.
+            if (current.unknowns > 1) return false;
+            return !current.nextTryMs || nowMs >= *current.nextTryMs;
         case Verdict::SignedOut:
+        case Verdict::NeedsCheck:
             return reasons.siteLooksSignedIn;
         default:
-            // Needs a check, or failed: the user, or the next day.
+            // Failed: the user, or the next day.
             return false;
     }
 }
 
 RuleProgress AfterTry(RuleProgress progress, Verdict verdict, const QDate& today, const QDateTime& at,
-                      qint64 nowMs, qint64 minuteMs) {
+                      qint64 nowMs, qint64 minuteMs, const QString& reason) {
     progress = OnDay(progress, today);
     progress.last = verdict;
     progress.lastAt = at;
+    progress.reason = reason;
     ++progress.tries;
     progress.nextTryMs.reset();
     progress.nextTryAt = QDateTime();
+    if (CountsAsDone(verdict) && !progress.signedInAt.isValid()) progress.signedInAt = at;
+    if (verdict == Verdict::Unknown) {
+        progress.networkErrors = 0;
+        if (++progress.unknowns == 1) {
+            progress.nextTryMs = nowMs + kUnknownRetryMinutes * minuteMs;
+            progress.nextTryAt = at.addMSecs(kUnknownRetryMinutes * minuteMs);
+        }
+        return progress;
+    }
     if (verdict != Verdict::NetworkError) {
         progress.networkErrors = 0;
         return progress;

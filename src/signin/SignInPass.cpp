@@ -24,6 +24,7 @@ enum class RuleEnd { Done, Quitting };
 // and which page it showed before that.
 struct SlotInPass {
     bool sentElsewhere = false;
+    bool loadedAfresh = false;  // the pass loaded the site's page once already
     QUrl pageBefore;
 };
 
@@ -86,14 +87,17 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         // A box that never showed its site's page (立即签到 before any pass), or whose last
         // load of it failed, loads it first.
         const BrowserBoxApi::LoadState state = box->loadState();
+        const bool siteHasAddress = inputs.siteAddress && !inputs.siteAddress(parsed.site).trimmed().isEmpty();
         const bool noPageYet = !box->hasLoadedPage() &&
                                (state == BrowserBoxApi::LoadState::Empty || state == BrowserBoxApi::LoadState::Failed) &&
-                               inputs.siteAddress && !inputs.siteAddress(parsed.site).trimmed().isEmpty();
-        if (slot.sentElsewhere || noPageYet) {
+                               siteHasAddress;
+        const bool afresh = inputs.freshPage && !slot.loadedAfresh && siteHasAddress;
+        if (slot.sentElsewhere || noPageYet || afresh) {
             if (Stopped(inputs)) return RuleEnd::Done;
             reload = ReloadSitePage(inputs, *box, parsed.site, slot, clock);
             if (reload == Reload::Quitting) return RuleEnd::Quitting;
             if (reload == Reload::Done) slot.sentElsewhere = false;
+            slot.loadedAfresh = true;
         }
         if (reload == Reload::NoPage) {
             field = PageField{};

@@ -79,13 +79,17 @@ struct SignInInputs {
     // Whether the rule at the 0-based place is still due (empty: every rule is): a rule
     // that is not is passed over without a report or a pause.
     std::function<bool(int index)> due;
+    // Whether the first rule of each site with a variable loads the site's page afresh
+    // before it reads it: for a pass that does not follow a refresh pass (立即签到, a retry),
+    // whose boxes may show a page the user left, or one that answered earlier.
+    bool freshPage = false;
 };
 
 // Carries out the due rules in list order, each in its site's box (boxes[site - 1]), with the
 // rule's own GB18030 bytes: "G" loads the target, "P" posts the data with
 // kSignInPostHeader; any other method, or a site outside 1 to 8, sends nothing. A rule with
 // a variable reads it from its site's own page (loaded afresh when an earlier rule sent the
-// box elsewhere, or when the box never showed it) and sends only when the page is ready and
+// box elsewhere, when the box never showed it, and once per site when freshPage) and sends only when the page is ready and
 // holds the element; the value is encoded for its place (FillGetTarget, FillPostData), and
 // an address the value opens must be a web address (IsWebAddress). Every rule of a site is
 // reported once and followed by the site pause; its box takes no input meanwhile. Requests

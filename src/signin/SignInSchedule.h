@@ -36,11 +36,21 @@ public:
     // pass).
     bool anyDueAgain() const;
 
-    // A rule (1-based place) got its verdict; answer is the start of the answer's text.
-    void Judged(int rule, Verdict verdict, const QString& answer = QString());
+    // Whether 立即签到 would carry out a rule: one that sends and is not done today.
+    bool anyDueForUser() const;
+
+    // A rule (1-based place) got its verdict; answer is the start of the answer's text,
+    // reason why the verdict.
+    void Judged(int rule, Verdict verdict, const QString& answer = QString(), const QString& reason = QString());
     // A page of the slot's site loaded: a rule of that site that found it signed out is due
     // again once a page no longer looks so.
     void SiteLoaded(int slot, bool looksSignedOut);
+    // The slot's page no longer looks signed out nor checked (the user logged in, or passed
+    // the check, in its box): the site's rules that waited for that are due, and tried now.
+    void SiteBack(int slot);
+    // The sites (1..kSiteCount) with a rule that found them signed out or checked today and
+    // waits for them; their boxes are watched for the user's login.
+    std::array<bool, kSiteCount> sitesWaitingForLogin() const;
 
     // The length of a minute of the back-off (shorter only in tests).
     void setMinuteMs(qint64 ms) { minuteMs_ = ms; }

@@ -236,12 +236,9 @@ QString VerdictText(Verdict verdict) {
     return QString();
 }
 
-bool CountsAsDone(Verdict verdict) {
-    return verdict == Verdict::SignedIn || verdict == Verdict::AlreadySigned ||
-           verdict == Verdict::Unknown;
-}
+bool CountsAsDone(Verdict verdict) { return verdict == Verdict::SignedIn || verdict == Verdict::AlreadySigned; }
 
-bool TriedAgainOnItsOwn(Verdict verdict) { return verdict == Verdict::NetworkError; }
+bool TriedAgainOnItsOwn(Verdict verdict) { return verdict == Verdict::NetworkError || verdict == Verdict::Unknown; }
 
 std::optional<QString> AnswerPatternProblem(const QString& pattern) {
     if (!IsRegexPattern(pattern)) return std::nullopt;
@@ -249,6 +246,8 @@ std::optional<QString> AnswerPatternProblem(const QString& pattern) {
     if (expression.isValid()) return std::nullopt;
     return expression.errorString();
 }
+
+bool LooksChecked(const Answer& page) { return IsChallenge(page); }
 
 bool ShowsUser(const Answer& page) {
     return page.login.userShown && !page.login.passwordShown && !page.login.loginForm;

@@ -22,12 +22,14 @@ enum class Verdict {
 // The word the record and the rule list show for the verdict.
 QString VerdictText(Verdict verdict);
 
-// Whether the verdict makes the rule done for the day. An unknown answer counts (it is
-// shown as unknown, never as a success): sending the rule again could sign in twice.
+// Whether the verdict makes the rule done for the day: a success, or the site saying the
+// day's sign-in was made. An unknown answer does not: it is tried once more, when a forum
+// that did sign in says so.
 bool CountsAsDone(Verdict verdict);
 
-// Whether the rule is tried again by the schedule on its own. Signed out and needs-check
-// wait for the user; a failure waits for the next day or 立即签到.
+// Whether the rule is tried again by the schedule on its own: a network error, an unknown
+// answer (once). Signed out and needs-check wait for the user; a failure waits for the next
+// day or 立即签到.
 bool TriedAgainOnItsOwn(Verdict verdict);
 
 // What a page shows of a login, as the page script reads it.
@@ -91,6 +93,9 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
 // signed-in page showed a user; only then do login links alone count (many forums show them
 // beside the user's name).
 bool LooksSignedOut(const Answer& page, bool lastHadUser = true);
+
+// Whether the page is a check a person must pass (a captcha, a browser check).
+bool LooksChecked(const Answer& page);
 
 // Whether the page shows a user signed in (a link to log out, and no login form).
 bool ShowsUser(const Answer& page);

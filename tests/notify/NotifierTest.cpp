@@ -22,6 +22,7 @@
 #include "notify/ApplyNotifySettings.h"
 #include "notify/NotifyDialog.h"
 #include "notify/Notifier.h"
+#include "signin/DayTally.h"
 #include "record/RunRecord.h"
 
 namespace lumtrell {
@@ -86,13 +87,17 @@ protected:
     // The notifier reads the rules as the rule list keeps them: ruleSites_ and the day's
     // verdicts below.
     void follow(Notifier& notifier) {
-        notifier.setRules([this](int rule) { return ruleSites_.value(rule - 1); },
-                          [this] { return int(ruleSites_.size()); },
-                          [this](int rule, const QDate& day) -> std::optional<Verdict> {
-                              const auto it = dayVerdicts_.find(rule);
-                              if (it == dayVerdicts_.end() || it->second.second != day) return std::nullopt;
-                              return it->second.first;
-                          });
+        notifier.setRules([this](int rule) { return ruleSites_.value(rule - 1); }, [this] {
+            std::vector<TalliedRule> rules;
+            for (int rule = 1; rule <= ruleSites_.size(); ++rule) {
+                TalliedRule tallied{ruleSites_.value(rule - 1), true, {}};
+                if (const auto it = dayVerdicts_.find(rule); it != dayVerdicts_.end())
+                    tallied.progress = AfterTry({}, it->second.first, it->second.second,
+                                                QDateTime(it->second.second, QTime(7, 0)), 0);
+                rules.push_back(tallied);
+            }
+            return DayDigestText(rules, clock_.now().date());
+        });
     }
     // A rule judged: kept with its rule, as the schedule does, and told to the notifier.
     void judge(int rule, Verdict verdict) {
@@ -327,8 +332,9 @@ TEST_F(NotifierTest, EachChangeOfStateIsSaidOnceFailuresOnlyOrAll) {
     } cases[] = {
         {"a network error tried again, then the day's tries used",
          {{PageOk, 3}, {RuleNet, 2}, {PageOk, 3}, {RuleNet, 2}, {PageOk, 3}, {RuleNet, 2}, {RuleOut, 2}}, 1, 2},
+        // The page's notice names the site, the rule's its rule: each once.
         {"a site that looks signed out, its rule signed out too",
-         {{PageSignedOut, 3}, {PageSignedOut, 3}, {RuleSignedOut, 2}, {PageSignedOut, 3}}, 1, 1},
+         {{PageSignedOut, 3}, {PageSignedOut, 3}, {RuleSignedOut, 2}, {PageSignedOut, 3}, {RuleSignedOut, 2}}, 2, 2},
         {"a good pass", {{PageOk, 1}, {PageOk, 3}, {PageOk, 5}, {RuleOk, 1}, {RuleOk, 2}, {RuleOk, 3}}, 0, 3},
         {"a page that fails, comes back and fails again",
          {{PageFailed, 1}, {PageFailed, 1}, {PageOk, 1}, {PageOk, 1}, {PageFailed, 1}}, 2, 3},
@@ -379,6 +385,43 @@ TEST_F(NotifierTest, EachChangeOfStateIsSaidOnceFailuresOnlyOrAll) {
     EXPECT_EQ(message.site, 3);
 }
 
+// Two rules of one site that fail are both told of, each with why.
+TEST_F(NotifierTest, EveryFailingRuleIsNamedWithItsReason) {
+    ruleSites_ = {1, 1, 5};
+    notifier_->setSettings(WebhookTo(site_.address(QStringLiteral("/hook"))));
+    QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
+    notifier_->RuleJudged(1, Verdict::Failed, QStringLiteral("HTTP 403"));
+    notifier_->RuleJudged(2, Verdict::Failed, QStringLiteral("表单验证串"));
+    notifier_->RuleJudged(2, Verdict::Failed, QStringLiteral("表单验证串"));
+    ASSERT_EQ(pushed.size(), 2);
+    EXPECT_EQ(pushed[0][0].value<PushMessage>().text, QStringLiteral("签到规则1（站点1）：失败（HTTP 403）"));
+    EXPECT_EQ(pushed[1][0].value<PushMessage>().text, QStringLiteral("签到规则2（站点1）：失败（表单验证串）"));
+}
+
+// The digest's time comes during a pass: it goes out when the pass has ended, with the
+// rules the pass carried out, and the rules not tried are 待签.
+TEST_F(NotifierTest, TheDigestWaitsForThePassUnderWay) {
+    NotifySettings settings = WebhookTo(site_.address(QStringLiteral("/hook")));
+    settings.digestTime = QTime(21, 35);
+    notifier_->setSettings(settings);
+    notifier_->setRunActive(true);
+    QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
+    clock_.setNow(QDateTime(QDate(2024, 3, 5), QTime(21, 34)));
+    notifier_->Look();
+    notifier_->setPassRunning(true);
+    judge(1, Verdict::SignedIn);
+    clock_.setNow(QDateTime(QDate(2024, 3, 5), QTime(21, 35, 30)));
+    notifier_->Look();
+    EXPECT_EQ(pushed.size(), 0) << "mid-pass";
+    judge(2, Verdict::AlreadySigned);
+    notifier_->setPassRunning(false);
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed[0][0].value<PushMessage>().text, QStringLiteral("今日签到 2/3 成功，站点5 待签"));
+    notifier_->setPassRunning(true);
+    notifier_->setPassRunning(false);
+    EXPECT_EQ(pushed.size(), 1) << "once a day";
+}
+
 TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
     NotifySettings settings = WebhookTo(site_.address(QStringLiteral("/hook")));
     settings.digestTime = QTime(21, 30);
@@ -405,7 +448,7 @@ TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
     at(day.addDays(1), 21, 30);
     ASSERT_EQ(int(pushed.size()), said + 1);
     EXPECT_EQ(pushed.last()[0].value<PushMessage>().text,
-              QStringLiteral("今日签到 1/3 成功，站点3 需要登录，站点5 网络错误"));
+              QStringLiteral("今日签到 1/3 成功，站点3 需要登录，站点5 稍后重试"));
     at(day.addDays(1), 21, 31);
     at(day.addDays(1), 23, 59);
     EXPECT_EQ(int(pushed.size()), said + 1) << "once a day";
@@ -417,7 +460,7 @@ TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
     at(day.addDays(2), 22, 40);
     ASSERT_EQ(int(pushed.size()), said + 2);
     EXPECT_EQ(pushed.last()[0].value<PushMessage>().text,
-              QStringLiteral("今日签到 1/3 成功，站点3 未签到，站点5 未签到"));
+              QStringLiteral("今日签到 1/3 成功，站点3 待签，站点5 待签"));
     at(day.addDays(2), 22, 41);
     EXPECT_EQ(int(pushed.size()), said + 2);
     // It goes to the service as any message does.

@@ -22,6 +22,7 @@
 #include "VirtualClock.h"
 #include "app/Language.h"
 #include "notify/Notifier.h"
+#include "signin/DayTally.h"
 #include "notify/NotifyDialog.h"
 #include "record/RunRecord.h"
 #include "signin/RuleSchedule.h"
@@ -98,13 +99,16 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
     notifier.setSettings(settings);
     const QList<int> ruleSites = {1, 3, 0, 5};
     std::map<int, Verdict> verdicts;
-    notifier.setRules([&](int rule) { return ruleSites.value(rule - 1); },
-                      [&] { return int(ruleSites.size()); },
-                      [&](int rule, const QDate&) -> std::optional<Verdict> {
-                          const auto it = verdicts.find(rule);
-                          if (it == verdicts.end()) return std::nullopt;
-                          return it->second;
-                      });
+    notifier.setRules([&](int rule) { return ruleSites.value(rule - 1); }, [&] {
+        std::vector<TalliedRule> rules;
+        for (int rule = 1; rule <= ruleSites.size(); ++rule) {
+            TalliedRule tallied{ruleSites.value(rule - 1), true, {}};
+            if (const auto it = verdicts.find(rule); it != verdicts.end())
+                tallied.progress = AfterTry({}, it->second, clock_.now().date(), clock_.now(), 0);
+            rules.push_back(tallied);
+        }
+        return DayDigestText(rules, clock_.now().date());
+    });
     QSignalSpy pushed(&notifier, &Notifier::pushed);
     const auto judge = [&](int rule, Verdict verdict) {
         verdicts[rule] = verdict;
@@ -171,13 +175,12 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
     ASSERT_FALSE(pushed.isEmpty());
     const PushMessage digest = pushed.last()[0].value<PushMessage>();
     EXPECT_EQ(digest.title, QStringLiteral("Lumtrell daily digest"));
-    EXPECT_EQ(digest.text, "Sign-ins today: 1/4 succeeded; Site 3: Login needed; Rule 3: " +
-                               V(Verdict::NetworkError) + "; Site 5: Check needed");
+    EXPECT_EQ(digest.text, QStringLiteral("Sign-ins today: 1/4 succeeded, Site 3: login needed, Rule 3: "
+                                          "retries later, Site 5: check needed"));
     verdicts.clear();
     EXPECT_EQ(notifier.DigestText(),
-              "Sign-ins today: 0/4 succeeded; Site 1: Not signed in; Site 3: Not signed in; Rule "
-              "3: Not signed in; "
-              "Site 5: Not signed in");
+              QStringLiteral("Sign-ins today: 0/4 succeeded, Site 1: not tried yet, Site 3: not tried yet, "
+                             "Rule 3: not tried yet, Site 5: not tried yet"));
     // What reaches the service is English too.
     QTRY_COMPARE_WITH_TIMEOUT(int(site_.requestsTo("/hook").size()), int(pushed.size()), 5000);
     QSet<QString> titles;

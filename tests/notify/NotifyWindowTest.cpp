@@ -66,8 +66,8 @@ TEST(NotifyThroughTheWindow, TheDigestGoesOutOnceADayWhileARunIsGoing) {
     rules.append(QStringLiteral("G@1#http://a.example/sign"));
     rules.append(QStringLiteral("G@4#http://b.example/sign"));
     at(day.addDays(1), 8, 0);
-    emit gatherer->signInJudged(1, Verdict::SignedIn, QString());
-    emit gatherer->signInJudged(2, Verdict::SignedOut, QString());
+    emit gatherer->signInJudged(1, Verdict::SignedIn, QString(), QString());
+    emit gatherer->signInJudged(2, Verdict::SignedOut, QString(), QString());
     at(day.addDays(1), 21, 29);
     at(day.addDays(1), 21, 30);
     at(day.addDays(1), 23, 0);
@@ -81,7 +81,7 @@ TEST(NotifyThroughTheWindow, TheDigestGoesOutOnceADayWhileARunIsGoing) {
     const QStringList said = digests();
     ASSERT_EQ(said.size(), 3) << said.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("今日签到 1/2 成功，站点4 需要登录")));
-    EXPECT_TRUE(said.contains(QStringLiteral("今日签到 0/2 成功，站点1 未签到，站点4 未签到")));
+    EXPECT_TRUE(said.contains(QStringLiteral("今日签到 0/2 成功，站点1 待签，站点4 待签")));
     EXPECT_TRUE(said.contains(QStringLiteral("签到规则2（站点4）：未登录，请在站点4的页面登录")));
 }
 

@@ -61,10 +61,16 @@ TEST(DayTally, CountsTheRulesDoneTodayAndNamesTheSitesThatNeedSomething) {
         {"a network error then a success",
          {Tried(7, {V::NetworkError, V::SignedIn})},
          QStringLiteral("今日签到 1/1")},
-        // An unknown answer counts as the day's sign-in, and is never shown as a success.
-        {"an unknown answer",
-         {Tried(4, {V::Unknown}), Tried(1, {V::SignedIn})},
-         QStringLiteral("今日签到 2/2，站点4 结果未知")},
+        // An unknown answer is no sign-in of the day: it is counted apart.
+        {"unknown answers",
+         {Tried(4, {V::Unknown}), Tried(1, {V::SignedIn}), Tried(4, {V::Unknown}), Tried(2, {V::SignedOut})},
+         QStringLiteral("今日签到 1/4，2 未知，站点2 需要登录")},
+        {"an unknown answer then already signed",
+         {Tried(4, {V::Unknown, V::AlreadySigned})},
+         QStringLiteral("今日签到 1/1")},
+        {"a rule without a site is named by its place",
+         {Tried(1, {V::SignedIn}), Tried(0, {V::Failed})},
+         QStringLiteral("今日签到 1/2，签到规则2 失败")},
         {"rules that send nothing stay out of the count",
          {NotSending(1), Tried(2, {V::SignedIn}), NotSending(12)},
          QStringLiteral("今日签到 1/1")},
@@ -74,6 +80,36 @@ TEST(DayTally, CountsTheRulesDoneTodayAndNamesTheSitesThatNeedSomething) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DayTallyText(c.rules, kToday), c.tally) << c.what;
+    }
+}
+
+// The digest names every rule that is not done, those not tried yet too; the day is made
+// only when every rule that sends counts.
+TEST(DayTally, TheDigestAndTheDayDoneReadTheSameProgress) {
+    using V = Verdict;
+    const struct {
+        const char* what;
+        std::vector<TalliedRule> rules;
+        QString digest;
+        bool done;
+    } cases[] = {
+        {"no rules", {}, QStringLiteral("今日签到 0/0 成功"), true},
+        {"nothing tried yet", {Untried(1), Untried(3)}, QStringLiteral("今日签到 0/2 成功，站点1 待签，站点3 待签"), false},
+        {"all done", {Tried(1, {V::SignedIn}), Tried(2, {V::AlreadySigned}), NotSending(4)},
+         QStringLiteral("今日签到 2/2 成功"), true},
+        {"an unknown is not done",
+         {Tried(1, {V::SignedIn}), Tried(2, {V::Unknown})},
+         QStringLiteral("今日签到 1/2 成功，站点2 结果未知"), false},
+        {"mid-pass: the rules after the one under way are still to come",
+         {Tried(1, {V::SignedIn}), Tried(3, {V::AlreadySigned}), Untried(5), Tried(5, {V::NetworkError})},
+         QStringLiteral("今日签到 2/4 成功，站点5 待签，站点5 稍后重试"), false},
+        {"yesterday's success is today's 待签",
+         {Tried(1, {V::SignedIn}, kToday.addDays(-1))},
+         QStringLiteral("今日签到 0/1 成功，站点1 待签"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DayDigestText(c.rules, kToday), c.digest) << c.what;
+        EXPECT_EQ(DayIsDone(c.rules, kToday), c.done) << c.what;
     }
 }
 

@@ -48,9 +48,9 @@ TEST(RuleSchedule, EachVerdictWaitsForWhatItNeeds) {
     const Row rows[] = {
         {Verdict::SignedIn, false, false, false},
         {Verdict::AlreadySigned, false, false, false},
-        {Verdict::Unknown, false, false, false},
+        {Verdict::Unknown, true, true, true},
         {Verdict::SignedOut, false, true, true},
-        {Verdict::NeedsCheck, false, false, true},
+        {Verdict::NeedsCheck, false, true, true},
         {Verdict::Failed, false, false, true},
         {Verdict::NetworkError, true, true, true},
     };
@@ -66,6 +66,30 @@ TEST(RuleSchedule, EachVerdictWaitsForWhatItNeeds) {
         EXPECT_TRUE(IsDue(progress, kToday.addDays(1), later));
         EXPECT_FALSE(IsDoneFor(progress, kToday.addDays(1)));
     }
+}
+
+TEST(RuleSchedule, AnUnknownAnswerIsTriedOnceMoreAndASecondWaitsForTheUser) {
+    RuleProgress progress = AfterTry({}, Verdict::Unknown, kToday, kMorning, 0);
+    EXPECT_FALSE(IsDoneFor(progress, kToday));
+    EXPECT_EQ(progress.nextTryMs, kUnknownRetryMinutes * kMinute);
+    EXPECT_EQ(progress.nextTryAt, kMorning.addSecs(kUnknownRetryMinutes * 60));
+    EXPECT_FALSE(IsDue(progress, kToday, kUnknownRetryMinutes * kMinute - 1));
+    EXPECT_TRUE(IsDue(progress, kToday, kUnknownRetryMinutes * kMinute));
+    EXPECT_FALSE(WaitsForUser(progress, kToday));
+
+    // The second answer is unknown too: only the user, or the next day, tries it again.
+    RuleProgress twice = AfterTry(progress, Verdict::Unknown, kToday, kMorning, 10 * kMinute);
+    EXPECT_FALSE(twice.nextTryMs.has_value());
+    EXPECT_FALSE(IsDue(twice, kToday, 100 * kMinute));
+    EXPECT_TRUE(WaitsForUser(twice, kToday));
+    EXPECT_TRUE(IsDue(twice, kToday, 100 * kMinute, {.userAsked = true}));
+
+    // The forum says the day's sign-in was made: that counts, and when it came is kept.
+    const QDateTime later = kMorning.addSecs(600);
+    RuleProgress done = AfterTry(progress, Verdict::AlreadySigned, kToday, later, 10 * kMinute, kMinute, QStringLiteral("已签到"));
+    EXPECT_TRUE(IsDoneFor(done, kToday));
+    EXPECT_EQ(done.signedInAt, later);
+    EXPECT_EQ(done.reason, QStringLiteral("已签到"));
 }
 
 TEST(RuleSchedule, ASuccessAfterNetworkErrorsEndsTheDayAndANewErrorStartsTheBackOffAfresh) {

@@ -132,7 +132,7 @@ TEST_P(VerdictOfAnswer, IsJudgedFromTheAnswerAlone) {
 INSTANTIATE_TEST_SUITE_P(Answers, VerdictOfAnswer, ::testing::ValuesIn(AnswerCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Verdict, OnlyTheVerdictsThatCountMakeARuleDoneAndOnlyNetworkErrorsComeBackOnTheirOwn) {
+TEST(Verdict, OnlyTheVerdictsThatCountMakeARuleDoneAndOnlyNetworkErrorsAndUnknownsComeBackOnTheirOwn) {
     struct Row {
         Verdict verdict;
         const char16_t* text;
@@ -146,7 +146,7 @@ TEST(Verdict, OnlyTheVerdictsThatCountMakeARuleDoneAndOnlyNetworkErrorsComeBackO
         {Verdict::NeedsCheck, u"需要验证", false, false},
         {Verdict::NetworkError, u"网络错误", false, true},
         {Verdict::Failed, u"失败", false, false},
-        {Verdict::Unknown, u"结果未知", true, false},
+        {Verdict::Unknown, u"结果未知", false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(QString::fromUtf16(row.text).toStdString());

@@ -289,6 +289,9 @@ void MainWindow::ShowRunRecord() {
 void MainWindow::MakePlanControls() {
     planButton_ = new PlanButton(*this, *undoDeleteButton_, *runControl_, [this] { return settings_->planTexts(); },
                                  [this](const PlanTexts& texts) { settings_->SetPlanTexts(texts); });
+    // The day is made when the rules' answers say so, which come after the sign-in pass.
+    connect(signInRules_, &SignInRuleModel::dataChanged, planButton_, &PlanButton::ShowDaySignIn);
+    connect(signInRules_, &SignInRuleModel::modelReset, planButton_, &PlanButton::ShowDaySignIn);
 }
 
 }  // namespace lumtrell

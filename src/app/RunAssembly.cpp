@@ -30,8 +30,8 @@ namespace {
 // After a rule found its site signed out or checked, the site's box is watched for the
 // user's own login there: once its page is back, the record says so (the tab's mark and the
 // page's notice clear) and the site's rules are tried at once.
-void WatchForLogin(QObject* owner, const RunParts& parts, SignInRuleModel& rules,
-                   const std::array<BrowserBoxApi*, kSiteCount>& boxes, RunClock& clock) {
+LoginWatch* WatchForLogin(QObject* owner, const RunParts& parts, SignInRuleModel& rules,
+                          const std::array<BrowserBoxApi*, kSiteCount>& boxes, RunClock& clock) {
     auto* watch = new LoginWatch(boxes, owner);
     watch->setObjectName(QStringLiteral("loginWatch"));
     SignInSchedule* schedule = parts.schedule;
@@ -54,6 +54,9 @@ void WatchForLogin(QObject* owner, const RunParts& parts, SignInRuleModel& rules
                          record->Add(event);
                          schedule->SiteBack(slot);
                      });
+    // What the run loads in a box is the watch's new start, never the user's login.
+    QObject::connect(parts.run, &RunControl::requested, watch, [watch](int slot) { watch->RunLoads(slot); });
+    return watch;
 }
 
 }  // namespace
@@ -88,11 +91,7 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
     // The pauses between rules vary as the plan says, as those between sites do.
     signIn.siteWaitMs = [control] { return control->NextSiteWaitMs(); };
     signIn.stopped = [control] { return control->isPassStopped(); };
-    signIn.report = [gatherer](const SignInReport& report) { gatherer->SignInReported(report); };
-    // A rule reads its variable from its site's page, which the pass loads again when an
-    // earlier rule has sent the box elsewhere: that load is recorded as the site's.
     signIn.siteAddress = run.address;
-    signIn.reloading = [gatherer](int slot, const QString& address) { gatherer->SiteRequested(slot, address); };
     // Each rule's verdict goes on the rule; the pass carries out only the rules still due,
     // a later pass too while a rule the network failed is due again, and the back-off's
     // end brings a sign-in pass of its own during a run. 立即签到 makes every rule that is
@@ -105,7 +104,18 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
     // The rules' results of the day outlive the program run: a restart goes on with them.
     new DayResultsKeeper(*rules, clock, DayResultsPath(wiring.dataDir), owner);
     control->setDayDone([rules, clock = &clock] { return DayIsDone(TalliedRules(*rules), clock->now().date()); });
-    WatchForLogin(owner, parts, *rules, run.boxes, clock);
+    LoginWatch* watch = WatchForLogin(owner, parts, *rules, run.boxes, clock);
+    // Every rule is recorded as it is carried out. A rule reads its variable from its site's
+    // page, which the pass loads again when an earlier rule has sent the box elsewhere: that
+    // load is recorded as the site's. Both are the run's loads, not the user's.
+    signIn.report = [gatherer, watch](const SignInReport& report) {
+        if (report.sent == SignInReport::Sent::Sent) watch->RunLoads(report.site);
+        gatherer->SignInReported(report);
+    };
+    signIn.reloading = [gatherer, watch](int slot, const QString& address) {
+        watch->RunLoads(slot);
+        gatherer->SiteRequested(slot, address);
+    };
     schedule->setOnline(&NetworkReachable);
     WatchNetwork(schedule, [schedule](bool online) { schedule->NetworkChanged(online); });
     // Outside quiet hours: their end brings a pass that carries the rule out.

@@ -9,9 +9,9 @@
 
 namespace lumtrell {
 
-bool LooksBackFromLogin(const Answer& page, const QUrl& watchedFrom) {
+bool LooksBackFromLogin(const Answer& page, const QUrl& watchedFrom, bool fromShowedUser) {
     if (LooksChecked(page)) return false;
-    if (ShowsUser(page)) return true;
+    if (ShowsUser(page) && !fromShowedUser) return true;
     return page.finalUrl != watchedFrom && !LooksSignedOut(page, true);
 }
 
@@ -24,7 +24,11 @@ LoginWatch::LoginWatch(const std::array<BrowserBoxApi*, kSiteCount>& boxes, QObj
 void LoginWatch::setWatched(const std::array<bool, kSiteCount>& watched) {
     for (size_t i = 0; i < watched.size(); ++i) {
         if (sites_[i].watched == watched[i]) continue;
-        sites_[i] = Site{watched[i], std::nullopt};
+        sites_[i] = Site{};
+        sites_[i].watched = watched[i];
+        // The box shows the page the verdict came from, or the site's page since: signed
+        // out or checked, as the verdict said.
+        if (watched[i] && boxes_[i] != nullptr) sites_[i].from = boxes_[i]->currentUrl();
     }
     if (isWatching() && !timer_->isActive()) timer_->start();
     if (!isWatching()) timer_->stop();
@@ -34,6 +38,10 @@ bool LoginWatch::isWatching() const {
     for (const Site& site : sites_)
         if (site.watched) return true;
     return false;
+}
+
+void LoginWatch::RunLoads(int slot) {
+    if (IsSiteSlot(slot)) sites_[size_t(slot - 1)].from.reset();
 }
 
 void LoginWatch::Look() {
@@ -57,12 +65,12 @@ void LoginWatch::Read(int slot) {
         outcome.final = url;
         const Answer page = AnswerFrom(outcome, facts);
         if (!site.from) {
-            // The page the user was left with: back only once it shows the user.
+            // The page the run left in the box: the watch goes on from it.
             site.from = url;
-            if (!ShowsUser(page) || LooksChecked(page)) return;
-        } else if (!LooksBackFromLogin(page, *site.from)) {
+            site.fromShowedUser = ShowsUser(page);
             return;
         }
+        if (!LooksBackFromLogin(page, *site.from, site.fromShowedUser)) return;
         site = Site{};
         if (!self->isWatching()) self->timer_->stop();
         emit self->siteBack(slot);

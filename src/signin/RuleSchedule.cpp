@@ -51,8 +51,9 @@ bool IsDue(const RuleProgress& progress, const QDate& today, qint64 nowMs, DueRe
             if (current.unknowns > 1) return false;
             return !current.nextTryMs || nowMs >= *current.nextTryMs;
         case Verdict::SignedOut:
+            return reasons.siteLooksSignedIn || reasons.userBack;
         case Verdict::NeedsCheck:
-            return reasons.siteLooksSignedIn;
+            return reasons.userBack;
         default:
             // Failed: the user, or the next day.
             return false;

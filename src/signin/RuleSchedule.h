@@ -3,8 +3,9 @@
 // network error is tried again after 2, 10 and 30 minutes and then at each pass, at most
 // kMaxTriesPerDay times a day; an unknown answer is tried once more kUnknownRetryMinutes
 // later (a forum then says the day's sign-in was made, which counts); signed out,
-// needs-check and failed rules wait for the user (or, signed out and needs-check, for the
-// site's page to look signed in again). A new day makes every rule due.
+// needs-check and failed rules wait for the user (signed out also for the site's page to
+// look signed in again; signed out and needs-check for the user's login or check in the
+// site's box). A new day makes every rule due.
 //
 // Pure: the caller gives the day, and the time as a steady count of milliseconds that never
 // goes back (RunClock::elapsedMs), so a clock set back or forward moves no back-off.
@@ -47,9 +48,10 @@ struct RuleProgress {
 // What besides the clock makes a waiting rule due.
 struct DueReasons {
     bool userAsked = false;          // 立即签到: every rule not done today is due
-    // The rule's site looked signed in (and passed its check) after the rule found it signed
-    // out or checked.
-    bool siteLooksSignedIn = false;
+    bool siteLooksSignedIn = false;  // a later load of the rule's site looked signed in
+    // The user logged in, or passed the check, in the site's box after the rule found it
+    // signed out or checked.
+    bool userBack = false;
 };
 
 // Whether the rule is to be carried out by a pass on `today` at the steady time nowMs.

@@ -77,8 +77,10 @@ private:
     qint64 minuteMs_ = 60'000;
     bool userAsked_ = false;
     std::function<bool()> online_;
-    // Per slot: a page looked signed in since the slot's rules were last tried.
+    // Per slot: a page looked signed in since the slot's rules were last tried; the user
+    // came back there (SiteBack) since a rule found it signed out or checked.
     std::array<bool, kSiteCount> signedInSince_{};
+    std::array<bool, kSiteCount> userBack_{};
 };
 
 }  // namespace lumtrell

@@ -370,6 +370,33 @@ TEST_F(ForumEndToEndTest, AServerSideLogoutIsSaidOnceAndTriedAgainOnlyOnceThePag
     EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 1/1"))) << "the tally outlives the run";
 }
 
+// The user logs in in the box after 未登录: without waiting for a pass, the rule is tried
+// within seconds, and the site tab's mark and the status line's note clear. Then 立即签到,
+// with nothing left to do, says so.
+TEST_F(ForumEndToEndTest, TheUsersLoginInTheBoxIsNoticedAtOnce) {
+    home(kGuest);
+    sign(kGuest);
+    test::Controls(*window).testButton()->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict().has_value(); }, 15000));
+    ASSERT_EQ(verdict(), Verdict::SignedOut);
+    EXPECT_TRUE(statusLine().contains(QStringLiteral("站点1 需要登录"))) << statusLine().toStdString();
+
+    // The user logs in in the box and lands on the forum's page, the user shown.
+    home(kSignedIn);
+    sign(kSuccess);
+    test::Controls(*window).browserBox(1)->Navigate(forum.address(QStringLiteral("/home")));
+    ASSERT_TRUE(test::WaitUntil([&] { return verdict() == Verdict::SignedIn; }, 20000)) << "tries: " << tries();
+    EXPECT_EQ(tries(), 2u);
+    EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 1/1"))) << statusLine().toStdString();
+    EXPECT_NE(test::Controls(*window).runRecord().siteState(1), SiteState::SignedOut);
+
+    test::Controls(*window).signInNowButton()->click();
+    EXPECT_TRUE(statusLine().contains(QStringLiteral("今日签到已全部完成"))) << statusLine().toStdString();
+    test::Pump(500);
+    EXPECT_EQ(tries(), 2u);
+    test::Controls(*window).testButton()->click();
+}
+
 // A check stands in the way (a browser check answered 503): the rule gets 需要验证 and the
 // tray says so once; later passes, with the forum's page signed in all along, do not try it
 // again: only 立即签到, once the user has passed the check, does. (The run record's own

@@ -96,6 +96,23 @@ TEST_F(LoginWatchFixture, APageStillSignedOutOrCheckedOrInTheRunsUseIsNotBack) {
     EXPECT_EQ(look(), 1);
 }
 
+// A check on the sign-in answer while the forum's own page shows the user: the run's loads
+// of that page are no login of the user's, or the rule would be tried again at every pass.
+TEST_F(LoginWatchFixture, WhatTheRunLoadsIsNeverTheUsersLogin) {
+    show(Facts(QStringLiteral("Checking your browser before accessing")));
+    watchSite3();
+    EXPECT_EQ(look(), 0);
+    watch->RunLoads(3);
+    box().Navigate(QStringLiteral("http://forum.test/forum.php"));
+    show(Facts(QStringLiteral("欢迎 alice 退出"), false, false, true));
+    EXPECT_EQ(look(), 0) << "the run's page, the user shown all along";
+    EXPECT_EQ(look(), 0);
+    // The user goes to the check's page in the box and passes it.
+    box().Navigate(QStringLiteral("http://forum.test/plugin.php?id=sign"));
+    show(Facts(QStringLiteral("签到页面 欢迎 alice"), false, false, false));
+    EXPECT_EQ(look(), 1);
+}
+
 // A page that neither shows the user nor looks signed out counts only when it is not the
 // one the watch began with: a refused page that stays as it was never brings a retry loop.
 TEST(LoginWatch, APlainPageCountsOnlyWhenItIsAnotherOne) {
@@ -111,6 +128,8 @@ TEST(LoginWatch, APlainPageCountsOnlyWhenItIsAnotherOne) {
     EXPECT_FALSE(LooksBackFromLogin(page("http://forum.test/plugin.php?id=sign", false), from));
     EXPECT_TRUE(LooksBackFromLogin(page("http://forum.test/forum.php", false), from));
     EXPECT_TRUE(LooksBackFromLogin(page("http://forum.test/plugin.php?id=sign", true), from));
+    EXPECT_FALSE(LooksBackFromLogin(page("http://forum.test/plugin.php?id=sign", true), from, true))
+        << "the user was shown there before";
 }
 
 }  // namespace

@@ -43,16 +43,17 @@ TEST(RuleSchedule, EachVerdictWaitsForWhatItNeeds) {
         Verdict verdict;
         bool dueLater;           // at the next pass, an hour on
         bool dueWhenSignedIn;    // once the site looks signed in again
+        bool dueWhenUserBack;    // once the user logged in or passed the check in the box
         bool dueWhenAsked;       // 立即签到
     };
     const Row rows[] = {
-        {Verdict::SignedIn, false, false, false},
-        {Verdict::AlreadySigned, false, false, false},
-        {Verdict::Unknown, true, true, true},
-        {Verdict::SignedOut, false, true, true},
-        {Verdict::NeedsCheck, false, true, true},
-        {Verdict::Failed, false, false, true},
-        {Verdict::NetworkError, true, true, true},
+        {Verdict::SignedIn, false, false, false, false},
+        {Verdict::AlreadySigned, false, false, false, false},
+        {Verdict::Unknown, true, true, true, true},
+        {Verdict::SignedOut, false, true, true, true},
+        {Verdict::NeedsCheck, false, false, true, true},
+        {Verdict::Failed, false, false, false, true},
+        {Verdict::NetworkError, true, true, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(VerdictText(row.verdict).toStdString());
@@ -60,6 +61,7 @@ TEST(RuleSchedule, EachVerdictWaitsForWhatItNeeds) {
         const qint64 later = 60 * kMinute;
         EXPECT_EQ(IsDue(progress, kToday, later), row.dueLater);
         EXPECT_EQ(IsDue(progress, kToday, later, {.siteLooksSignedIn = true}), row.dueWhenSignedIn);
+        EXPECT_EQ(IsDue(progress, kToday, later, {.userBack = true}), row.dueWhenUserBack);
         EXPECT_EQ(IsDue(progress, kToday, later, {.userAsked = true}), row.dueWhenAsked);
         EXPECT_EQ(IsDoneFor(progress, kToday), CountsAsDone(row.verdict));
         // Whatever it was, the next day the rule is due once more.

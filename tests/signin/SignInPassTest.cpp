@@ -240,6 +240,27 @@ TEST_F(SignInPassTest, ABoxWithoutItsSitesPageLoadsItFirst) {
     }
 }
 
+// 立即签到 and a retry of its own: the box may show a page the user left there (the one a
+// login ended on) or the answer of an earlier rule. Each site's page is loaded afresh once
+// before its first rule with a variable reads it; rules without one load nothing more.
+TEST_F(SignInPassTest, APassOfItsOwnLoadsEachSitesPageAfreshBeforeItReadsIt) {
+    inputs.siteAddress = [](int slot) { return slot == 1 ? QStringLiteral("http://forum.test/own") : QString(); };
+    for (FakeBrowserBox& box : fakes) ShowPage(box, HiddenField("formhash", "v"));
+    setRules({"G@1#http://forum.test/a?h={formhash}", "G@1#http://forum.test/b?h={formhash}",
+              "G@2#http://other.test/c?h={formhash}", "G@1#http://forum.test/plain"});
+    for (const bool fresh : {false, true}) {
+        for (FakeBrowserBox& box : fakes) box.calls.clear();
+        inputs.freshPage = fresh;
+        ASSERT_EQ(runPass(), WaitResult::Elapsed);
+        std::vector<QString> first{"GET http://forum.test/a?h=v", "GET http://forum.test/own",
+                                   "GET http://forum.test/b?h=v", "GET http://forum.test/plain"};
+        if (fresh) first.insert(first.begin(), "GET http://forum.test/own");
+        EXPECT_EQ(fakes[0].calls, first) << fresh;
+        // Site 2 has no address to load afresh: its box's page is read as it is.
+        EXPECT_EQ(fakes[1].calls, std::vector<QString>{"GET http://other.test/c?h=v"}) << fresh;
+    }
+}
+
 // A placeholder that opens a "G" rule's target takes the address from the page: only an
 // http or https address written out with its host is opened; whatever else the page holds
 // is refused and said so.

@@ -109,3 +109,45 @@ TEST_F(ScheduleFixture, ASignedOutRuleWaitsForItsSiteToLookSignedInOrForTheUser)
 
 }  // namespace
 }  // namespace lumtrell
+
+namespace lumtrell {
+namespace {
+
+// After a rule found its site signed out or checked, the site is waited for; once the user
+// is back there (logged in or past the check in the box) its rules are due and tried at once.
+TEST_F(ScheduleFixture, TheUsersLoginBringsTheSitesWaitingRulesAtOnce) {
+    for (const Verdict verdict : {Verdict::SignedOut, Verdict::NeedsCheck}) {
+        SCOPED_TRACE(VerdictText(verdict).toStdString());
+        rules.setProgressAt(0, {});
+        tryDue.clear();
+        schedule.Judged(1, verdict);
+        schedule.Judged(2, Verdict::Failed);
+        EXPECT_TRUE(schedule.sitesWaitingForLogin()[0]);
+        EXPECT_FALSE(schedule.sitesWaitingForLogin()[1]) << "a failure waits for the user, not for a login";
+        EXPECT_FALSE(due(0));
+        schedule.SiteBack(2);
+        EXPECT_EQ(tryDue.count(), 0) << "site 2 had no rule waiting for it";
+        schedule.SiteBack(1);
+        EXPECT_EQ(tryDue.count(), 1);
+        EXPECT_TRUE(due(0));
+        EXPECT_FALSE(due(1));
+        EXPECT_FALSE(schedule.sitesWaitingForLogin()[0]);
+        schedule.SiteBack(1);
+        EXPECT_EQ(tryDue.count(), 1) << "said once";
+    }
+}
+
+// 立即签到 has something to do while a rule that sends is not done today.
+TEST_F(ScheduleFixture, TheUserHasSomethingToSignInWhileARuleIsNotDone) {
+    EXPECT_TRUE(schedule.anyDueForUser());
+    schedule.Judged(1, Verdict::SignedIn);
+    schedule.Judged(2, Verdict::Unknown);
+    EXPECT_TRUE(schedule.anyDueForUser()) << "an unknown answer is not done";
+    schedule.Judged(2, Verdict::AlreadySigned);
+    EXPECT_FALSE(schedule.anyDueForUser());
+    rules.append(QStringLiteral("G@9#http://forum.test/c"));  // sends nothing
+    EXPECT_FALSE(schedule.anyDueForUser());
+}
+
+}  // namespace
+}  // namespace lumtrell

@@ -481,6 +481,29 @@ TEST_F(Gathering, AValueFilledIntoAnAddressStaysOutOfTheRecord) {
     EXPECT_FALSE(lines.contains("h4sh"));
 }
 
+// A value that went out in the GBK of its page is kept out of the address the load was sent
+// on to in that form too.
+TEST_F(Gathering, AValueSentInThePagesCharsetStaysOutOfTheRecord) {
+    SignInReport sent;
+    sent.number = 1;
+    sent.method = QStringLiteral("G");
+    sent.site = 1;
+    sent.variable = QStringLiteral("code");
+    sent.address = QStringLiteral("http://forum.test/sign/{code}");
+    sent.opened = QStringLiteral("http://forum.test/sign/%C7%A9%B5%BD%C2%EB");
+    sent.filledValue = QStringLiteral("签到码");
+    sent.charset = QStringLiteral("GBK");
+    gatherer->SignInReported(sent);
+    fakes[0].scriptAnswer = [](const QString&) { return Facts(false, QStringLiteral("ok")); };
+    fakes[0].Navigate(sent.opened);
+    LoadOutcome outcome = Loaded(sent.opened);
+    outcome.final = QUrl(QStringLiteral("http://forum.test/after/%C7%A9%B5%BD%C2%EB/ok"));
+    gatherer->LoadEnded(1, outcome);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(last().final, QStringLiteral("http://forum.test/after/{code}/ok"));
+    EXPECT_FALSE(LogLine(last()).contains(QStringLiteral("%C7%A9"), Qt::CaseInsensitive));
+}
+
 // A rule that sent nothing because the page's address was refused, or because the ready
 // page had no element of its variable's name, says so in the row and in the log line.
 TEST_F(Gathering, ARefusedAddressAndAMissingElementAreRecordedWithTheirReason) {

@@ -243,16 +243,8 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <translation>G@1#http://bbs.example.com/get.php (visiting it signs in)</translation>
     </message>
     <message>
-        <source>G@2#http://forum.example.net/get.php&amp;formhash={formhash} （直接访问但有一个变量）</source>
-        <translation>G@2#http://forum.example.net/get.php&amp;formhash={formhash} (with a variable)</translation>
-    </message>
-    <message>
         <source>P@3#http://club.example.org/post.php&lt;formhash={formhash}&gt;（POST且有变量）</source>
         <translation>P@3#http://club.example.org/post.php&lt;formhash={formhash}&gt; (POST, variable)</translation>
-    </message>
-    <message>
-        <source>变量以{}包含，这个变量名必须是按钮的name，变量值是按钮的value，如：{formhash}。</source>
-        <translation>A variable goes in {}: a button&apos;s name, which stands for its value, e.g. {formhash}.</translation>
     </message>
     <message>
         <source>POST提交内容写在&lt;&gt;里，以k=v形式书写，POST方式内容部分依然可以使用一个变量。</source>
@@ -415,6 +407,14 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     <message>
         <source>今日签到已全部完成，没有要签的规则</source>
         <translation>Today&apos;s sign-ins are all done; no rule to sign in</translation>
+    </message>
+    <message>
+        <source>G@2#http://forum.example.net/get.php?id=sign&amp;formhash={formhash} （访问且有变量）</source>
+        <translation>G@2#http://forum.example.net/get.php?id=sign&amp;formhash={formhash} (with a variable)</translation>
+    </message>
+    <message>
+        <source>变量以{}包含，如{formhash}：页面上隐藏输入框的名字(name)，签到时填入它的值。</source>
+        <translation>A variable in {}, e.g. {formhash}: the name of a hidden input on the page; its value is sent.</translation>
     </message>
 </context>
 <context>

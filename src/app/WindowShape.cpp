@@ -22,9 +22,9 @@ QString RuleHelpText() {
     const QStringList lines = {
         QCoreApplication::translate("lumtrell::MainWindow", "填写规则：G/P@站点编号#实际网址<POST数据>。如："),
         QCoreApplication::translate("lumtrell::MainWindow", "G@1#http://bbs.example.com/get.php （直接访问即可签到的地址）"),
-        QCoreApplication::translate("lumtrell::MainWindow", "G@2#http://forum.example.net/get.php&formhash={formhash} （直接访问但有一个变量）"),
+        QCoreApplication::translate("lumtrell::MainWindow", "G@2#http://forum.example.net/get.php?id=sign&formhash={formhash} （访问且有变量）"),
         QCoreApplication::translate("lumtrell::MainWindow", "P@3#http://club.example.org/post.php<formhash={formhash}>（POST且有变量）"),
-        QCoreApplication::translate("lumtrell::MainWindow", "变量以{}包含，这个变量名必须是按钮的name，变量值是按钮的value，如：{formhash}。"),
+        QCoreApplication::translate("lumtrell::MainWindow", "变量以{}包含，如{formhash}：页面上隐藏输入框的名字(name)，签到时填入它的值。"),
         QCoreApplication::translate("lumtrell::MainWindow", "POST提交内容写在<>里，以k=v形式书写，POST方式内容部分依然可以使用一个变量。"),
     };
     return lines.join(QStringLiteral("\r\n"));

@@ -1,5 +1,6 @@
 #include "signin/PageField.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -150,7 +151,23 @@ PageField LookupPageField(BrowserBoxApi& box, const QString& variable, RunClock&
     // the wait stand.
     if (AttachPage(box, name, documents, clock) == Outcome::Quitting) return {Outcome::Quitting, {}};
     const ElementSnapshot* element = FindNamedElement(documents, variable);
-    return {Outcome::Done, ReadElementValue(element), element != nullptr};
+    return {Outcome::Done, ReadElementValue(element), element != nullptr, documents.characterSet};
+}
+
+PageCharset ReadPageCharset(BrowserBoxApi& box, RunClock& clock, int budgetMs) {
+    if (IsQuitting()) return {Outcome::Quitting, {}};
+    const qint64 endMs = clock.elapsedMs() + budgetMs;
+    while (box.loadState() == BrowserBoxApi::LoadState::Loading) {
+        if (clock.elapsedMs() >= endMs) return {Outcome::Failed, {}};
+        if (clock.Wait(kAttachRetryMs) == WaitResult::Quitting) return {Outcome::Quitting, {}};
+    }
+    if (!ShowsPage(box)) return {Outcome::Failed, {}};
+    // A page put to rest answers once it is woken, which may take a load.
+    const int answerMs = int(std::max<qint64>(kScriptAnswerMs, endMs - clock.elapsedMs()));
+    const ScriptAnswer answer = AwaitIsolatedScript(box, PageCharsetScript(), clock, answerMs);
+    if (answer.outcome != Outcome::Done) return {answer.outcome, {}};
+    const QString charset = PageCharsetFrom(answer.value);
+    return {charset.isEmpty() ? Outcome::Failed : Outcome::Done, charset};
 }
 
 }  // namespace lumtrell

@@ -59,11 +59,24 @@ struct PageField {
     Outcome outcome = Outcome::Failed;  // Done: the page was ready, value holds the value
     QString value;                      // empty when no element has that name
     bool found = false;                 // Done: an element of that name is on the page
+    QString charset = QString();        // Done: the page's document.characterSet
 };
 
 // The value of the element named by the variable on the box's page: waits for the page
 // (budgetMs), reads its documents once more and searches them (FindNamedElement).
 PageField LookupPageField(BrowserBoxApi& box, const QString& variable,
                           RunClock& clock = SystemClock(), int budgetMs = kPageBudgetMs);
+
+struct PageCharset {
+    Outcome outcome = Outcome::Failed;  // Done: the page answered
+    QString charset;                    // Done: the page's document.characterSet
+};
+
+// The charset of the page the box shows, for a rule that reads no value from it. A load
+// under way is waited for first, and the page's answer too, within budgetMs in all (at
+// least kScriptAnswerMs for the answer). Failed when the box shows no page, its load does
+// not end in time or the page does not answer.
+PageCharset ReadPageCharset(BrowserBoxApi& box, RunClock& clock = SystemClock(),
+                            int budgetMs = kPageBudgetMs);
 
 }  // namespace lumtrell

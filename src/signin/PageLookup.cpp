@@ -181,6 +181,7 @@ QString FindFieldValue(const PageSnapshot& page, const QString& variable) {
 PageSnapshot PageSnapshotFromJson(const QJsonObject& object) {
     DocumentSnapshot document;
     document.readyState = TextMember(object, QLatin1StringView("readyState"));
+    document.characterSet = TextMember(object, QLatin1StringView("characterSet"));
     document.hasText = object.value(QLatin1StringView("hasText")).toBool(false);
     document.byName = ElementsFromJson(object, QLatin1StringView("byName"));
     document.inputs = ElementsFromJson(object, QLatin1StringView("inputs"));

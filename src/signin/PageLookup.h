@@ -9,6 +9,8 @@
 //   Document:
 //   {
 //     "readyState": string,        document.readyState ("loading", "interactive", "complete")
+//     "characterSet": string,      document.characterSet ("UTF-8", "GBK", ...): what the
+//                                  page's forms send in
 //     "hasText": boolean,          whether document.body shows any text (innerText)
 //     "byName":  [Element, ...],   the HTML elements whose name attribute is the lookup
 //                                  name in any ASCII letter case, in document order (what
@@ -51,6 +53,7 @@ struct ElementSnapshot {
 
 struct DocumentSnapshot {
     QString readyState;
+    QString characterSet;
     bool hasText = false;
     QList<ElementSnapshot> byName;
     QList<ElementSnapshot> inputs;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -12,7 +13,6 @@
 #include "signin/PageLookup.h"
 #include "signin/SignInRule.h"
 #include "signin/ValueEncoding.h"
-#include "text/Gb18030.h"
 
 namespace lumtrell {
 
@@ -26,6 +26,8 @@ struct SlotInPass {
     bool sentElsewhere = false;
     bool loadedAfresh = false;  // the pass loaded the site's page once already
     QUrl pageBefore;
+    // The charset of the site's page, once a rule of the pass has read it (empty: not yet).
+    QString charset;
 };
 
 bool Stopped(const SignInInputs& inputs) { return inputs.stopped && inputs.stopped(); }
@@ -61,6 +63,32 @@ Reload ReloadSitePage(const SignInInputs& inputs, BrowserBoxApi& box, int site,
     if (inputs.reloading) inputs.reloading(site, address);
     box.Navigate(address);
     return Reload::Done;
+}
+
+bool IsAscii(const QByteArray& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The charset the rule sends in: its site page's, as that page's own form would send
+// (nothing: the program quits). The page the value was read from tells it. A rule without
+// a value needs one only for text beyond ASCII: it asks the page the box shows, or, once a
+// rule of the pass has sent the box elsewhere, takes the site page's as read before.
+std::optional<QString> CharsetToSend(const SignInInputs& inputs, BrowserBoxApi& box,
+                                     const ParsedRule& parsed,
+                                     const std::optional<PageField>& field, SlotInPass& slot,
+                                     RunClock& clock) {
+    if (field) {
+        if (field->outcome == Outcome::Done) slot.charset = field->charset;
+        return field->charset;
+    }
+    const SignInRule& rule = parsed.bytes;
+    if (IsAscii(parsed.isGet() ? rule.target : rule.address + rule.postData)) return QString();
+    if (slot.sentElsewhere && !slot.charset.isEmpty()) return slot.charset;
+    const PageCharset read = ReadPageCharset(box, clock, inputs.pageBudgetMs);
+    if (read.outcome == Outcome::Quitting) return std::nullopt;
+    if (!slot.sentElsewhere) slot.charset = read.charset;
+    return read.charset;
 }
 
 RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRule& parsed,
@@ -106,6 +134,8 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
             if (field->outcome == Outcome::Quitting) return RuleEnd::Quitting;
         }
     }
+    const std::optional<QString> charset = CharsetToSend(inputs, *box, parsed, field, slot, clock);
+    if (!charset) return RuleEnd::Quitting;
     // The lookup waits: a stop may have come meanwhile.
     if (Stopped(inputs)) return RuleEnd::Done;
     const bool ready = field && field->outcome == Outcome::Done;
@@ -129,10 +159,12 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         Report(inputs, report);
         return RuleEnd::Done;
     }
+    report.charset = *charset;
     if (parsed.isGet()) {
-        const QString target =
-            ready ? FromGb18030(FillGetTarget(rule.target, PlaceholderOf(rule), field->value))
-                  : parsed.target;
+        const QString target = AddressToSend(
+            ready ? FillGetTarget(rule.target, PlaceholderOf(rule), field->value, *charset)
+                  : rule.target,
+            *charset);
         // An address that the page gave opens only the web, never a script or a file.
         if (ready && PlaceholderOpens(rule.target, PlaceholderOf(rule)) && !IsWebAddress(target)) {
             report.sent = SignInReport::Sent::AddressRefused;
@@ -143,11 +175,13 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         Report(inputs, report);
         box->Navigate(target);
     } else {
-        const QByteArray body =
-            ready ? FillPostData(rule.postData, PlaceholderOf(rule), field->value) : rule.postData;
-        report.opened = parsed.address;
+        const QByteArray body = PostDataToSend(
+            ready ? FillPostData(rule.postData, PlaceholderOf(rule), field->value, *charset)
+                  : rule.postData,
+            *charset);
+        report.opened = AddressToSend(rule.address, *charset);
         Report(inputs, report);
-        box->NavigatePost(parsed.address, body, QByteArray(kSignInPostHeader));
+        box->NavigatePost(report.opened, body, QByteArray(kSignInPostHeader));
     }
     slot.sentElsewhere = true;
     return RuleEnd::Done;

@@ -17,9 +17,9 @@
 
 namespace lumtrell {
 
-// The one header a sign-in post carries.
-inline constexpr char kSignInPostHeader[] =
-    "Content-Type: application/x-www-form-urlencoded;charset=utf-8";
+// The one header a sign-in post carries. Like a browser's form post it names no charset:
+// the body is in the charset of the site's page, which the site knows as its own.
+inline constexpr char kSignInPostHeader[] = "Content-Type: application/x-www-form-urlencoded";
 
 // What became of one rule of a sign-in pass, told before its request is made (or instead of
 // it). Never carries the rule's post data.
@@ -48,6 +48,9 @@ struct SignInReport {
     // whoever must keep the value out of what it shows: never to be recorded as it is.
     QString opened;
     QString filledValue;
+    // The charset the rule was sent in, the page's document.characterSet (empty: not known,
+    // or not needed by an ASCII rule; both send UTF-8 beyond ASCII).
+    QString charset;
 };
 
 // What the sign-in pass is given: the rules as they stood when it began, and what it reads
@@ -85,6 +88,7 @@ struct SignInInputs {
     bool freshPage = false;
 };
 
+<<<<<<< HEAD
 // Carries out the due rules in list order, each in its site's box (boxes[site - 1]), with the
 // rule's own GB18030 bytes: "G" loads the target, "P" posts the data with
 // kSignInPostHeader; any other method, or a site outside 1 to 8, sends nothing. A rule with
@@ -92,6 +96,17 @@ struct SignInInputs {
 // box elsewhere, when the box never showed it, and once per site when freshPage) and sends only when the page is ready and
 // holds the element; the value is encoded for its place (FillGetTarget, FillPostData), and
 // an address the value opens must be a web address (IsWebAddress). Every rule of a site is
+=======
+// Carries out the due rules in list order, each in its site's box (boxes[site - 1]), as the
+// site page's own form would send the rule's text: "G" loads the target, "P" posts the data
+// with kSignInPostHeader; any other method, or a site outside 1 to 8, sends nothing. ASCII
+// goes as written; text beyond ASCII, and the value, in the charset of the site's page
+// (AddressToSend, PostDataToSend). A rule with a variable reads it from its site's own page
+// (loaded afresh when an earlier rule sent the box elsewhere, or when the box never showed
+// it) and sends only when the page is ready and holds the element; the value is encoded for
+// its place (FillGetTarget, FillPostData), and an address the value opens must be a web
+// address (IsWebAddress). Every rule of a site is
+>>>>>>> h34-charset
 // reported once and followed by the site pause; its box takes no input meanwhile. Requests
 // are not awaited. Returns Quitting at once when the program quits; after `stopped` no
 // request is made.

@@ -195,6 +195,25 @@ std::optional<JsonAnswer> ReadJsonAnswer(const QString& text) {
     return json;
 }
 
+// The four hex digits at `at`, as a UTF-16 code unit (the JSON is valid: they are there).
+char16_t HexUnit(const QString& text, qsizetype at) {
+    return char16_t(QStringView(text).mid(at, 4).toUShort(nullptr, 16));
+}
+
+// Whether a character read from an escape may be shown as itself in a one-line text.
+bool ShownAsItself(char32_t code) {
+    if (code == u'"' || code == u'\\' || QChar::isSurrogate(code)) return false;
+    switch (QChar::category(code)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            return true;
+    }
+}
+
 // The built-in texts on one text: signed out, success, already, failure, in that order (a
 // success page may well add "明天再来").
 std::optional<Judgement> JudgeText(const QString& folded) {
@@ -353,6 +372,52 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
     if (IsChallenge(page)) return Judged(Verdict::NeedsCheck, missing);
     if (LooksSignedOut(page, lastHadUser)) return Judged(Verdict::SignedOut, missing);
     return Judged(Verdict::Failed, missing);
+}
+
+// The walk relies on the text being valid JSON: every escape is whole, and a blank outside
+// a string is JSON's own.
+QString ReadableAnswerText(const QString& text) {
+    const QString json = text.trimmed();
+    if (!json.startsWith(QLatin1Char('{')) && !json.startsWith(QLatin1Char('['))) return text;
+    QJsonParseError error{};
+    QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) return text;
+    QString shown;
+    shown.reserve(json.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const QChar c = json[i];
+        if (!inString) {
+            if (c == u'"') inString = true;
+            if (!c.isSpace()) shown += c;
+            continue;
+        }
+        if (c == u'"') inString = false;
+        if (c != u'\\') {
+            shown += c;
+            continue;
+        }
+        const QChar escaped = json[i + 1];
+        if (escaped == u'/') {
+            shown += escaped;
+            ++i;
+        } else if (escaped == u'u') {
+            char32_t code = HexUnit(json, i + 2);
+            qsizetype length = 6;
+            if (QChar::isHighSurrogate(code) && json.mid(i + 6, 2) == QStringLiteral("\\u") &&
+                QChar::isLowSurrogate(HexUnit(json, i + 8))) {
+                code = QChar::surrogateToUcs4(char16_t(code), HexUnit(json, i + 8));
+                length = 12;
+            }
+            shown += ShownAsItself(code) ? QString::fromUcs4(&code, 1) : json.mid(i, length);
+            i += length - 1;
+        } else {
+            shown += c;
+            shown += escaped;
+            ++i;
+        }
+    }
+    return shown;
 }
 
 }  // namespace lumtrell

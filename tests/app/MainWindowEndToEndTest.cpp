@@ -10,7 +10,6 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QStringEncoder>
 #include <QTimer>
 #include <QWebEngineView>
 #include <optional>
@@ -197,9 +196,9 @@ TEST_F(MainWindowEndToEndTest, TheFirstPassOfTheProgramRunSignsInWithTheValueOnT
     EXPECT_EQ(post->method, "POST");
     const QByteArray formhash = SharedSite().formhashOf(post->cookie("sid"));
     ASSERT_FALSE(formhash.isEmpty()) << "the post carries the box's session cookie";
-    QStringEncoder gb("GB18030");
-    EXPECT_EQ(post->body, "formhash=" + formhash + "&msg=" + QByteArray(gb.encode(QStringLiteral("签到"))));
-    EXPECT_EQ(post->header("Content-Type"), "application/x-www-form-urlencoded;charset=utf-8");
+    // "签到" in the UTF-8 of the forum's page.
+    EXPECT_EQ(post->body, "formhash=" + formhash + "&msg=%E7%AD%BE%E5%88%B0");
+    EXPECT_EQ(post->header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_TRUE(test::Controls(*window).runControl().counters().signInDay.isValid());
 
     // Later passes, and a second run in the same program run, sign in no more.

@@ -151,8 +151,10 @@ TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("G@1#http://")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("/get.php （直接访问即可签到的地址）")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("G@2#http://")));
-    // One "&" shown, as the Windows label shows its "&&".
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/get.php&formhash={formhash} （直接访问但有一个变量）")));
+    // The variable's example is an address whose query goes on with the variable, and one
+    // "&" is shown, as the Windows label shows its "&&".
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/get.php?id=sign&formhash={formhash} （访问且有变量）")));
+    EXPECT_TRUE(lines[4].contains(QStringLiteral("{formhash}：页面上隐藏输入框的名字(name)，签到时填入它的值")));
     EXPECT_FALSE(test::Controls(*window).ruleHelpLabel()->text().contains(QStringLiteral("&&")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("P@3#http://")));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("/post.php<formhash={formhash}>（POST且有变量）")));

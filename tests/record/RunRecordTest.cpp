@@ -481,6 +481,29 @@ TEST_F(Gathering, AValueFilledIntoAnAddressStaysOutOfTheRecord) {
     EXPECT_FALSE(lines.contains("h4sh"));
 }
 
+// A value that went out in the GBK of its page is kept out of the address the load was sent
+// on to in that form too.
+TEST_F(Gathering, AValueSentInThePagesCharsetStaysOutOfTheRecord) {
+    SignInReport sent;
+    sent.number = 1;
+    sent.method = QStringLiteral("G");
+    sent.site = 1;
+    sent.variable = QStringLiteral("code");
+    sent.address = QStringLiteral("http://forum.test/sign/{code}");
+    sent.opened = QStringLiteral("http://forum.test/sign/%C7%A9%B5%BD%C2%EB");
+    sent.filledValue = QStringLiteral("签到码");
+    sent.charset = QStringLiteral("GBK");
+    gatherer->SignInReported(sent);
+    fakes[0].scriptAnswer = [](const QString&) { return Facts(false, QStringLiteral("ok")); };
+    fakes[0].Navigate(sent.opened);
+    LoadOutcome outcome = Loaded(sent.opened);
+    outcome.final = QUrl(QStringLiteral("http://forum.test/after/%C7%A9%B5%BD%C2%EB/ok"));
+    gatherer->LoadEnded(1, outcome);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(last().final, QStringLiteral("http://forum.test/after/{code}/ok"));
+    EXPECT_FALSE(LogLine(last()).contains(QStringLiteral("%C7%A9"), Qt::CaseInsensitive));
+}
+
 // A rule that sent nothing because the page's address was refused, or because the ready
 // page had no element of its variable's name, says so in the row and in the log line.
 TEST_F(Gathering, ARefusedAddressAndAMissingElementAreRecordedWithTheirReason) {
@@ -575,6 +598,48 @@ TEST_F(Gathering, EverySignInGetsAVerdictFromItsAnswerOrFromWhyItSentNothing) {
     missing.number = 9;
     gatherer->SignInReported(missing);
     EXPECT_EQ(last().verdict, Verdict::SignedOut);
+}
+
+// A JSON answer is recorded as it reads, its "\u" escapes decoded and compact, before it is
+// cut: in the event, its log line and the answer the rule list is told. Escapes that would
+// break or hide the line stay; a text that is not whole JSON stays as it came.
+TEST_F(Gathering, AJsonAnswerIsRecordedDecoded) {
+    QString told;
+    QObject::connect(gatherer.get(), &RunGatherer::signInJudged,
+                     [&](int, Verdict, const QString& answer) { told = answer; });
+    const QString longEscaped = QStringLiteral("{\"msg\":\"%1\"}").arg(QStringLiteral("\\u7b7e").repeated(60));
+    const struct {
+        QString answer;
+        QString recorded;
+    } cases[] = {
+        {R"({"msg":"\u7b7e\u5230\u6210\u529f","status":1})", QStringLiteral(R"({"msg":"签到成功","status":1})")},
+        {R"({ "code" : 0, "data" : [ 1, "\u4e2d \u6587" ] , "url" : "http:\/\/x\/" })",
+         QStringLiteral(R"({"code":0,"data":[1,"中 文"],"url":"http://x/"})")},
+        {R"(["\ud83d\ude00", "a\"b\\c\n\u0001\u202e\u2028\u0022\ud800"])",
+         QStringLiteral(R"(["😀","a\"b\\c\n\u0001\u202e\u2028\u0022\ud800"])")},
+        // 370 characters escaped, 70 decoded: cut after decoding, it shows whole.
+        {longEscaped, QStringLiteral("{\"msg\":\"%1\"}").arg(QString(60, QChar(0x7b7e)))},
+        {R"({"msg":"\u7b7e")", R"({"msg":"\u7b7e")"},
+        {R"(签到 \u7b7e {"a":1})", R"(签到 \u7b7e {"a":1})"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        SignInReport sent;
+        sent.number = ++number;
+        sent.method = QStringLiteral("P");
+        sent.site = 1;
+        sent.address = QStringLiteral("http://forum.test/sign");
+        gatherer->SignInReported(sent);
+        fakes[0].scriptAnswer = [answer = c.answer](const QString&) { return Facts(false, answer); };
+        fakes[0].NavigatePost(sent.address, "a=1", "X: y");
+        gatherer->LoadEnded(1, Loaded(sent.address));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(last().answer, c.recorded.left(kPageFactsTextLength));
+        EXPECT_TRUE(LogLine(last()).endsWith(QStringLiteral("回应：") + c.recorded.left(kPageFactsTextLength)));
+        EXPECT_EQ(told, last().answer);
+    }
+    EXPECT_EQ(record.events().size(), std::size(cases));
 }
 
 // Page titles, and addresses the page sent the box to, are shown as they are in the row's

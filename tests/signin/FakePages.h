@@ -21,6 +21,7 @@ namespace lumtrell::test {
 
 struct FakeDocument {
     QString readyState = QStringLiteral("complete");
+    QString characterSet;  // none: the page does not say
     bool hasText = true;
     QJsonArray byName;
     QJsonArray inputs;
@@ -43,9 +44,11 @@ inline FakeDocument HiddenField(const QString& name, const QString& value) {
 inline QJsonObject ToJson(const FakeDocument& document) {
     QJsonArray frames;
     for (const FakeDocument& frame : document.frames) frames.append(ToJson(frame));
-    return QJsonObject{{"readyState", document.readyState}, {"hasText", document.hasText},
+    QJsonObject object{{"readyState", document.readyState}, {"hasText", document.hasText},
                        {"byName", document.byName},         {"inputs", document.inputs},
                        {"buttons", document.buttons},       {"frames", frames}};
+    if (!document.characterSet.isEmpty()) object.insert("characterSet", document.characterSet);
+    return object;
 }
 
 // What the page script answers for the document: its JSON text.

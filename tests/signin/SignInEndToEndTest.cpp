@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
 #include <array>
@@ -103,7 +104,8 @@ TEST_F(SignInEndToEndTest, GetRuleArrivesWithThisSessionsFormhashInEitherCase) {
 TEST_F(SignInEndToEndTest, PostRuleSendsTheDataBytesWholeWithTheOneHeader) {
     show(1, "/form");
 
-    // The data holds a "#" and Chinese text: the bytes go out as GB18030, as written.
+    // The data holds a "#", a typed escape and Chinese text, which goes out in the UTF-8 of
+    // the form's page.
     ASSERT_EQ(pass({"P@1#<site>/post<formhash={formhash}&name=张三&note=a#b%20c>"}),
               WaitResult::Elapsed);
 
@@ -111,10 +113,47 @@ TEST_F(SignInEndToEndTest, PostRuleSendsTheDataBytesWholeWithTheOneHeader) {
     ASSERT_TRUE(request);
     const QByteArray hash = SessionFormhash(*request);
     EXPECT_FALSE(hash.isEmpty());
-    EXPECT_EQ(request->body, "formhash=" + hash + "&name=" + Gb("张三") + "&note=a#b%20c");
-    EXPECT_EQ(request->header("Content-Type"), "application/x-www-form-urlencoded;charset=utf-8");
+    EXPECT_EQ(request->body, "formhash=" + hash + "&name=%E5%BC%A0%E4%B8%89&note=a#b%20c");
+    EXPECT_EQ(request->header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(request->headerCount("Content-Type"), 1);
     EXPECT_TRUE(request->query.isEmpty());
+}
+
+// A rule's Chinese text, and the value it reads, go out as the page's own form sends them:
+// in GBK from a GBK page, in UTF-8 from a UTF-8 one, a space in post data as "+". A rule
+// with a variable learns the charset from the page it reads; one without asks the page.
+TEST_F(SignInEndToEndTest, RuleTextGoesOutInTheCharsetOfTheSitesPage) {
+    const QString gbkPage = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"gbk\"><title>gbk</title></head><body>"
+        "<form method=\"post\" action=\"/form-sent\">"
+        "<input type=\"hidden\" name=\"formhash\" value=\"签到码\">"
+        "<input type=\"text\" name=\"msg\" value=\"你好 世界\"></form></body></html>");
+    SharedSite().setCannedAnswer("/gbk-form", {200, "text/html; charset=gbk", Gb(gbkPage)});
+    show(1, "/gbk-form");
+    show(2, "/gbk-form");
+    show(3, "/form");
+
+    ASSERT_EQ(pass({"P@1#<site>/post<formhash={formhash}&msg=你好 世界>", "G@2#<site>/echo?msg=你好 世界",
+                    "P@3#<site>/echo<msg=你好 世界>"}),
+              WaitResult::Elapsed);
+
+    const auto gbkPost = waitFor("POST", "/post");
+    const auto gbkGet = waitFor("GET", "/echo");
+    const auto utf8Post = waitFor("POST", "/echo");
+    ASSERT_TRUE(gbkPost && gbkGet && utf8Post);
+    EXPECT_EQ(gbkPost->body, "formhash=%C7%A9%B5%BD%C2%EB&msg=%C4%E3%BA%C3+%CA%C0%BD%E7");
+    EXPECT_EQ(gbkGet->query, "msg=%C4%E3%BA%C3%20%CA%C0%BD%E7");
+    EXPECT_EQ(utf8Post->body, "msg=%E4%BD%A0%E5%A5%BD+%E4%B8%96%E7%95%8C");
+    for (const RecordedRequest* post : {&*gbkPost, &*utf8Post})
+        EXPECT_EQ(post->header("Content-Type"), "application/x-www-form-urlencoded");
+
+    // The page's own form sends the same body.
+    show(1, "/gbk-form");
+    box(1).view()->page()->runJavaScript(QStringLiteral("document.forms[0].submit();"));
+    const auto formSent = waitFor("POST", "/form-sent");
+    ASSERT_TRUE(formSent);
+    EXPECT_EQ(formSent->body, gbkPost->body);
+    SharedSite().clearCannedAnswers();
 }
 
 TEST_F(SignInEndToEndTest, ValueIsFoundInASameOriginFrameWhenThePageHasNone) {

@@ -12,6 +12,7 @@
 #include "VirtualClock.h"
 #include "cycle/Quitting.h"
 #include "signin/PageField.h"
+#include "signin/PageScripts.h"
 #include "signin/SignInPass.h"
 
 namespace lumtrell::test {
@@ -96,7 +97,8 @@ TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
         {"G@1#http://forum.test/a.php?x=1", {Get(1, "http://forum.test/a.php?x=1")}},
         // Without a variable the box's page does not matter.
         {"G@3#http://forum.test/plain", {Get(3, "http://forum.test/plain")}},
-        {"G@4#http://forum.test/中文?q=名", {Get(4, "http://forum.test/中文?q=名")}},
+        // Text beyond ASCII from a box without a page: in UTF-8.
+        {"G@4#http://forum.test/中文?q=名", {Get(4, "http://forum.test/%E4%B8%AD%E6%96%87?q=%E5%90%8D")}},
         {"G@1#http://forum.test/s?h={formhash}&H={FORMHASH}&o={other}",
          {Get(1, "http://forum.test/s?h=ab12&H=ab12&o={other}")}},
         // The value goes in percent-encoded as an address component; the rule's own text
@@ -114,8 +116,7 @@ TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
          {Post(1, "http://forum.test/post", "formhash=ab12&a=1")}},
         {"P@2#http://forum.test/post<v={formhash}&w={FORMHASH}&n=名>",
          {Post(2, "http://forum.test/post",
-               "v=%E4%B8%AD%E6%96%87+%E5%80%BC%26x%3D1%25&w=%E4%B8%AD%E6%96%87+%E5%80%BC%26x%3D1%25&n=" +
-                   Gb("名"))}},
+               "v=%E4%B8%AD%E6%96%87+%E5%80%BC%26x%3D1%25&w=%E4%B8%AD%E6%96%87+%E5%80%BC%26x%3D1%25&n=%E5%90%8D")}},
         {"P@1#http://forum.test/post<>", {Post(1, "http://forum.test/post", "")}},
         {"P@1#http://forum.test/post", {}},  // no "<": no address to post to
         {"P@1#http://forum.test/p<a=1#2&h={formhash}>",
@@ -143,6 +144,58 @@ TEST_F(SignInPassTest, EachRuleIsCarriedOutInItsSitesBox) {
 
         EXPECT_EQ(requests(), c.expected) << c.rule.toStdString();
     }
+}
+
+// A rule's text beyond ASCII, and its value, go out in the charset of its site's page. A
+// rule with a variable learns it from the page it reads; one without asks the page the box
+// shows (once its load has ended), or, once an earlier rule has sent the box elsewhere, takes
+// the site page's as read before: an answer page's charset never counts. An ASCII rule asks
+// nothing.
+TEST_F(SignInPassTest, TextBeyondAsciiGoesOutInTheCharsetOfTheSitesPage) {
+    siteSeconds = 1;
+    std::vector<QString> asked;  // the pages asked for their charset
+    for (FakeBrowserBox* box : {&fakes[0], &fakes[1]}) {
+        ShowPage(*box, HiddenField("formhash", "x"));
+        box->url = QUrl("http://forum.test/own");
+        // The site's own page is in GBK, every answer page in UTF-8.
+        box->scriptAnswer = [box, &asked](const QString& source) -> QVariant {
+            const QString charset = box->url.path() == "/own" ? "GBK" : "UTF-8";
+            if (source == PageCharsetScript()) {
+                asked.push_back(box->url.path());
+                return QStringLiteral("{\"characterSet\":\"%1\"}").arg(charset);
+            }
+            FakeDocument page = HiddenField("formhash", QStringLiteral("签到码"));
+            page.characterSet = charset;
+            return Answer(page);
+        };
+    }
+    // Box 2 is still loading its page when its rule comes.
+    fakes[1].state = BrowserBoxApi::LoadState::Loading;
+    clock.at(6000, [this] { fakes[1].state = BrowserBoxApi::LoadState::Loaded; });
+    inputs.siteAddress = [](int) { return QStringLiteral("http://forum.test/own"); };
+    std::vector<QString> charsets;
+    std::vector<qint64> sentAt;
+    inputs.report = [&](const SignInReport& report) {
+        charsets.push_back(report.charset);
+        sentAt.push_back(clock.elapsedMs());
+    };
+    setRules({"P@1#http://forum.test/post<msg=你好 世界>", "G@1#http://forum.test/a?m=你",
+              "P@1#http://forum.test/p<h={formhash}&m=你>", "G@1#http://forum.test/b",
+              "G@2#http://forum.test/c?m=你"});
+
+    ASSERT_EQ(runPass(), WaitResult::Elapsed);
+
+    EXPECT_EQ(requests(), (std::vector<Request>{
+                              Post(1, "http://forum.test/post", "msg=%C4%E3%BA%C3+%CA%C0%BD%E7"),
+                              Get(1, "http://forum.test/a?m=%C4%E3"),
+                              Get(1, "http://forum.test/own"),
+                              Post(1, "http://forum.test/p", "h=%C7%A9%B5%BD%C2%EB&m=%C4%E3"),
+                              Get(1, "http://forum.test/b"),
+                              Get(2, "http://forum.test/c?m=%C4%E3"),
+                          }));
+    EXPECT_EQ(asked, (std::vector<QString>{"/own", "/own"}));
+    EXPECT_EQ(charsets, (std::vector<QString>{"GBK", "GBK", "GBK", "", "GBK"}));
+    EXPECT_GE(sentAt.back(), 6000);
 }
 
 // Each rule reads its variable from its site's own page: after an earlier rule has sent the

@@ -130,5 +130,92 @@ TEST(ValueEncodingTest, TextWithoutThePlaceholderIsReturnedAsIs) {
     EXPECT_EQ(FillPostData("a={\x81\x41}", trail, "v w"), "a=v+w");
 }
 
+// A rule's text goes out as the form of the site's page would send it: ASCII as written (a
+// "%xx" or "+" the user typed included), a space in post data as "+" and in an address as
+// "%20", every other character percent-encoded in the page's charset. GBK, GB2312 and
+// GB18030 pages get GB18030 bytes; a page of unknown or unusable charset, and a UTF-16 one,
+// gets UTF-8; a character the page's charset lacks goes as the "&#N;" a browser sends.
+TEST(ValueEncodingTest, RuleTextIsSentInThePagesCharset) {
+    struct Case {
+        const char* what;
+        QString rule;
+        QString charset;
+        QByteArray sent;  // a "P" rule's body, a "G" rule's address
+    };
+    const QString post = QStringLiteral("P@1#http://x/post<msg=你好 世界&a=1>");
+    const QString get = QStringLiteral("G@1#http://x/签到.php?msg=你好 世界&a=1#尾");
+    const Case cases[] = {
+        {"UTF-8 page, post", post, "UTF-8", "msg=%E4%BD%A0%E5%A5%BD+%E4%B8%96%E7%95%8C&a=1"},
+        {"GBK page, post", post, "GBK", "msg=%C4%E3%BA%C3+%CA%C0%BD%E7&a=1"},
+        {"gb2312 label", post, "gb2312", "msg=%C4%E3%BA%C3+%CA%C0%BD%E7&a=1"},
+        {"gb18030 page", post, "gb18030", "msg=%C4%E3%BA%C3+%CA%C0%BD%E7&a=1"},
+        {"unknown charset", post, "", "msg=%E4%BD%A0%E5%A5%BD+%E4%B8%96%E7%95%8C&a=1"},
+        {"no such charset", post, "x-no-such", "msg=%E4%BD%A0%E5%A5%BD+%E4%B8%96%E7%95%8C&a=1"},
+        {"UTF-16 page", post, "UTF-16LE", "msg=%E4%BD%A0%E5%A5%BD+%E4%B8%96%E7%95%8C&a=1"},
+        {"a charset without the character", QStringLiteral("P@1#http://x/<n=é你😀>"), "windows-1252",
+         "n=%E9%26%2320320%3B%26%23128512%3B"},
+        {"Big5 page", QStringLiteral("P@1#http://x/<n=中>"), "Big5", "n=%A4%A4"},
+        // A GBK trail byte in the ASCII range ("丂" is 81 40) is no "@".
+        {"trail byte in the ASCII range", QStringLiteral("P@1#http://x/<n=丂@>"), "GBK", "n=%81%40@"},
+        {"typed escapes and ASCII as written", QStringLiteral("P@1#http://x/<a=%E4&b=1+1&c=x%20y&d=#{}!>"),
+         "GBK", "a=%E4&b=1+1&c=x%20y&d=#{}!"},
+        {"UTF-8 page, address", get, "UTF-8",
+         "http://x/%E7%AD%BE%E5%88%B0.php?msg=%E4%BD%A0%E5%A5%BD%20%E4%B8%96%E7%95%8C&a=1#%E5%B0%BE"},
+        {"GBK page, address", get, "GBK",
+         "http://x/%C7%A9%B5%BD.php?msg=%C4%E3%BA%C3%20%CA%C0%BD%E7&a=1#%CE%B2"},
+        {"typed escapes in an address", QStringLiteral("G@1#http://x/a%20b?c=%E4+d&e=%zz"), "GBK",
+         "http://x/a%20b?c=%E4+d&e=%zz"},
+        // The host is the box's to write: in its ASCII form, whatever the page's charset.
+        {"host beyond ASCII", QStringLiteral("G@1#https://例子.中国:81/到?q=你"), "GBK",
+         "https://例子.中国:81/%B5%BD?q=%C4%E3"},
+        {"host without a scheme", QStringLiteral("G@1#例子.中国?q=你"), "GBK", "例子.中国?q=%C4%E3"},
+    };
+    for (const Case& c : cases) {
+        const ParsedRule rule = ParseRuleText(c.rule);
+        if (rule.isPost()) {
+            EXPECT_EQ(PostDataToSend(rule.bytes.postData, c.charset), c.sent) << c.what;
+        } else {
+            EXPECT_EQ(AddressToSend(rule.bytes.target, c.charset), QString::fromUtf8(c.sent)) << c.what;
+        }
+    }
+}
+
+// The value read from the page is encoded in the page's charset too, where it fills the
+// rule's text; an ASCII token goes byte for byte whatever the page. A whole address taken
+// from the page goes out in the page's charset with the rule's text.
+TEST(ValueEncodingTest, TheFilledValueIsEncodedInThePagesCharset) {
+    struct Case {
+        const char* what;
+        QString rule;
+        QString value;
+        QString charset;
+        QByteArray sent;
+    };
+    const Case cases[] = {
+        {"post, GBK page", QStringLiteral("P@1#http://x/<v={v}&m=签到>"), QStringLiteral("签到 码"), "GBK",
+         "v=%C7%A9%B5%BD+%C2%EB&m=%C7%A9%B5%BD"},
+        {"post, UTF-8 page", QStringLiteral("P@1#http://x/<v={v}&m=签到>"), QStringLiteral("签到 码"), "UTF-8",
+         "v=%E7%AD%BE%E5%88%B0+%E7%A0%81&m=%E7%AD%BE%E5%88%B0"},
+        {"address, GBK page", QStringLiteral("G@1#http://x/?v={v}&m=到"), QStringLiteral("签到 码"), "GBK",
+         "http://x/?v=%C7%A9%B5%BD%20%C2%EB&m=%B5%BD"},
+        {"ASCII token, GBK post", QStringLiteral("P@1#http://x/<v={v}>"), "a5d6+/", "GBK", "v=a5d6%2B%2F"},
+        {"ASCII token, GBK address", QStringLiteral("G@1#http://x/?v={v}"), "a5d6+/", "GBK",
+         "http://x/?v=a5d6%2B%2F"},
+        {"whole address from the page", QStringLiteral("G@1#{v}&w=你"), QStringLiteral("http://例子.中国/a b?q=你"),
+         "GBK", "http://例子.中国/a%20b?q=%C4%E3&w=%C4%E3"},
+    };
+    for (const Case& c : cases) {
+        const ParsedRule rule = ParseRuleText(c.rule);
+        const QByteArray placeholder = PlaceholderOf(rule.bytes);
+        if (rule.isPost()) {
+            const QByteArray filled = FillPostData(rule.bytes.postData, placeholder, c.value, c.charset);
+            EXPECT_EQ(PostDataToSend(filled, c.charset), c.sent) << c.what;
+        } else {
+            const QByteArray filled = FillGetTarget(rule.bytes.target, placeholder, c.value, c.charset);
+            EXPECT_EQ(AddressToSend(filled, c.charset), QString::fromUtf8(c.sent)) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumtrell

@@ -88,28 +88,18 @@ struct SignInInputs {
     bool freshPage = false;
 };
 
-<<<<<<< HEAD
-// Carries out the due rules in list order, each in its site's box (boxes[site - 1]), with the
-// rule's own GB18030 bytes: "G" loads the target, "P" posts the data with
-// kSignInPostHeader; any other method, or a site outside 1 to 8, sends nothing. A rule with
-// a variable reads it from its site's own page (loaded afresh when an earlier rule sent the
-// box elsewhere, when the box never showed it, and once per site when freshPage) and sends only when the page is ready and
-// holds the element; the value is encoded for its place (FillGetTarget, FillPostData), and
-// an address the value opens must be a web address (IsWebAddress). Every rule of a site is
-=======
 // Carries out the due rules in list order, each in its site's box (boxes[site - 1]), as the
 // site page's own form would send the rule's text: "G" loads the target, "P" posts the data
 // with kSignInPostHeader; any other method, or a site outside 1 to 8, sends nothing. ASCII
 // goes as written; text beyond ASCII, and the value, in the charset of the site's page
 // (AddressToSend, PostDataToSend). A rule with a variable reads it from its site's own page
-// (loaded afresh when an earlier rule sent the box elsewhere, or when the box never showed
-// it) and sends only when the page is ready and holds the element; the value is encoded for
-// its place (FillGetTarget, FillPostData), and an address the value opens must be a web
-// address (IsWebAddress). Every rule of a site is
->>>>>>> h34-charset
-// reported once and followed by the site pause; its box takes no input meanwhile. Requests
-// are not awaited. Returns Quitting at once when the program quits; after `stopped` no
-// request is made.
+// (loaded afresh when an earlier rule sent the box elsewhere, when the box never showed it,
+// and once per site when freshPage) and sends only when the page is ready and holds the
+// element; the value is encoded for its place (FillGetTarget, FillPostData), and an address
+// the value opens must be a web address (IsWebAddress). Every rule of a site is reported
+// once and followed by the site pause; its box takes no input meanwhile. Requests are not
+// awaited. Returns Quitting at once when the program quits; after `stopped` no request is
+// made.
 WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock = SystemClock());
 
 }  // namespace lumtrell

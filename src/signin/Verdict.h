@@ -94,17 +94,15 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
 // beside the user's name).
 bool LooksSignedOut(const Answer& page, bool lastHadUser = true);
 
-<<<<<<< HEAD
 // Whether the page is a check a person must pass (a captcha, a browser check).
 bool LooksChecked(const Answer& page);
-=======
+
 // The answer's text for the eye: a JSON answer (an object or an array, as the engine shows
 // it) with its "\uXXXX" and "\/" escapes written as the characters they stand for and no
 // blanks between its parts, so {"msg": "\u7b7e\u5230"} reads {"msg":"签到"}. What would
 // break or hide the line stays escaped: controls, format and separator characters, a lone
 // surrogate, and the quote and backslash. Any other text comes back as it is.
 QString ReadableAnswerText(const QString& text);
->>>>>>> h34-charset
 
 // Whether the page shows a user signed in (a link to log out, and no login form).
 bool ShowsUser(const Answer& page);

@@ -637,5 +637,45 @@ TEST_F(MainWindowTest, AWakeFromSleepStartsTheRunsNextPassWithinAMinute) {
     test::Controls(window).testButton()->click();
 }
 
+// The save's word and the day's tally stand side by side on the status line of the window at
+// its designed size, each in its own panel: the save's word whole whatever the tally; a
+// short tally whole beside it, a long one cut short after its count, whole in its tooltip.
+TEST_F(MainWindowTest, TheSaveResultShowsWholeBesideTheDaysTally) {
+    auto window = open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(window->size(), MainWindow::kClientSize);
+    StatusLine& status = test::Controls(*window).statusLine();
+    const auto showsWhole = [](const QLabel& label) {
+        return label.isVisible() && label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width();
+    };
+    const QString shortTally = QStringLiteral("今日签到 2/5，站点1 需要登录");
+    const QString longTally = QStringLiteral("今日签到 2/5，站点1 需要登录，站点2 需要验证，站点4 失败，站点5 稍后重试");
+    for (const QString& tally : {shortTally, longTally}) {
+        status.setAddition(StatusAddition::DayTally, tally);
+        for (const QString& result : {SettingsController::SavedStatusText(), SettingsController::SaveFailedStatusText()}) {
+            SCOPED_TRACE((result + QStringLiteral(" | ") + tally).toStdString());
+            if (result == SettingsController::SavedStatusText()) {
+                test::Controls(*window).saveButton()->click();
+            } else {
+                status.Write(result);
+            }
+            QCoreApplication::processEvents();
+            const QLabel& line = *status.linePart();
+            const QLabel& additions = *status.additionsPart();
+            EXPECT_EQ(line.text(), result);
+            EXPECT_TRUE(showsWhole(line)) << line.width();
+            EXPECT_TRUE(showsWhole(additions)) << additions.width();
+            EXPECT_EQ(additions.toolTip(), tally);
+            if (tally == shortTally) {
+                EXPECT_EQ(additions.text(), tally);
+            } else {
+                EXPECT_TRUE(additions.text().startsWith(QStringLiteral("今日签到 2/5，"))) << additions.text().toStdString();
+                EXPECT_TRUE(additions.text().endsWith(QChar(0x2026))) << additions.text().toStdString();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumtrell

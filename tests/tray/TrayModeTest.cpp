@@ -76,7 +76,7 @@ TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip)
         Settle();
         EXPECT_FALSE(window.isVisible());
         ASSERT_TRUE(tray->isInTray());
-        EXPECT_EQ(tray->icon().toolTip(), kIdleText) << "the 62-byte idle text is shown whole";
+        EXPECT_EQ(tray->icon().toolTip(), kIdleText) << "the idle text is shown whole";
         EXPECT_EQ(tray->icon().systemIcon().icon().cacheKey(), window.windowIcon().cacheKey());
         EXPECT_TRUE(calls.empty()) << "tray mode does not touch the run";
         tray->LeaveTray();
@@ -106,20 +106,19 @@ TEST_F(TrayModeTest, WithoutATrayMinimisingLeavesTheWindowReachableUntilATrayCom
     EXPECT_TRUE(calls.empty()) << "tray mode does not touch the run";
 }
 
-// The tooltip keeps only the first 62 bytes: the day's tally comes first, so that a long
-// run message does not push it out.
+// The tooltip keeps only its start: the day's tally comes first, so that a long run
+// message does not push it out.
 TEST_F(TrayModeTest, TheTooltipShowsTheDaysTallyBeforeTheMessage) {
     ShowCentred();
     const QString tally = QStringLiteral("今日签到 5/6，站点3 需要登录");
     status->Write(kTickText);
     status->setAddition(StatusAddition::DayTally, tally);
     tray->EnterTray();
-    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(tally + QChar(0x3000) + kTickText));
-    EXPECT_TRUE(tray->icon().toolTip().startsWith(tally + QChar(0x3000) + QStringLiteral("正在执行")));
+    EXPECT_EQ(tray->icon().toolTip(), tally + QChar(0x3000) + kTickText) << "whole, to the second";
     status->setAddition(StatusAddition::DayTally, QStringLiteral("今日签到 6/6"));
-    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(QStringLiteral("今日签到 6/6") + QChar(0x3000) + kTickText));
+    EXPECT_EQ(tray->icon().toolTip(), QStringLiteral("今日签到 6/6") + QChar(0x3000) + kTickText);
     status->setAddition(StatusAddition::DayTally, QString());
-    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(kTickText));
+    EXPECT_EQ(tray->icon().toolTip(), kTickText);
     tray->LeaveTray();
 }
 
@@ -132,8 +131,10 @@ TEST_F(TrayModeTest, TooltipFollowsTheStatusLineWhileTheIconIsShown) {
     EXPECT_EQ(tray->icon().toolTip(), QStringLiteral("before"));
     status->Write(kTickText);
     EXPECT_EQ(tray->icon().toolTip(), kTickText);
-    status->Write(kIdleText + QStringLiteral("多余的字"));
-    EXPECT_EQ(tray->icon().toolTip(), kIdleText);
+    const QString tooLong = kTickText + QChar(0x3000) + QString(kTrayTipMaxLength, QChar(0x5B57));
+    status->Write(tooLong);
+    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(tooLong));
+    EXPECT_EQ(tray->icon().toolTip(), kTickText + QChar(0x2026));
 
     tray->LeaveTray();
     status->Write(kStopText);

@@ -47,6 +47,8 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
     };
     menu_->setObjectName(QStringLiteral("托盘菜单"));
     showAction_ = AddMenuItem(*menu_, tr("显示"));
+    signInNowAction_ = AddMenuItem(*menu_, tr("立即签到"));
+    pauseAction_ = AddMenuItem(*menu_, tr("暂停"));
     aboutAction_ = AddMenuItem(*menu_, tr("关于"));
     autostartAction_ = AddMenuItem(*menu_, tr("开机自动托盘挂机"));
     autostartAction_->setCheckable(true);
@@ -57,6 +59,19 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
     connect(quitAction_, &QAction::triggered, this, &TrayMode::Quit);
     connect(autostartAction_, &QAction::triggered, this, &TrayMode::AutostartClicked);
     connect(menu_, &QMenu::aboutToShow, this, &TrayMode::ShowAutostartState);
+    connect(pauseAction_, &QAction::triggered, this, [this] {
+        if (isPaused()) {
+            ResumeRun();
+        } else {
+            PauseRun();
+        }
+    });
+    // Any start of a run ends a pause; the item follows the run.
+    connect(&run_, &RunControl::modeChanged, this, [this](RunMode mode) {
+        if (mode != RunMode::Idle) pausedMode_.reset();
+        ShowPauseState();
+    });
+    ShowPauseState();
 
     window_->installEventFilter(this);
     // The tooltip keeps only its start: the day's tally comes before the message.
@@ -133,6 +148,26 @@ void TrayMode::LeaveTray() {
     icon_.SetTrayIcon();
     SweepNotificationArea();
     sinceLeftTray_.start();
+}
+
+void TrayMode::PauseRun() {
+    if (IsQuitting() || !run_.isRunActive()) return;
+    const RunMode mode = run_.mode();
+    run_.StopRun();
+    pausedMode_ = mode;
+    status_.Write(tr("已暂停，托盘菜单中点“继续”恢复挂机"));
+    ShowPauseState();
+}
+
+void TrayMode::ResumeRun() {
+    if (IsQuitting() || !pausedMode_ || run_.isRunActive()) return;
+    run_.StartRun(*pausedMode_);
+    run_.RefreshPass();
+}
+
+void TrayMode::ShowPauseState() {
+    pauseAction_->setText(isPaused() ? tr("继续") : tr("暂停"));
+    pauseAction_->setEnabled(isPaused() || run_.isRunActive());
 }
 
 void TrayMode::TrayButtonClicked() {

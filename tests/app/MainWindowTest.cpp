@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -140,7 +141,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
 
     QStringList menu;
     for (QAction* action : test::Controls(*window).trayMenu().actions()) menu << action->text();
-    EXPECT_EQ(menu, (QStringList{"显示", "关于", "开机自动托盘挂机", "退出"}));
+    EXPECT_EQ(menu, (QStringList{"显示", "立即签到", "暂停", "关于", "开机自动托盘挂机", "退出"}));
 }
 
 TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
@@ -635,6 +636,14 @@ TEST_F(MainWindowTest, AWakeFromSleepStartsTheRunsNextPassWithinAMinute) {
     ASSERT_TRUE(test::WaitUntil([&] { return passes == 2; }, 60'000));
     EXPECT_LE(sinceWake.elapsed(), kSettleMs + 2'000);
     test::Controls(window).testButton()->click();
+}
+
+// The tray menu's 立即签到 is the window's button: a click of it, whatever it does.
+TEST_F(MainWindowTest, TheTrayMenusSignInNowClicksTheWindowsButton) {
+    auto window = open();
+    QSignalSpy clicked(test::Controls(*window).signInNowButton(), &QPushButton::clicked);
+    test::Controls(*window).trayMode().signInNowAction().trigger();
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 // The save's word and the day's tally stand side by side on the status line of the window at

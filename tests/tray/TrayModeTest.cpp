@@ -176,6 +176,74 @@ TEST_F(TrayModeTest, AClickOnAMessageLeavesTheTrayAndDoesWhatTheMessageWasAbout)
     EXPECT_EQ(done, 1);
 }
 
+// 暂停 stops the run's passes with the window left in the tray, and says so; 继续 starts the
+// run again as it was started, with a pass now and the timer armed. The item follows the
+// run, and is unavailable with neither a run nor a pause.
+TEST_F(TrayModeTest, PauseStopsThePassesInTheTrayAndContinueResumesThem) {
+    QAction* pause = Item("暂停");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->isEnabled()) << "no run";
+    pause->trigger();
+    EXPECT_TRUE(calls.empty());
+
+    ShowCentred();
+    trayButton->click();
+    Settle();
+    ASSERT_TRUE(tray->isInTray());
+    EXPECT_TRUE(pause->isEnabled());
+    EXPECT_EQ(pause->text(), QStringLiteral("暂停"));
+    calls.clear();
+
+    pause->trigger();
+    EXPECT_EQ(calls, std::vector<std::string>{"stopRun"});
+    EXPECT_FALSE(run->isRunActive());
+    EXPECT_TRUE(timer.isDisabled()) << "the timer brings no pass";
+    EXPECT_TRUE(tray->isPaused());
+    EXPECT_FALSE(window.isVisible()) << "the window stays in the tray";
+    EXPECT_TRUE(tray->isInTray());
+    EXPECT_TRUE(status->message().startsWith(QStringLiteral("已暂停"))) << status->message().toStdString();
+    EXPECT_TRUE(tray->icon().toolTip().startsWith(QStringLiteral("已暂停")));
+    EXPECT_EQ(pause->text(), QStringLiteral("继续"));
+    EXPECT_TRUE(pause->isEnabled());
+
+    pause->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stopRun", "startRun", "refreshPass"}));
+    EXPECT_EQ(run->mode(), RunMode::Tray);
+    EXPECT_FALSE(timer.isDisabled());
+    EXPECT_EQ(timer.period(), RunControl::RunPeriodMs(10));
+    EXPECT_FALSE(tray->isPaused());
+    EXPECT_FALSE(atStart.windowVisible) << "the run starts again in the tray";
+    EXPECT_TRUE(atPass.inTray);
+    EXPECT_EQ(tray->icon().toolTip(), kStartText);
+    EXPECT_EQ(pause->text(), QStringLiteral("暂停"));
+
+    // A pause ends with any start of a run; a stop of the run leaves nothing to resume.
+    pause->trigger();
+    tray->LeaveTray();
+    calls.clear();
+    run->StartRun(RunMode::Test);
+    EXPECT_FALSE(tray->isPaused());
+    EXPECT_EQ(pause->text(), QStringLiteral("暂停"));
+    run->StopRun();
+    EXPECT_FALSE(pause->isEnabled());
+    pause->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "stopRun"}));
+}
+
+// A test run hidden into the tray by a minimise is paused and resumed as a test run.
+TEST_F(TrayModeTest, ContinueResumesARunAsItWasStarted) {
+    ShowCentred();
+    run->StartRun(RunMode::Test);
+    window.setWindowState(Qt::WindowMinimized);
+    Settle();
+    ASSERT_TRUE(tray->isInTray());
+    Item("暂停")->trigger();
+    Item("暂停")->trigger();
+    EXPECT_EQ(run->mode(), RunMode::Test);
+    EXPECT_FALSE(window.isVisible());
+    run->StopRun();
+}
+
 TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackWhereItWasAndRemovesTheIcon) {
     const struct {
         const char* means;

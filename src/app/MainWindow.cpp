@@ -148,7 +148,7 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
 
 // Tray mode: minimising hides the window into the tray.
 void MainWindow::MakeTray() {
-    trayMode_ = AssembleTray(*this, *statusLine_, *runControl_, *runTimer_, *trayButton_, *signInNowButton_,
+    trayMode_ = AssembleTray(*this, *statusLine_, *runControl_, *runTimer_, *clock_, *trayButton_, *signInNowButton_,
                              dataDir_, [this] { return MayEnd(); });
 }
 

@@ -117,10 +117,10 @@ Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleMode
     return notifier;
 }
 
-TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer,
+TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer, RunClock& clock,
                        QPushButton& trayButton, QPushButton& signInNowButton, const QString& dataDir,
                        std::function<bool()> mayQuit) {
-    auto* tray = new TrayMode(&window, status, run, &window);
+    auto* tray = new TrayMode(&window, status, run, clock, &window);
     QObject::connect(&trayButton, &QPushButton::clicked, tray, &TrayMode::TrayButtonClicked);
     // The menu's 立即签到 is the button's click: the same rules made due, the same pass.
     QObject::connect(&tray->signInNowAction(), &QAction::triggered, &signInNowButton, &QPushButton::click);

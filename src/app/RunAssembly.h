@@ -60,8 +60,8 @@ Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleMode
 // (its 立即签到 clicks the window's button; the start with the desktop for this program and
 // data folder). A tray host that ended while the window was in it is noticed at the run
 // timer's next tick at the latest (a pass notices it too), and 退出 asks mayQuit first
-// (unsaved changes).
-TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer,
+// (unsaved changes). The tray's messages are held apart on `clock`.
+TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer, RunClock& clock,
                        QPushButton& trayButton, QPushButton& signInNowButton, const QString& dataDir,
                        std::function<bool()> mayQuit);
 

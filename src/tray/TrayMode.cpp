@@ -33,13 +33,15 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize) {
     return QPoint(pointer.x() - menuSize.width() - 5, pointer.y() - 5);
 }
 
-TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QObject* parent)
+TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, RunClock& clock,
+                   QObject* parent)
     : QObject(parent),
       window_(mainWindow),
       status_(status),
       run_(run),
       menu_(new QMenu(mainWindow)),
-      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
+      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable),
+      messageGate_(clock) {
     connect(&icon_.systemIcon(), &QSystemTrayIcon::messageClicked, this, &TrayMode::MessageClicked);
     showMessage_ = [this](const QString& title, const QString& text) {
         if (!QSystemTrayIcon::supportsMessages()) return;
@@ -106,13 +108,15 @@ void TrayMode::AutostartClicked(bool wanted) {
     ShowAutostartState();
 }
 
-void TrayMode::ShowMessage(const QString& title, const QString& text, std::function<void()> clicked) {
-    if (!isInTray() || !showMessage_) return;
+void TrayMode::ShowMessage(const QString& title, const QString& text, MessageWeight weight,
+                           std::function<void()> clicked) {
+    if (!isInTray() || !showMessage_ || !messageGate_.Admit(weight)) return;
     messageClicked_ = std::move(clicked);
     showMessage_(title, text);
 }
 
 void TrayMode::MessageClicked() {
+    messageGate_.Cleared();
     std::function<void()> clicked = std::exchange(messageClicked_, {});
     if (isInTray()) LeaveTray();
     if (clicked) clicked();
@@ -146,6 +150,7 @@ void TrayMode::LeaveTray() {
         if (hidden && !window_->testAttribute(Qt::WA_Moved)) WriteWindowState(window_, WindowState::Centred);
     }
     icon_.SetTrayIcon();
+    messageGate_.Cleared();  // a shown message goes with the icon
     SweepNotificationArea();
     sinceLeftTray_.start();
 }
@@ -229,6 +234,7 @@ void TrayMode::CheckTrayStillThere() {
     if (IsQuitting() || !isInTray() || window_->isVisible() || trayAvailable_()) return;
     // The icon goes first, so that the show below is not taken back into the tray.
     icon_.SetTrayIcon();
+    messageGate_.Cleared();
     window_->setWindowState((window_->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
     window_->show();
 }

@@ -8,7 +8,9 @@
 #include <optional>
 #include <utility>
 
+#include "cycle/RunClock.h"
 #include "tray/Autostart.h"
+#include "tray/MessageGate.h"
 #include "tray/TrayIcon.h"
 
 class QAction;
@@ -41,11 +43,13 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 // "开机自动托盘挂机" once offered, "退出"; a child of the window named "托盘菜单") and
 // connects itself to the window, the status line and the icon's events; asks the run
 // control whether a run is active. "立即签到" is the window's to connect (it does what the
-// window's button does). Every reference must outlive it.
+// window's button does). Messages are held apart on `clock` (see MessageGate). Every
+// reference must outlive it.
 class TrayMode : public QObject {
     Q_OBJECT
 public:
-    TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QObject* parent = nullptr);
+    TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, RunClock& clock = SystemClock(),
+             QObject* parent = nullptr);
     ~TrayMode() override;
 
     // Hides the window and shows the icon with the status line as tooltip (or gives the
@@ -87,9 +91,11 @@ public:
     void CheckTrayStillThere();
 
     // A warning from the tray icon, while the window is in the tray; nothing otherwise (the
-    // window in view says it another way). A click on the message leaves the tray and then
-    // does `clicked` (the last message's, when there is one).
-    void ShowMessage(const QString& title, const QString& text, std::function<void()> clicked = {});
+    // window in view says it another way), nor while a message that needs the user holds
+    // its place and this one is lesser (see MessageGate). A click on the message leaves the
+    // tray and then does `clicked` (the shown message's, when there is one).
+    void ShowMessage(const QString& title, const QString& text, MessageWeight weight,
+                     std::function<void()> clicked = {});
     // The message shown last was clicked.
     void MessageClicked();
     // What shows the message: the platform icon's balloon where the tray host shows them,
@@ -160,6 +166,7 @@ private:
     std::function<bool()> trayAvailable_;
     std::function<bool()> quitCheck_;
     std::function<void(const QString&, const QString&)> showMessage_;
+    MessageGate messageGate_;
     std::optional<RunMode> pausedMode_;  // how the paused run was started
 };
 

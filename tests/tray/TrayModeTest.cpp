@@ -148,11 +148,11 @@ TEST_F(TrayModeTest, MessagesAreShownOnlyWhileTheWindowIsInTheTray) {
         shown << title + QLatin1Char('|') + text;
     });
     ShowCentred();
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in view"));
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in view"), MessageWeight::NeedsUser);
     tray->EnterTray();
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in the tray"));
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in the tray"), MessageWeight::Lesser);
     tray->LeaveTray();
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("back in view"));
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("back in view"), MessageWeight::NeedsUser);
     EXPECT_EQ(shown, QStringList{QStringLiteral("标题|in the tray")});
 }
 
@@ -162,7 +162,7 @@ TEST_F(TrayModeTest, AClickOnAMessageLeavesTheTrayAndDoesWhatTheMessageWasAbout)
     ShowCentred();
     tray->EnterTray();
     int done = 0;
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("site 3"), [&] {
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("site 3"), MessageWeight::NeedsUser, [&] {
         EXPECT_TRUE(window.isVisible()) << "the window is back before the action";
         ++done;
     });
@@ -174,6 +174,37 @@ TEST_F(TrayModeTest, AClickOnAMessageLeavesTheTrayAndDoesWhatTheMessageWasAbout)
     // A later click (of an older balloon) does nothing more.
     emit tray->icon().systemIcon().messageClicked();
     EXPECT_EQ(done, 1);
+}
+
+// A message that needs the user is not replaced by a lesser one in its minute: the lesser
+// one is never shown, and a click still does what the shown message was about. The icon's
+// removal takes the message with it: back in the tray, a lesser message is shown at once.
+TEST_F(TrayModeTest, ALesserMessageDoesNotReplaceOneThatNeedsTheUser) {
+    QStringList shown;
+    tray->setMessageShower([&](const QString&, const QString& text) { shown << text; });
+    ShowCentred();
+    tray->EnterTray();
+    QString clicked;
+    tray->ShowMessage(QStringLiteral("Lumtrell 签到"), QStringLiteral("log in on site 3"), MessageWeight::NeedsUser,
+                      [&] { clicked = QStringLiteral("site 3"); });
+    (void)clock.Wait(2'000);
+    tray->ShowMessage(QStringLiteral("Lumtrell 运行记录"), QStringLiteral("site 5 fails"), MessageWeight::Lesser,
+                      [&] { clicked = QStringLiteral("site 5"); });
+    EXPECT_EQ(shown, QStringList{QStringLiteral("log in on site 3")});
+    emit tray->icon().systemIcon().messageClicked();
+    EXPECT_EQ(clicked, QStringLiteral("site 3"));
+
+    // The click took the window out of the tray; in again, nothing holds.
+    tray->EnterTray();
+    tray->ShowMessage(QStringLiteral("Lumtrell 运行记录"), QStringLiteral("site 6 fails"), MessageWeight::Lesser);
+    EXPECT_EQ(shown.last(), QStringLiteral("site 6 fails"));
+    tray->ShowMessage(QStringLiteral("Lumtrell 签到"), QStringLiteral("check on site 4"), MessageWeight::NeedsUser);
+    tray->LeaveTray();
+    tray->EnterTray();
+    tray->ShowMessage(QStringLiteral("Lumtrell 运行记录"), QStringLiteral("site 7 fails"), MessageWeight::Lesser);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("log in on site 3"), QStringLiteral("site 6 fails"),
+                                  QStringLiteral("check on site 4"), QStringLiteral("site 7 fails")}));
+    tray->LeaveTray();
 }
 
 // 暂停 stops the run's passes with the window left in the tray, and says so; 继续 starts the

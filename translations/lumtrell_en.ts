@@ -1329,6 +1329,22 @@ Answer: %2</translation>
         <source>开机自动托盘挂机设置失败：%1</source>
         <translation>Start in tray at login could not be set: %1</translation>
     </message>
+    <message>
+        <source>立即签到</source>
+        <translation>Sign in now</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>已暂停，托盘菜单中点“继续”恢复挂机</source>
+        <translation>Paused. Choose Resume in the tray menu to carry on.</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::Verdict</name>

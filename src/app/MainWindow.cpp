@@ -148,8 +148,8 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
 
 // Tray mode: minimising hides the window into the tray.
 void MainWindow::MakeTray() {
-    trayMode_ = AssembleTray(*this, *statusLine_, *runControl_, *runTimer_, *trayButton_, dataDir_,
-                             [this] { return MayEnd(); });
+    trayMode_ = AssembleTray(*this, *statusLine_, *runControl_, *runTimer_, *clock_, *trayButton_, *signInNowButton_,
+                             dataDir_, [this] { return MayEnd(); });
 }
 
 // Push notifications: what the run record, the verdicts and the schedule say, sent as the

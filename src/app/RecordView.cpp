@@ -42,14 +42,21 @@ RecordTab* ShowRecordIn(QTabWidget& tabs, const std::array<BrowserBox*, kSiteCou
                      [&tray, &tabs, &rules, tabIndex](int rule, Verdict verdict) {
                          const int site = rules.ruleAt(rule - 1).site;
                          tray.ShowMessage(QCoreApplication::translate("lumtrell::MainWindow", "Lumtrell 签到"), TrayNeedsUserText(rule, site, verdict),
-                                          [&tabs, site, tabIndex] {
+                                          MessageWeight::NeedsUser, [&tabs, site, tabIndex] {
                                               if (IsSiteSlot(site) && tabIndex[site - 1] >= 0)
                                                   tabs.setCurrentIndex(tabIndex[site - 1]);
                                           });
                      });
-    QObject::connect(record, &RunRecord::turnedBad, &tray,
-                     [&tray](const QString& text) { tray.ShowMessage(QCoreApplication::translate("lumtrell::MainWindow", "Lumtrell 运行记录"), text); });
+    QObject::connect(record, &RunRecord::turnedBad, &tray, [&tray](const QString& text, const RunEvent& event) {
+        if (const std::optional<MessageWeight> weight = TrayWeightOf(event))
+            tray.ShowMessage(QCoreApplication::translate("lumtrell::MainWindow", "Lumtrell 运行记录"), text, *weight);
+    });
     return recordTab;
+}
+
+std::optional<MessageWeight> TrayWeightOf(const RunEvent& event) {
+    if (event.kind == EventKind::SignIn && event.result == EventResult::NotSent) return std::nullopt;
+    return MessageWeight::Lesser;
 }
 
 QString TrayNeedsUserText(int rule, int site, Verdict verdict) {

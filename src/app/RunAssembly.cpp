@@ -1,5 +1,6 @@
 #include "app/RunAssembly.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
@@ -173,10 +174,13 @@ Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleMode
     return notifier;
 }
 
-TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer,
-                       QPushButton& trayButton, const QString& dataDir, std::function<bool()> mayQuit) {
-    auto* tray = new TrayMode(&window, status, run, &window);
+TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer, RunClock& clock,
+                       QPushButton& trayButton, QPushButton& signInNowButton, const QString& dataDir,
+                       std::function<bool()> mayQuit) {
+    auto* tray = new TrayMode(&window, status, run, clock, &window);
     QObject::connect(&trayButton, &QPushButton::clicked, tray, &TrayMode::TrayButtonClicked);
+    // The menu's 立即签到 is the button's click: the same rules made due, the same pass.
+    QObject::connect(&tray->signInNowAction(), &QAction::triggered, &signInNowButton, &QPushButton::click);
     tray->OfferAutostart(Autostart::ForCurrentUser(), QCoreApplication::applicationFilePath(),
                          QDir(dataDir).absolutePath());
     QObject::connect(&timer, &RunTimer::tick, tray, &TrayMode::CheckTrayStillThere);

@@ -57,10 +57,12 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring);
 Notifier* AssembleNotifier(QObject* owner, const RunParts& parts, SignInRuleModel& rules, RunClock& clock);
 
 // Tray mode for the window: the one-click tray button, the icon's clicks and the tray menu
-// (with the start with the desktop for this program and data folder). A tray host that ended
-// while the window was in it is noticed at the run timer's next tick at the latest (a pass
-// notices it too), and 退出 asks mayQuit first (unsaved changes).
-TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer,
-                       QPushButton& trayButton, const QString& dataDir, std::function<bool()> mayQuit);
+// (its 立即签到 clicks the window's button; the start with the desktop for this program and
+// data folder). A tray host that ended while the window was in it is noticed at the run
+// timer's next tick at the latest (a pass notices it too), and 退出 asks mayQuit first
+// (unsaved changes). The tray's messages are held apart on `clock`.
+TrayMode* AssembleTray(QWidget& window, StatusLine& status, RunControl& run, RunTimer& timer, RunClock& clock,
+                       QPushButton& trayButton, QPushButton& signInNowButton, const QString& dataDir,
+                       std::function<bool()> mayQuit);
 
 }  // namespace lumtrell

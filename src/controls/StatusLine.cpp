@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <algorithm>
@@ -17,6 +18,18 @@ QString PartSeparator() {
     return QCoreApplication::translate("lumtrell::StatusLine", "　");
 }
 
+// Between the line and the additions' panel, in pixels.
+constexpr int kPartSpacing = 2;
+
+// The width a panel needs to show `text` whole: the text, the frame and margins around it
+// and a little room inside them.
+int WidthFor(const QLabel& panel, const QString& text) {
+    const QFontMetrics metrics = panel.fontMetrics();
+    const QMargins margins = panel.contentsMargins();
+    return metrics.horizontalAdvance(text) + margins.left() + margins.right() + 2 * panel.margin() +
+           metrics.horizontalAdvance(QLatin1Char('x'));
+}
+
 }  // namespace
 
 QString JoinStatusParts(const QStringList& parts) {
@@ -28,25 +41,42 @@ QString JoinStatusParts(const QStringList& parts) {
 }
 
 StatusLine::StatusLine(QStatusBar* bar, const QString& caption, const QString& tooltip)
-    : QObject(bar), caption_(new QLabel(caption, bar)), line_(new QLabel(bar)), tooltip_(tooltip) {
-    // The bar draws no frames of its own around its parts; the line draws its own panel.
+    : QObject(bar),
+      caption_(new QLabel(caption, bar)),
+      lineArea_(new QWidget(bar)),
+      line_(new QLabel(lineArea_)),
+      additionsPart_(new QLabel(lineArea_)),
+      tooltip_(tooltip) {
+    // The bar draws no frames of its own around its parts; the line and the additions draw
+    // their own panels.
     bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
     bar->setSizeGripEnabled(false);
     caption_->setObjectName(QStringLiteral("状态条标题"));
     caption_->setFixedWidth(60);
     caption_->setFrameShape(QFrame::NoFrame);
     line_->setObjectName(QStringLiteral("状态行"));
+    additionsPart_->setObjectName(QStringLiteral("状态行附加"));
     // Messages carry values from the settings file and from pages: shown as their
     // characters, never read as markup.
     caption_->setTextFormat(Qt::PlainText);
-    line_->setTextFormat(Qt::PlainText);
-    line_->setFrameShape(QFrame::Panel);
-    line_->setFrameShadow(QFrame::Sunken);
+    for (QLabel* panel : {line_, additionsPart_}) {
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(1);  // a long text must not widen the fixed window
+        panel->installEventFilter(this);
+    }
     line_->setToolTip(tooltip);
-    line_->setMinimumWidth(1);  // a long text must not widen the fixed window
+    additionsPart_->hide();
+    auto* layout = new QHBoxLayout(lineArea_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(kPartSpacing);
+    layout->addWidget(line_, 1);
+    layout->addWidget(additionsPart_, 0);
+    lineArea_->setMinimumWidth(1);
     bar->addWidget(caption_);
-    bar->addWidget(line_, 1);
-    line_->installEventFilter(this);
+    bar->addWidget(lineArea_, 1);
+    lineArea_->installEventFilter(this);
 }
 
 void StatusLine::Write(const QString& text) {
@@ -77,31 +107,35 @@ void StatusLine::Show() {
     Fit();
     line_->setToolTip(added.isEmpty() ? tooltip_
                                       : tooltip_ + QLatin1Char('\n') + added.join(QLatin1Char('\n')));
+    additionsPart_->setToolTip(added.join(QLatin1Char('\n')));
     emit written(text_);
 }
 
 void StatusLine::Fit() {
-    const QStringList added = additions();
-    QString shown = text_;
-    if (!added.isEmpty() && !message_.isEmpty() && line_->isVisible()) {
-        const QFontMetrics metrics = line_->fontMetrics();
-        // The label keeps a little room inside its frame.
-        const int room = line_->contentsRect().width() - 2 * line_->margin() -
-                         metrics.horizontalAdvance(QLatin1Char('x'));
-        if (metrics.horizontalAdvance(text_) > room) {
-            const QString tail = JoinStatusParts(added);
-            const int messageRoom = room - metrics.horizontalAdvance(PartSeparator() + tail);
-            const QString message = metrics.elidedText(message_, Qt::ElideRight, std::max(messageRoom, 0));
-            shown = JoinStatusParts({message, tail});
+    if (line_->text() != message_) line_->setText(message_);
+    const QString added = JoinStatusParts(additions());
+    QString shown = added;
+    int width = QWIDGETSIZE_MAX;
+    if (!added.isEmpty() && lineArea_->isVisible()) {
+        // The message takes the room it needs first; the additions have the rest.
+        const int messageWidth = message_.isEmpty() ? 0 : WidthFor(*line_, message_) + kPartSpacing;
+        const int room = lineArea_->contentsRect().width() - messageWidth;
+        if (WidthFor(*additionsPart_, added) > room) {
+            const int textRoom = room - WidthFor(*additionsPart_, QString());
+            shown = additionsPart_->fontMetrics().elidedText(added, Qt::ElideRight, std::max(textRoom, 0));
+            width = std::max(room, 1);
         }
     }
-    if (line_->text() != shown) line_->setText(shown);
+    if (additionsPart_->text() != shown) additionsPart_->setText(shown);
+    additionsPart_->setMaximumWidth(width);
+    additionsPart_->setHidden(shown.isEmpty());
 }
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == line_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
-                             event->type() == QEvent::FontChange))
-        Fit();
+    // The room changes with the bar's width; the texts' widths with the font.
+    const bool area = watched == lineArea_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
+    const bool panel = (watched == line_ || watched == additionsPart_) && event->type() == QEvent::FontChange;
+    if (area || panel) Fit();
     return QObject::eventFilter(watched, event);
 }
 

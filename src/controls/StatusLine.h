@@ -7,6 +7,7 @@
 
 class QLabel;
 class QStatusBar;
+class QWidget;
 
 namespace lumtrell {
 
@@ -19,15 +20,18 @@ enum class StatusAddition {
 // between them.
 QString JoinStatusParts(const QStringList& parts);
 
-// The status bar's two parts: a fixed caption of 60 pixels without borders, then the
-// status line, which fills the rest, starts empty and carries its own tooltip. Both show
-// plain text: markup in a message is shown as its characters.
+// The status bar's three parts: a fixed caption of 60 pixels without borders, the status
+// line, which fills the rest, starts empty and carries its own tooltip, and after it, in a
+// panel of its own sized to its text, the window's additions (the day's tally), which stay
+// while messages come and go. All show plain text: markup in a message is shown as its
+// characters.
 //
-// The line shows the last message written and, after it, the window's additions (the
-// day's tally), which stay while messages come and go. The line's tooltip repeats the
-// additions on lines of their own; a message too long to stand beside them is shown cut
-// short with "…", so that the additions stay in sight (text() is always the whole line). A
-// tip that keeps only its start takes them first (additionsFirst).
+// The line shows the last message written, whole: the additions never take its room. They
+// take what the message leaves, and are cut short with "…" (whole in their panel's
+// tooltip) when that is too little; with no additions their panel is hidden. The line's
+// tooltip repeats the additions on lines of their own. text() is the message and the
+// additions in one line; a tip that keeps only its start takes the additions first
+// (additionsFirst).
 class StatusLine : public QObject {
     Q_OBJECT
 public:
@@ -47,7 +51,10 @@ public:
     QString additionsFirst() const;
 
     QLabel* captionPart() const { return caption_; }
+    // The message.
     QLabel* linePart() const { return line_; }
+    // The additions.
+    QLabel* additionsPart() const { return additionsPart_; }
 
 signals:
     // The line changed (a message, or an addition); text is the whole line.
@@ -61,7 +68,9 @@ private:
     void Fit();
 
     QLabel* caption_;
+    QWidget* lineArea_;  // the line and the additions' panel, side by side
     QLabel* line_;
+    QLabel* additionsPart_;
     QString tooltip_;
     QString message_;
     QString text_;

@@ -9,8 +9,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "text/Gb18030.h"
-
 namespace lumtrell {
 
 namespace {
@@ -71,27 +69,31 @@ void KeepIconsLiveUnderModalWindows() {
 
 }  // namespace
 
+namespace {
+
+// A place where a tip may be cut: before a space or a mark that parts words or clauses. A
+// colon of a time ("07:08") or a dash of a date parts nothing.
+bool PartsWords(QChar c) {
+    static const QString marks = QStringLiteral("，；、。：！？,;!?");
+    return c.isSpace() || marks.contains(c);
+}
+
+}  // namespace
+
 QString TrayTipText(const QString& text) {
-    // GB18030 gives every code point one sequence of 1, 2 or 4 bytes, so the sequences
-    // that fit tell how many code points of the text to keep. Keeping them from the text
-    // itself, rather than decoding the bytes, leaves every character as it was.
-    const QByteArray bytes = ToGb18030(text);
-    qsizetype end = 0;
-    qsizetype wholeCharacters = 0;
-    while (end < bytes.size()) {
-        const int length = CharLengthAt(bytes, end);
-        if (end + length > kTrayTipMaxBytes) break;
-        end += length;
-        ++wholeCharacters;
+    if (text.size() <= kTrayTipMaxLength) return text;
+    // Room for the start and the "…" after it.
+    const qsizetype room = kTrayTipMaxLength - 1;
+    qsizetype cut = room;
+    while (cut > 0 && !PartsWords(text.at(cut))) --cut;
+    // The separators before the cut go too ("，　" between two parts).
+    while (cut > 0 && PartsWords(text.at(cut - 1))) --cut;
+    if (cut == 0) {
+        // One word fills the whole room: cut inside it, between two characters.
+        cut = room;
+        if (text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate()) --cut;
     }
-    if (end == bytes.size()) return text;
-    qsizetype cut = 0;
-    for (qsizetype kept = 0; kept < wholeCharacters && cut < text.size(); ++kept) {
-        const bool pair = text.at(cut).isHighSurrogate() && cut + 1 < text.size() &&
-                          text.at(cut + 1).isLowSurrogate();
-        cut += pair ? 2 : 1;
-    }
-    return text.left(cut);
+    return text.left(cut) + QChar(0x2026);
 }
 
 std::optional<int> TrayEventFor(QSystemTrayIcon::ActivationReason reason) {

@@ -8,12 +8,16 @@
 
 namespace lumtrell {
 
-// The tooltip keeps at most this many bytes of the text in GB18030.
-inline constexpr int kTrayTipMaxBytes = 62;
+// The longest tooltip a notification-area icon shows, in UTF-16 units: Windows keeps 127
+// (and Qt cuts a longer one there, wherever the 127th unit falls). The D-Bus and XEmbed
+// trays take more, but the tip is kept the same everywhere.
+inline constexpr int kTrayTipMaxLength = 127;
 
-// The tooltip shown for `text`: its longest start that takes at most kTrayTipMaxBytes
-// bytes in GB18030 and ends on a whole character, so a two- or four-byte character that
-// the limit would cut in two is left out whole.
+// The tooltip shown for `text`: the text itself when it fits in kTrayTipMaxLength; else its
+// start up to the last word that fits with a "…" after it, the cut made before a space or a
+// punctuation mark that parts words ("，", "；", "、", "："…), whatever separators stand
+// there left out. Only a start with no such place in it is cut inside a word, and never
+// inside a character.
 QString TrayTipText(const QString& text);
 
 // The tray event codes the program handles.

@@ -33,13 +33,15 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize) {
     return QPoint(pointer.x() - menuSize.width() - 5, pointer.y() - 5);
 }
 
-TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QObject* parent)
+TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, RunClock& clock,
+                   QObject* parent)
     : QObject(parent),
       window_(mainWindow),
       status_(status),
       run_(run),
       menu_(new QMenu(mainWindow)),
-      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable) {
+      trayAvailable_(&QSystemTrayIcon::isSystemTrayAvailable),
+      messageGate_(clock) {
     connect(&icon_.systemIcon(), &QSystemTrayIcon::messageClicked, this, &TrayMode::MessageClicked);
     showMessage_ = [this](const QString& title, const QString& text) {
         if (!QSystemTrayIcon::supportsMessages()) return;
@@ -47,6 +49,8 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
     };
     menu_->setObjectName(QStringLiteral("托盘菜单"));
     showAction_ = AddMenuItem(*menu_, tr("显示"));
+    signInNowAction_ = AddMenuItem(*menu_, tr("立即签到"));
+    pauseAction_ = AddMenuItem(*menu_, tr("暂停"));
     aboutAction_ = AddMenuItem(*menu_, tr("关于"));
     autostartAction_ = AddMenuItem(*menu_, tr("开机自动托盘挂机"));
     autostartAction_->setCheckable(true);
@@ -57,6 +61,19 @@ TrayMode::TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QOb
     connect(quitAction_, &QAction::triggered, this, &TrayMode::Quit);
     connect(autostartAction_, &QAction::triggered, this, &TrayMode::AutostartClicked);
     connect(menu_, &QMenu::aboutToShow, this, &TrayMode::ShowAutostartState);
+    connect(pauseAction_, &QAction::triggered, this, [this] {
+        if (isPaused()) {
+            ResumeRun();
+        } else {
+            PauseRun();
+        }
+    });
+    // Any start of a run ends a pause; the item follows the run.
+    connect(&run_, &RunControl::modeChanged, this, [this](RunMode mode) {
+        if (mode != RunMode::Idle) pausedMode_.reset();
+        ShowPauseState();
+    });
+    ShowPauseState();
 
     window_->installEventFilter(this);
     // The tooltip keeps only its start: the day's tally comes before the message.
@@ -91,13 +108,15 @@ void TrayMode::AutostartClicked(bool wanted) {
     ShowAutostartState();
 }
 
-void TrayMode::ShowMessage(const QString& title, const QString& text, std::function<void()> clicked) {
-    if (!isInTray() || !showMessage_) return;
+void TrayMode::ShowMessage(const QString& title, const QString& text, MessageWeight weight,
+                           std::function<void()> clicked) {
+    if (!isInTray() || !showMessage_ || !messageGate_.Admit(weight)) return;
     messageClicked_ = std::move(clicked);
     showMessage_(title, text);
 }
 
 void TrayMode::MessageClicked() {
+    messageGate_.Cleared();
     std::function<void()> clicked = std::exchange(messageClicked_, {});
     if (isInTray()) LeaveTray();
     if (clicked) clicked();
@@ -131,8 +150,29 @@ void TrayMode::LeaveTray() {
         if (hidden && !window_->testAttribute(Qt::WA_Moved)) WriteWindowState(window_, WindowState::Centred);
     }
     icon_.SetTrayIcon();
+    messageGate_.Cleared();  // a shown message goes with the icon
     SweepNotificationArea();
     sinceLeftTray_.start();
+}
+
+void TrayMode::PauseRun() {
+    if (IsQuitting() || !run_.isRunActive()) return;
+    const RunMode mode = run_.mode();
+    run_.StopRun();
+    pausedMode_ = mode;
+    status_.Write(tr("已暂停，托盘菜单中点“继续”恢复挂机"));
+    ShowPauseState();
+}
+
+void TrayMode::ResumeRun() {
+    if (IsQuitting() || !pausedMode_ || run_.isRunActive()) return;
+    run_.StartRun(*pausedMode_);
+    run_.RefreshPass();
+}
+
+void TrayMode::ShowPauseState() {
+    pauseAction_->setText(isPaused() ? tr("继续") : tr("暂停"));
+    pauseAction_->setEnabled(isPaused() || run_.isRunActive());
 }
 
 void TrayMode::TrayButtonClicked() {
@@ -194,6 +234,7 @@ void TrayMode::CheckTrayStillThere() {
     if (IsQuitting() || !isInTray() || window_->isVisible() || trayAvailable_()) return;
     // The icon goes first, so that the show below is not taken back into the tray.
     icon_.SetTrayIcon();
+    messageGate_.Cleared();
     window_->setWindowState((window_->windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
     window_->show();
 }

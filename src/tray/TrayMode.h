@@ -8,7 +8,9 @@
 #include <optional>
 #include <utility>
 
+#include "cycle/RunClock.h"
 #include "tray/Autostart.h"
+#include "tray/MessageGate.h"
 #include "tray/TrayIcon.h"
 
 class QAction;
@@ -19,6 +21,7 @@ namespace lumtrell {
 
 class RunControl;
 class StatusLine;
+enum class RunMode;
 
 // Where the tray menu opens for a pointer at `pointer`: its right edge 5 pixels left of
 // the pointer and its top 5 pixels above it.
@@ -36,14 +39,17 @@ QPoint TrayMenuPosition(QPoint pointer, QSize menuSize);
 // pass or run timer tick the window comes out minimised to the taskbar, see
 // CheckTrayStillThere).
 //
-// Builds the tray menu ("显示", "关于", the checkable "开机自动托盘挂机" once offered, "退出";
-// a child of the window named "托盘菜单") and
+// Builds the tray menu ("显示", "立即签到", "暂停" or "继续", "关于", the checkable
+// "开机自动托盘挂机" once offered, "退出"; a child of the window named "托盘菜单") and
 // connects itself to the window, the status line and the icon's events; asks the run
-// control whether a run is active. Every reference must outlive it.
+// control whether a run is active. "立即签到" is the window's to connect (it does what the
+// window's button does). Messages are held apart on `clock` (see MessageGate). Every
+// reference must outlive it.
 class TrayMode : public QObject {
     Q_OBJECT
 public:
-    TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, QObject* parent = nullptr);
+    TrayMode(QWidget* mainWindow, StatusLine& status, RunControl& run, RunClock& clock = SystemClock(),
+             QObject* parent = nullptr);
     ~TrayMode() override;
 
     // Hides the window and shows the icon with the status line as tooltip (or gives the
@@ -85,9 +91,11 @@ public:
     void CheckTrayStillThere();
 
     // A warning from the tray icon, while the window is in the tray; nothing otherwise (the
-    // window in view says it another way). A click on the message leaves the tray and then
-    // does `clicked` (the last message's, when there is one).
-    void ShowMessage(const QString& title, const QString& text, std::function<void()> clicked = {});
+    // window in view says it another way), nor while a message that needs the user holds
+    // its place and this one is lesser (see MessageGate). A click on the message leaves the
+    // tray and then does `clicked` (the shown message's, when there is one).
+    void ShowMessage(const QString& title, const QString& text, MessageWeight weight,
+                     std::function<void()> clicked = {});
     // The message shown last was clicked.
     void MessageClicked();
     // What shows the message: the platform icon's balloon where the tray host shows them,
@@ -96,10 +104,22 @@ public:
         showMessage_ = std::move(show);
     }
 
+    // The menu's "暂停": stops the run under way (no pass, no timer) and leaves the window
+    // where it is, the status line saying that the run is paused. Nothing without a run.
+    void PauseRun();
+    // The menu's "继续": starts the paused run again, as it was started (with the window in
+    // the tray, or in view), with a pass now and the timer after it. Nothing unless paused;
+    // any start of a run ends the pause.
+    void ResumeRun();
+    bool isPaused() const { return pausedMode_.has_value(); }
+
     bool isInTray() const { return icon_.isShown(); }
     TrayIcon& icon() { return icon_; }
     QMenu& menu() { return *menu_; }
     QAction& showAction() { return *showAction_; }
+    QAction& signInNowAction() { return *signInNowAction_; }
+    // "暂停" during a run, "继续" while paused, unavailable otherwise.
+    QAction& pauseAction() { return *pauseAction_; }
     QAction& aboutAction() { return *aboutAction_; }
     QAction& quitAction() { return *quitAction_; }
     QAction& autostartAction() { return *autostartAction_; }
@@ -123,6 +143,7 @@ private:
     void ShowAutostartState();
     void AutostartClicked(bool wanted);
     void ShowMenuAtPointer();
+    void ShowPauseState();
 
     QWidget* window_;
     std::optional<QPoint> placeBeforeTray_;  // the window's frame, when it went into the tray
@@ -133,6 +154,8 @@ private:
     RunControl& run_;
     QMenu* menu_;
     QAction* showAction_;
+    QAction* signInNowAction_;
+    QAction* pauseAction_;
     QAction* aboutAction_;
     QAction* quitAction_;
     QAction* autostartAction_;
@@ -143,6 +166,8 @@ private:
     std::function<bool()> trayAvailable_;
     std::function<bool()> quitCheck_;
     std::function<void(const QString&, const QString&)> showMessage_;
+    MessageGate messageGate_;
+    std::optional<RunMode> pausedMode_;  // how the paused run was started
 };
 
 }  // namespace lumtrell

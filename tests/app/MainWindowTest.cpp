@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -22,7 +23,11 @@
 #include "TestText.h"
 #include "VirtualClock.h"
 #include "app/MainWindow.h"
+#include "app/RecordView.h"
 #include "cycle/WakeWatch.h"
+#include "record/RunRecord.h"
+#include "signin/SignInSchedule.h"
+#include "tray/TrayMode.h"
 #include "signin/SignInList.h"
 #include "version/VersionBlock.h"
 #include "WindowControls.h"
@@ -140,7 +145,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
 
     QStringList menu;
     for (QAction* action : test::Controls(*window).trayMenu().actions()) menu << action->text();
-    EXPECT_EQ(menu, (QStringList{"显示", "关于", "开机自动托盘挂机", "退出"}));
+    EXPECT_EQ(menu, (QStringList{"显示", "立即签到", "暂停", "关于", "开机自动托盘挂机", "退出"}));
 }
 
 TEST_F(MainWindowTest, TheRuleHelpHasSixLinesJoinedByCrLf) {
@@ -637,6 +642,102 @@ TEST_F(MainWindowTest, AWakeFromSleepStartsTheRunsNextPassWithinAMinute) {
     ASSERT_TRUE(test::WaitUntil([&] { return passes == 2; }, 60'000));
     EXPECT_LE(sinceWake.elapsed(), kSettleMs + 2'000);
     test::Controls(window).testButton()->click();
+}
+
+// The tray menu's 立即签到 is the window's button: a click of it, whatever it does.
+TEST_F(MainWindowTest, TheTrayMenusSignInNowClicksTheWindowsButton) {
+    auto window = open();
+    QSignalSpy clicked(test::Controls(*window).signInNowButton(), &QPushButton::clicked);
+    test::Controls(*window).trayMode().signInNowAction().trigger();
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+// While the window is in the tray: a rule that needs the user is said and holds its place
+// for a minute against a site that fails meanwhile; a rule that sent nothing (no element of
+// its variable's name on the page) goes to the run record only.
+TEST_F(MainWindowTest, TheTraySaysWhatNeedsTheUserAndLeavesTechnicalTextsToTheRecord) {
+    test::VirtualClock clock(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    MainWindow window(dir.path(), nullptr, clock);
+    TrayMode& tray = test::Controls(window).trayMode();
+    QStringList said;
+    tray.setMessageShower([&](const QString& title, const QString& text) { said << title + '|' + text; });
+    tray.icon().SetTrayIcon(window.windowIcon(), QStringLiteral("签到"));
+    ASSERT_TRUE(tray.isInTray());
+    test::Controls(window).signInRules().append(QStringLiteral("G@1#http://forum.test/sign?formhash={formhash}"));
+    RunRecord& record = test::Controls(window).runRecord();
+    const auto event = [&](EventKind kind, int slot, EventResult result, const QString& why) {
+        RunEvent e;
+        e.time = clock.now();
+        e.kind = kind;
+        e.slot = slot;
+        e.rule = kind == EventKind::SignIn ? 1 : 0;
+        e.ruleSite = kind == EventKind::SignIn ? slot : 0;
+        e.method = QStringLiteral("G");
+        e.requested = QStringLiteral("http://forum.test/%1").arg(slot);
+        e.result = result;
+        e.resultText = why;
+        return e;
+    };
+
+    record.Add(event(EventKind::SignIn, 1, EventResult::NotSent, QStringLiteral("页面上没有名为formhash的元素")));
+    EXPECT_EQ(said, QStringList()) << "a rule that sent nothing is no tray message";
+    ASSERT_EQ(record.events().size(), 1u);
+
+    auto* schedule = window.findChild<SignInSchedule*>(QStringLiteral("signInSchedule"));
+    ASSERT_NE(schedule, nullptr);
+    emit schedule->needsUser(1, Verdict::SignedOut);
+    const QString needsUser = QStringLiteral("Lumtrell 签到|") + TrayNeedsUserText(1, 1, Verdict::SignedOut);
+    EXPECT_EQ(said, QStringList{needsUser});
+
+    (void)clock.Wait(2'000);
+    record.Add(event(EventKind::SiteLoad, 2, EventResult::Failed, QStringLiteral("HTTP 500")));
+    EXPECT_EQ(said, QStringList{needsUser}) << "replaced two seconds later";
+
+    (void)clock.Wait(MessageGate::kNeedsUserHoldMs);
+    record.Add(event(EventKind::SiteLoad, 3, EventResult::Failed, QStringLiteral("HTTP 502")));
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said.last().startsWith(QStringLiteral("Lumtrell 运行记录|站点3："))) << said.last().toStdString();
+    tray.icon().SetTrayIcon();
+}
+
+// The save's word and the day's tally stand side by side on the status line of the window at
+// its designed size, each in its own panel: the save's word whole whatever the tally; a
+// short tally whole beside it, a long one cut short after its count, whole in its tooltip.
+TEST_F(MainWindowTest, TheSaveResultShowsWholeBesideTheDaysTally) {
+    auto window = open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(window->size(), MainWindow::kClientSize);
+    StatusLine& status = test::Controls(*window).statusLine();
+    const auto showsWhole = [](const QLabel& label) {
+        return label.isVisible() && label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width();
+    };
+    const QString shortTally = QStringLiteral("今日签到 2/5，站点1 需要登录");
+    const QString longTally = QStringLiteral("今日签到 2/5，站点1 需要登录，站点2 需要验证，站点4 失败，站点5 稍后重试");
+    for (const QString& tally : {shortTally, longTally}) {
+        status.setAddition(StatusAddition::DayTally, tally);
+        for (const QString& result : {SettingsController::SavedStatusText(), SettingsController::SaveFailedStatusText()}) {
+            SCOPED_TRACE((result + QStringLiteral(" | ") + tally).toStdString());
+            if (result == SettingsController::SavedStatusText()) {
+                test::Controls(*window).saveButton()->click();
+            } else {
+                status.Write(result);
+            }
+            QCoreApplication::processEvents();
+            const QLabel& line = *status.linePart();
+            const QLabel& additions = *status.additionsPart();
+            EXPECT_EQ(line.text(), result);
+            EXPECT_TRUE(showsWhole(line)) << line.width();
+            EXPECT_TRUE(showsWhole(additions)) << additions.width();
+            EXPECT_EQ(additions.toolTip(), tally);
+            if (tally == shortTally) {
+                EXPECT_EQ(additions.text(), tally);
+            } else {
+                EXPECT_TRUE(additions.text().startsWith(QStringLiteral("今日签到 2/5，"))) << additions.text().toStdString();
+                EXPECT_TRUE(additions.text().endsWith(QChar(0x2026))) << additions.text().toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

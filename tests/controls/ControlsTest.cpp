@@ -124,44 +124,94 @@ TEST(StatusLineTest, AdditionsStayAfterEveryMessage) {
     line.Write(QStringLiteral("已停止"));
     EXPECT_EQ(line.text(), QStringLiteral("已停止") + space + tally);
     EXPECT_EQ(line.message(), QStringLiteral("已停止"));
-    EXPECT_EQ(line.linePart()->text(), line.text());
+    EXPECT_EQ(line.linePart()->text(), QStringLiteral("已停止"));
+    EXPECT_EQ(line.additionsPart()->text(), tally);
+    EXPECT_FALSE(line.additionsPart()->isHidden());
     EXPECT_EQ(line.linePart()->toolTip(), QStringLiteral("当前运行状态或提示\n") + tally);
+    EXPECT_EQ(line.additionsPart()->toolTip(), tally);
     EXPECT_EQ(line.additionsFirst(), tally + space + QStringLiteral("已停止"));
 
     line.setAddition(StatusAddition::DayTally, QString());
     EXPECT_EQ(line.text(), QStringLiteral("已停止"));
     EXPECT_EQ(line.additionsFirst(), QStringLiteral("已停止"));
     EXPECT_EQ(line.linePart()->toolTip(), QStringLiteral("当前运行状态或提示"));
+    EXPECT_TRUE(line.additionsPart()->isHidden()) << "no additions, no panel";
     line.Write(QString());
     line.setAddition(StatusAddition::DayTally, tally);
     EXPECT_EQ(line.text(), tally) << "no separator before an addition without a message";
 }
 
-// A shown line too narrow for the message and the additions cuts the message short and
-// keeps the additions whole; once wide enough, it shows the whole line again. A message
-// alone is never cut by the line itself.
-TEST(StatusLineTest, ANarrowLineCutsTheMessageAndKeepsTheAdditionsInSight) {
+// Whether a label shows its text whole: the text fits inside its frame.
+bool ShowsWhole(const QLabel& label) {
+    return label.isVisible() && label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width();
+}
+
+// The message takes the room it needs first and is never cut for the additions: they stand
+// beside it in their own panel when there is room, and are cut short with "…" (whole in
+// their tooltip) when there is not. Each width, then a wider bar, which shows both whole.
+TEST(StatusLineTest, TheAdditionsNeverTakeTheMessagesRoom) {
     QStatusBar bar;
     StatusLine line(&bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
-    bar.resize(360, 22);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    const QString message = QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2026-12-13 08:00:00");
-    const QString tally = QStringLiteral("今日签到 5/6，站点3 需要登录");
-    line.Write(message);
-    EXPECT_EQ(line.linePart()->text(), message) << "without additions the message is shown as it is";
-    line.setAddition(StatusAddition::DayTally, tally);
-    QCoreApplication::processEvents();
-    const QString shown = line.linePart()->text();
-    EXPECT_EQ(line.text(), message + QChar(0x3000) + tally);
-    EXPECT_TRUE(shown.endsWith(QChar(0x3000) + tally)) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("正在执行"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
-    EXPECT_LE(line.linePart()->fontMetrics().horizontalAdvance(shown), line.linePart()->contentsRect().width());
+    const QString saved = QStringLiteral("已保存信息到配置文件");
+    const QString running = QStringLiteral("正在执行，已累计刷新1次，上次执行时间：2026-12-13 08:00:00");
+    const QString shortTally = QStringLiteral("今日签到 5/6，站点3 需要登录");
+    const QString longTally = QStringLiteral(
+        "今日签到 1/8，站点1 需要登录，站点2 需要验证，站点3 失败，站点4 稍后重试，站点5 结果未知，站点6 网络错误");
+    const int tallyWidth = line.additionsPart()->fontMetrics().horizontalAdvance(longTally);
+    const int savedWidth = line.linePart()->fontMetrics().horizontalAdvance(saved);
 
+    struct Case {
+        const char* what;
+        int barWidth;
+        QString message, tally;
+        bool tallyWhole;
+    };
+    const Case cases[] = {
+        {"both fit", 80 + savedWidth + tallyWidth + 60, saved, longTally, true},
+        {"a long tally beside a save", 80 + savedWidth + tallyWidth / 2, saved, longTally, false},
+        {"a running message beside a short tally", 1600, running, shortTally, true},
+        {"no message", 120 + tallyWidth, QString(), longTally, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar.resize(c.barWidth, 22);
+        line.Write(c.message);
+        line.setAddition(StatusAddition::DayTally, c.tally);
+        QCoreApplication::processEvents();
+        const QLabel& message = *line.linePart();
+        const QLabel& additions = *line.additionsPart();
+        EXPECT_EQ(message.text(), c.message);
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(ShowsWhole(message)) << message.width();
+        }
+        EXPECT_EQ(line.text(), JoinStatusParts({c.message, c.tally})) << "the line's text keeps everything";
+        EXPECT_EQ(additions.toolTip(), c.tally);
+        EXPECT_TRUE(ShowsWhole(additions)) << additions.text().toStdString() << " in " << additions.width();
+        if (c.tallyWhole) {
+            EXPECT_EQ(additions.text(), c.tally);
+        } else {
+            EXPECT_TRUE(additions.text().endsWith(QChar(0x2026))) << additions.text().toStdString();
+            EXPECT_TRUE(additions.text().startsWith(QStringLiteral("今日签到 1/8"))) << additions.text().toStdString();
+        }
+        EXPECT_GT(additions.geometry().left(), message.geometry().right()) << "after the message";
+    }
+
+    // A message wider than the whole line leaves the additions no room: their panel goes,
+    // and the message is not cut for them.
+    bar.resize(60 + savedWidth / 2, 22);
+    line.Write(saved);
+    line.setAddition(StatusAddition::DayTally, longTally);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line.linePart()->text(), saved);
+    EXPECT_TRUE(line.additionsPart()->isHidden()) << line.additionsPart()->text().toStdString();
+    // And back on a wide bar, both are whole.
     bar.resize(1600, 22);
     QCoreApplication::processEvents();
-    EXPECT_EQ(line.linePart()->text(), line.text());
+    EXPECT_EQ(line.additionsPart()->text(), longTally);
+    EXPECT_TRUE(ShowsWhole(*line.additionsPart()));
+    EXPECT_TRUE(ShowsWhole(*line.linePart()));
 }
 
 TEST(WindowStateTest, WritesActOnlyWhileTheWindowIsShown) {

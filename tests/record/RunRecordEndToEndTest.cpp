@@ -161,11 +161,11 @@ TEST_F(RunRecordEndToEnd, EveryOutcomeShowsInTheTabOnTheSiteTabsAndInTheLog) {
     EXPECT_TRUE(Controls(*window).tabs()->tabToolTip(tabOf(2)).contains(QStringLiteral("500")));
 
     // Once per change: the login page speaks once over two passes, the failing sites once
-    // over three, the rule outside 1 to 8 once.
+    // over three. The rule outside 1 to 8 sent nothing: that is the record's to say.
     EXPECT_EQ(trayMessages.filter(QStringLiteral("站点3：")).size(), 1) << trayMessages.join('\n').toStdString();
     EXPECT_EQ(trayMessages.filter(QStringLiteral("站点1：")).size(), 1);
     EXPECT_EQ(trayMessages.filter(QStringLiteral("站点2：")).size(), 1);
-    EXPECT_EQ(trayMessages.filter(QStringLiteral("签到规则2")).size(), 1);
+    EXPECT_EQ(trayMessages.filter(QStringLiteral("签到规则2")).size(), 0);
     EXPECT_EQ(trayMessages.filter(QStringLiteral("站点4：")).size(), 0);
 
     const QString table = tableText();

@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <ostream>
 
-#include "text/Gb18030.h"
 #include "tray/TrayIcon.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -19,45 +18,55 @@ const QString kIdleText =
     QStringLiteral("空闲中，先配置网址，测试挂机，保存配置，日后使用一键托盘挂机。");
 
 QString Ascii(int count) { return QString(count, QLatin1Char('a')); }
+QString Words(int count) { return QStringLiteral("abcd ").repeated(count); }
+const QChar kEllipsis(0x2026);
 
-TEST(TrayTipTextTest, KeepsAtMost62BytesAndNeverSplitsACharacter) {
-    const QString emoji = QStringLiteral("\U0001F600");  // 4 bytes, a surrogate pair
-    const QString notInGbk = QStringLiteral("\u0100");   // 4 bytes, one UTF-16 unit
-    ASSERT_EQ(ToGb18030(kIdleText).size(), 62);
-    ASSERT_EQ(ToGb18030(emoji).size(), 4);
-    ASSERT_EQ(ToGb18030(notInGbk).size(), 4);
+// A tip is cut after the last whole word that fits with its "…" in the platform's 127
+// UTF-16 units; a text that fits is never touched.
+TEST(TrayTipTextTest, ALongTipIsCutAfterAWholeWordWithinTheLimit) {
+    const QString emoji = QStringLiteral("\U0001F600");  // a surrogate pair
+    const QString tally = QStringLiteral(
+        "今日签到 0/8，站点1 需要登录，站点2 需要验证，站点3 失败，站点4 稍后重试，站点5 结果未知，"
+        "站点6 网络错误，站点7 需要登录，站点8 需要验证");
+    const QString running = QStringLiteral(
+        "下次刷新 10:20，下次签到 08:47；正在执行，已累计刷新12次，上次执行时间：2024-03-05 07:08:09");
 
     struct Case {
+        const char* what;
         QString text, tip;
     };
     const Case cases[] = {
-        {QString(), QString()},
-        {kIdleText, kIdleText},
-        {kIdleText + QStringLiteral("。"), kIdleText},
-        {Ascii(62), Ascii(62)},
-        {Ascii(62) + QStringLiteral("bc"), Ascii(62)},
-        // A two-byte character across the limit is left out whole.
-        {Ascii(60) + QStringLiteral("中"), Ascii(60) + QStringLiteral("中")},
-        {Ascii(61) + QStringLiteral("中文"), Ascii(61)},
-        // So is a four-byte one, whatever its UTF-16 length.
-        {Ascii(58) + emoji, Ascii(58) + emoji},
-        {Ascii(59) + emoji + QStringLiteral("b"), Ascii(59)},
-        {Ascii(60) + emoji, Ascii(60)},
-        {Ascii(61) + notInGbk, Ascii(61)},
-        {Ascii(57) + notInGbk + QStringLiteral("x"), Ascii(57) + notInGbk + QStringLiteral("x")},
-        // 70 bytes of Chinese: 31 characters fill the 62 bytes; with a letter up front, byte
-        // 62 falls inside the 31st character, which is left out whole.
-        {QString(35, QChar(0x6587)), QString(31, QChar(0x6587))},
-        {QStringLiteral("a") + QString(34, QChar(0x6587)) + QStringLiteral("b"),
-         QStringLiteral("a") + QString(30, QChar(0x6587))},
-        // A long status text: the first 62 bytes.
-        {QStringLiteral("正在执行，已累计刷新2147483647次，上次执行时间：2024-03-05 07:08:09"),
-         QStringLiteral("正在执行，已累计刷新2147483647次，上次执行时间：2024-03-05 07:")},
+        {"empty", QString(), QString()},
+        {"short", kIdleText, kIdleText},
+        {"exactly the limit", Ascii(125) + QStringLiteral(" b"), Ascii(125) + QStringLiteral(" b")},
+        // 150 characters of five-letter words: the last space that leaves room for the "…"
+        // is at 124.
+        {"words", Words(30), Words(25).chopped(1) + kEllipsis},
+        // A space right at the room's end keeps the whole room.
+        {"a space at the end of the room", Ascii(126) + QStringLiteral(" bbbb"), Ascii(126) + kEllipsis},
+        {"a word one past the room", Ascii(120) + QStringLiteral(" bbbbbbbbb"), Ascii(120) + kEllipsis},
+        // The separators before the cut go with it, whichever they are.
+        {"separators in a row", Ascii(100) + QStringLiteral("，　；") + Ascii(30), Ascii(100) + kEllipsis},
+        {"Chinese punctuation", QString(100, QChar(0x6587)) + QStringLiteral("、") + QString(30, QChar(0x5B57)),
+         QString(100, QChar(0x6587)) + kEllipsis},
+        // The day's tally first, then the plan and the run: the cut falls before the date
+        // rather than inside it.
+        {"the status line", tally + QChar(0x3000) + running,
+         tally + QChar(0x3000) + running.left(running.indexOf(QStringLiteral("：2024"))) + kEllipsis},
+        // A time's colon and a date's dashes part nothing.
+        {"a date and time", Ascii(110) + QStringLiteral(" 2024-03-05T07:08:09.123456"),
+         Ascii(110) + kEllipsis},
+        // Only one word long: cut inside it, never inside a character.
+        {"one word", Ascii(200), Ascii(126) + kEllipsis},
+        {"one word, a pair across the cut", Ascii(125) + emoji + Ascii(10), Ascii(125) + kEllipsis},
+        {"one word, a pair before the cut", Ascii(124) + emoji + Ascii(10), Ascii(124) + emoji + kEllipsis},
+        {"a separator only at the start", QStringLiteral(" ") + Ascii(200), QStringLiteral(" ") + Ascii(125) + kEllipsis},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const QString tip = TrayTipText(c.text);
-        EXPECT_EQ(tip, c.tip) << "text " << c.text.toStdString();
-        EXPECT_LE(ToGb18030(tip).size(), kTrayTipMaxBytes);
+        EXPECT_EQ(tip, c.tip);
+        EXPECT_LE(tip.size(), kTrayTipMaxLength);
     }
 }
 
@@ -124,8 +133,8 @@ TEST_F(TrayIconTest, TipChangesOnlyTheShownIconsTooltip) {
     icon.SetTrayIcon(red);
     EXPECT_EQ(icon.toolTip(), QString()) << "a tip given with no icon shown was kept";
 
-    icon.SetTrayTip(kIdleText + QStringLiteral("多余"));
-    EXPECT_EQ(icon.toolTip(), kIdleText);
+    icon.SetTrayTip(Words(30));
+    EXPECT_EQ(icon.toolTip(), TrayTipText(Words(30))) << "the tip is cut as TrayTipText cuts it";
     EXPECT_EQ(icon.systemIcon().icon().cacheKey(), red.cacheKey());
 
     icon.SetTrayIcon();

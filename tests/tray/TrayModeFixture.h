@@ -88,7 +88,7 @@ protected:
             atPass = {window.isVisible(), tray->isInTray(), tray->icon().toolTip()};
             if (passBody) passBody();
         });
-        tray = std::make_unique<TrayMode>(&window, *status, *run);
+        tray = std::make_unique<TrayMode>(&window, *status, *run, clock);
         QObject::connect(trayButton, &QPushButton::clicked, tray.get(),
                          &TrayMode::TrayButtonClicked);
     }

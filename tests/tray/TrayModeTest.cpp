@@ -76,7 +76,7 @@ TEST_F(TrayModeTest, MinimisingByAnyMeansHidesIntoTheTrayWithTheStatusAsTooltip)
         Settle();
         EXPECT_FALSE(window.isVisible());
         ASSERT_TRUE(tray->isInTray());
-        EXPECT_EQ(tray->icon().toolTip(), kIdleText) << "the 62-byte idle text is shown whole";
+        EXPECT_EQ(tray->icon().toolTip(), kIdleText) << "the idle text is shown whole";
         EXPECT_EQ(tray->icon().systemIcon().icon().cacheKey(), window.windowIcon().cacheKey());
         EXPECT_TRUE(calls.empty()) << "tray mode does not touch the run";
         tray->LeaveTray();
@@ -106,20 +106,19 @@ TEST_F(TrayModeTest, WithoutATrayMinimisingLeavesTheWindowReachableUntilATrayCom
     EXPECT_TRUE(calls.empty()) << "tray mode does not touch the run";
 }
 
-// The tooltip keeps only the first 62 bytes: the day's tally comes first, so that a long
-// run message does not push it out.
+// The tooltip keeps only its start: the day's tally comes first, so that a long run
+// message does not push it out.
 TEST_F(TrayModeTest, TheTooltipShowsTheDaysTallyBeforeTheMessage) {
     ShowCentred();
     const QString tally = QStringLiteral("今日签到 5/6，站点3 需要登录");
     status->Write(kTickText);
     status->setAddition(StatusAddition::DayTally, tally);
     tray->EnterTray();
-    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(tally + QChar(0x3000) + kTickText));
-    EXPECT_TRUE(tray->icon().toolTip().startsWith(tally + QChar(0x3000) + QStringLiteral("正在执行")));
+    EXPECT_EQ(tray->icon().toolTip(), tally + QChar(0x3000) + kTickText) << "whole, to the second";
     status->setAddition(StatusAddition::DayTally, QStringLiteral("今日签到 6/6"));
-    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(QStringLiteral("今日签到 6/6") + QChar(0x3000) + kTickText));
+    EXPECT_EQ(tray->icon().toolTip(), QStringLiteral("今日签到 6/6") + QChar(0x3000) + kTickText);
     status->setAddition(StatusAddition::DayTally, QString());
-    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(kTickText));
+    EXPECT_EQ(tray->icon().toolTip(), kTickText);
     tray->LeaveTray();
 }
 
@@ -132,8 +131,10 @@ TEST_F(TrayModeTest, TooltipFollowsTheStatusLineWhileTheIconIsShown) {
     EXPECT_EQ(tray->icon().toolTip(), QStringLiteral("before"));
     status->Write(kTickText);
     EXPECT_EQ(tray->icon().toolTip(), kTickText);
-    status->Write(kIdleText + QStringLiteral("多余的字"));
-    EXPECT_EQ(tray->icon().toolTip(), kIdleText);
+    const QString tooLong = kTickText + QChar(0x3000) + QString(kTrayTipMaxLength, QChar(0x5B57));
+    status->Write(tooLong);
+    EXPECT_EQ(tray->icon().toolTip(), TrayTipText(tooLong));
+    EXPECT_EQ(tray->icon().toolTip(), kTickText + QChar(0x2026));
 
     tray->LeaveTray();
     status->Write(kStopText);
@@ -147,11 +148,11 @@ TEST_F(TrayModeTest, MessagesAreShownOnlyWhileTheWindowIsInTheTray) {
         shown << title + QLatin1Char('|') + text;
     });
     ShowCentred();
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in view"));
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in view"), MessageWeight::NeedsUser);
     tray->EnterTray();
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in the tray"));
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("in the tray"), MessageWeight::Lesser);
     tray->LeaveTray();
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("back in view"));
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("back in view"), MessageWeight::NeedsUser);
     EXPECT_EQ(shown, QStringList{QStringLiteral("标题|in the tray")});
 }
 
@@ -161,7 +162,7 @@ TEST_F(TrayModeTest, AClickOnAMessageLeavesTheTrayAndDoesWhatTheMessageWasAbout)
     ShowCentred();
     tray->EnterTray();
     int done = 0;
-    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("site 3"), [&] {
+    tray->ShowMessage(QStringLiteral("标题"), QStringLiteral("site 3"), MessageWeight::NeedsUser, [&] {
         EXPECT_TRUE(window.isVisible()) << "the window is back before the action";
         ++done;
     });
@@ -173,6 +174,105 @@ TEST_F(TrayModeTest, AClickOnAMessageLeavesTheTrayAndDoesWhatTheMessageWasAbout)
     // A later click (of an older balloon) does nothing more.
     emit tray->icon().systemIcon().messageClicked();
     EXPECT_EQ(done, 1);
+}
+
+// A message that needs the user is not replaced by a lesser one in its minute: the lesser
+// one is never shown, and a click still does what the shown message was about. The icon's
+// removal takes the message with it: back in the tray, a lesser message is shown at once.
+TEST_F(TrayModeTest, ALesserMessageDoesNotReplaceOneThatNeedsTheUser) {
+    QStringList shown;
+    tray->setMessageShower([&](const QString&, const QString& text) { shown << text; });
+    ShowCentred();
+    tray->EnterTray();
+    QString clicked;
+    tray->ShowMessage(QStringLiteral("Lumtrell 签到"), QStringLiteral("log in on site 3"), MessageWeight::NeedsUser,
+                      [&] { clicked = QStringLiteral("site 3"); });
+    (void)clock.Wait(2'000);
+    tray->ShowMessage(QStringLiteral("Lumtrell 运行记录"), QStringLiteral("site 5 fails"), MessageWeight::Lesser,
+                      [&] { clicked = QStringLiteral("site 5"); });
+    EXPECT_EQ(shown, QStringList{QStringLiteral("log in on site 3")});
+    emit tray->icon().systemIcon().messageClicked();
+    EXPECT_EQ(clicked, QStringLiteral("site 3"));
+
+    // The click took the window out of the tray; in again, nothing holds.
+    tray->EnterTray();
+    tray->ShowMessage(QStringLiteral("Lumtrell 运行记录"), QStringLiteral("site 6 fails"), MessageWeight::Lesser);
+    EXPECT_EQ(shown.last(), QStringLiteral("site 6 fails"));
+    tray->ShowMessage(QStringLiteral("Lumtrell 签到"), QStringLiteral("check on site 4"), MessageWeight::NeedsUser);
+    tray->LeaveTray();
+    tray->EnterTray();
+    tray->ShowMessage(QStringLiteral("Lumtrell 运行记录"), QStringLiteral("site 7 fails"), MessageWeight::Lesser);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("log in on site 3"), QStringLiteral("site 6 fails"),
+                                  QStringLiteral("check on site 4"), QStringLiteral("site 7 fails")}));
+    tray->LeaveTray();
+}
+
+// 暂停 stops the run's passes with the window left in the tray, and says so; 继续 starts the
+// run again as it was started, with a pass now and the timer armed. The item follows the
+// run, and is unavailable with neither a run nor a pause.
+TEST_F(TrayModeTest, PauseStopsThePassesInTheTrayAndContinueResumesThem) {
+    QAction* pause = Item("暂停");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->isEnabled()) << "no run";
+    pause->trigger();
+    EXPECT_TRUE(calls.empty());
+
+    ShowCentred();
+    trayButton->click();
+    Settle();
+    ASSERT_TRUE(tray->isInTray());
+    EXPECT_TRUE(pause->isEnabled());
+    EXPECT_EQ(pause->text(), QStringLiteral("暂停"));
+    calls.clear();
+
+    pause->trigger();
+    EXPECT_EQ(calls, std::vector<std::string>{"stopRun"});
+    EXPECT_FALSE(run->isRunActive());
+    EXPECT_TRUE(timer.isDisabled()) << "the timer brings no pass";
+    EXPECT_TRUE(tray->isPaused());
+    EXPECT_FALSE(window.isVisible()) << "the window stays in the tray";
+    EXPECT_TRUE(tray->isInTray());
+    EXPECT_TRUE(status->message().startsWith(QStringLiteral("已暂停"))) << status->message().toStdString();
+    EXPECT_TRUE(tray->icon().toolTip().startsWith(QStringLiteral("已暂停")));
+    EXPECT_EQ(pause->text(), QStringLiteral("继续"));
+    EXPECT_TRUE(pause->isEnabled());
+
+    pause->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"stopRun", "startRun", "refreshPass"}));
+    EXPECT_EQ(run->mode(), RunMode::Tray);
+    EXPECT_FALSE(timer.isDisabled());
+    EXPECT_EQ(timer.period(), RunControl::RunPeriodMs(10));
+    EXPECT_FALSE(tray->isPaused());
+    EXPECT_FALSE(atStart.windowVisible) << "the run starts again in the tray";
+    EXPECT_TRUE(atPass.inTray);
+    EXPECT_EQ(tray->icon().toolTip(), kStartText);
+    EXPECT_EQ(pause->text(), QStringLiteral("暂停"));
+
+    // A pause ends with any start of a run; a stop of the run leaves nothing to resume.
+    pause->trigger();
+    tray->LeaveTray();
+    calls.clear();
+    run->StartRun(RunMode::Test);
+    EXPECT_FALSE(tray->isPaused());
+    EXPECT_EQ(pause->text(), QStringLiteral("暂停"));
+    run->StopRun();
+    EXPECT_FALSE(pause->isEnabled());
+    pause->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"startRun", "stopRun"}));
+}
+
+// A test run hidden into the tray by a minimise is paused and resumed as a test run.
+TEST_F(TrayModeTest, ContinueResumesARunAsItWasStarted) {
+    ShowCentred();
+    run->StartRun(RunMode::Test);
+    window.setWindowState(Qt::WindowMinimized);
+    Settle();
+    ASSERT_TRUE(tray->isInTray());
+    Item("暂停")->trigger();
+    Item("暂停")->trigger();
+    EXPECT_EQ(run->mode(), RunMode::Test);
+    EXPECT_FALSE(window.isVisible());
+    run->StopRun();
 }
 
 TEST_F(TrayModeTest, LeftClickOrShowBringsTheWindowBackWhereItWasAndRemovesTheIcon) {

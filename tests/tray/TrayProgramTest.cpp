@@ -92,9 +92,12 @@ protected:
         ASSERT_TRUE(program.waitForStarted(10'000));
     }
 
-    // Opens the tray menu on the child's icon and chooses its item number `item` (1 "显示",
-    // 2 "关于", 3 "开机自动托盘挂机", 4 "退出") with the keyboard, as the user may.
-    void ChooseFromTrayMenu(int item) {
+    // The tray menu's items, in order; during a run every one takes the keyboard.
+    enum MenuItem { kShow = 1, kSignInNow, kPause, kAbout, kAutostart, kQuit };
+
+    // Opens the tray menu on the child's icon and chooses its item `item` with the keyboard,
+    // as the user may.
+    void ChooseFromTrayMenu(MenuItem item) {
         // With the main window in the tray, the docked icon is the child's only viewable
         // window; clicked where the X server has it now, as the tray may still move it.
         // A click that comes while the tray is still taking the icon in is lost: try again.
@@ -131,7 +134,7 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     ASSERT_TRUE(site.waitForPath("/login", 60'000)) << "the --tray run made no pass";
     QTest::qWait(2000);
     const int requestsBefore = PageRequests();
-    ChooseFromTrayMenu(4);
+    ChooseFromTrayMenu(kQuit);
     QElapsedTimer sinceQuit;
     sinceQuit.start();
     ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
@@ -159,7 +162,7 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
 
     // The About window is the only window shown while the main window is in the tray;
     // closing it leaves the program running.
-    ChooseFromTrayMenu(2);
+    ChooseFromTrayMenu(kAbout);
     ASSERT_TRUE(WaitForWindowOf(program.processId(), QStringLiteral("关于"), true));
     // Without a window manager nothing promises it the keyboard: the test gives it.
     const auto about =
@@ -174,7 +177,7 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     QTest::qWait(1500);
     ASSERT_EQ(program.state(), QProcess::Running) << "closing the About window ended the program";
 
-    ChooseFromTrayMenu(4);
+    ChooseFromTrayMenu(kQuit);
     ASSERT_TRUE(program.waitForFinished(10'000)) << "the program is still running";
     EXPECT_EQ(program.exitCode(), 0);
 }
@@ -286,7 +289,7 @@ TEST_F(TrayProgramTest, TheWindowKeepsItsPlaceThroughTheTrayAndAcrossStartsAndTh
             ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("windowminimize"), QString::fromLatin1(mainWindow())})));
         };
         trips.push_back({"minimised, back by the icon", minimise, clickIcon});
-        trips.push_back({"minimised, back by 显示", minimise, [this] { ChooseFromTrayMenu(1); }});
+        trips.push_back({"minimised, back by 显示", minimise, [this] { ChooseFromTrayMenu(kShow); }});
     }
     for (const Trip& trip : trips) {
         SCOPED_TRACE(trip.name);
@@ -305,7 +308,7 @@ TEST_F(TrayProgramTest, TheWindowKeepsItsPlaceThroughTheTrayAndAcrossStartsAndTh
     trayButton();
     ASSERT_TRUE(waitShown(false));
     QTest::qWait(500);
-    ChooseFromTrayMenu(4);
+    ChooseFromTrayMenu(kQuit);
     ASSERT_TRUE(program.waitForFinished(10'000));
     StartProgram();
     ASSERT_TRUE(WaitForVisibleWindows(program.processId(), 1));

@@ -54,8 +54,10 @@ QString Notifier::RuleName(int rule) const {
 void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
     const QString name = RuleName(rule);
+    // What went wrong says why; a success is said plainly.
+    const bool plain = reason.isEmpty() || CountsAsDone(verdict) || reason == VerdictText(verdict);
     //: A verdict and its reason: "Failed (HTTP 403)".
-    const QString word = reason.isEmpty() ? VerdictText(verdict) : tr("%1（%2）").arg(VerdictText(verdict), reason);
+    const QString word = plain ? VerdictText(verdict) : tr("%1（%2）").arg(VerdictText(verdict), reason);
     //: A sign-in rule and its verdict: "Rule 2 (Site 3): Signed in".
     QString text = tr("%1：%2").arg(name, word);
     State state = State::Unknown;

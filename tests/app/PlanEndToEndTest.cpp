@@ -53,6 +53,8 @@ TEST_F(PlanEndToEndTest, TheSignInArrivesInsideAWindowThatBeginsAfterTheStart) {
     run.setPlan({.signInWindow = DaySpan{from.time(), to.time()}});
     test::Controls(*window).addressEdit(1)->setText(echo(1));
     test::Controls(*window).signInRules().append(QStringLiteral("G@1#") + SharedSite().address(QStringLiteral("/sign")));
+    SharedSite().setCannedAnswer("/sign", {200, "text/html; charset=utf-8",
+                                           QStringLiteral("<title>提示</title><p>签到成功！</p>").toUtf8()});
     test::Controls(*window).testButton()->click();  // the first pass: before the window, no sign-in
     ASSERT_TRUE(SharedSite().waitForPath("/echo", 15000).has_value()) << "the first pass loads the site";
     EXPECT_TRUE(test::Controls(*window).statusLine().text().contains(
@@ -67,7 +69,8 @@ TEST_F(PlanEndToEndTest, TheSignInArrivesInsideAWindowThatBeginsAfterTheStart) {
     EXPECT_GE(seen, from);
     EXPECT_LT(seen, to);
     EXPECT_EQ(SharedSite().requestsTo("/sign").size(), 1u);
-    EXPECT_TRUE(run.today()->done);
+    // The day is made once the answer says so.
+    EXPECT_TRUE(test::WaitUntil([&] { return run.today()->done; }, 10000));
 }
 
 }  // namespace

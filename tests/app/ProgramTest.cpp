@@ -367,6 +367,42 @@ TEST_F(ProgramTest, ASignalEndsTheProgramAsItsQuitDoesAndTheLoginIsKept) {
         << "the user's logging rule did not win";
 }
 
+// The day's results outlive the program: a rule signed in before a SIGTERM is not sent again
+// by the next start's first pass, which knows it from the data folder.
+TEST_F(ProgramTest, ARestartKeepsTheDaysSignInAndSendsItNoMore) {
+    ASSERT_TRUE(site.start());
+    site.setCannedAnswer("/sign", {200, "text/html; charset=utf-8",
+                                   QStringLiteral("<title>提示</title><p>签到成功！</p>").toUtf8()});
+    QTemporaryDir dir;
+    Settings values;
+    values.siteUris[0].text = site.address(QStringLiteral("/echo?slot=1"));
+    values.refreshMinutes = 10;
+    values.siteIntervalSeconds = 1;
+    values.rules.push_back(RuleSetting{SettingText(QStringLiteral("G@1#") + site.address(QStringLiteral("/sign"))), {}});
+    ASSERT_TRUE(SaveSettingsFile(SettingsPath(dir.path()), values));
+    const QString results = QDir(dir.path()).filePath(QStringLiteral("signin-results.ini"));
+    const auto kept = [&] {
+        QFile file(results);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    QProcess& first = Start(dir.path(), {QStringLiteral("--tray")});
+    ASSERT_TRUE(site.waitForPath("/sign", 60'000)) << "the first start did not sign in";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept().contains("verdict=signed-in"); }, 30'000)) << kept().toStdString();
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForEnd(first));
+
+    QProcess& second = Start(dir.path(), {QStringLiteral("--tray")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RecordedLoadsOf(dir.path(), QStringLiteral("站点1")) >= 2; }, 60'000))
+        << "the second start made no pass";
+    // The site pause after the page, and the sign-in it would have made.
+    QTest::qWait(3000);
+    EXPECT_EQ(site.requestsTo("/sign").size(), 1u) << "the day's sign-in was sent again";
+    EXPECT_TRUE(kept().contains("verdict=signed-in")) << kept().toStdString();
+    ::kill(pid_t(second.processId()), SIGTERM);
+    ASSERT_TRUE(WaitForEnd(second));
+}
+
 // The texts follow the desktop's language, unless the settings file's language= or the
 // command line names one: the run record, written in the program's language, shows which.
 TEST_F(ProgramTest, TheDesktopsLanguageTheSettingOrTheOptionPicksTheTexts) {

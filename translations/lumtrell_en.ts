@@ -331,19 +331,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <translation>; </translation>
     </message>
     <message>
-        <source>签到规则%1（站点%2）：未登录。请在站点%2的页面登录，之后自动再试。</source>
-        <translation>Rule %1 (Site %2): signed out. Log in on the page of Site %2; the sign-in is tried again by itself.</translation>
-    </message>
-    <message>
-        <source>签到规则%1（站点%2）：需要验证。请在站点%2的页面完成验证后点立即签到。</source>
-        <translation>Rule %1 (Site %2): check needed. Pass the check on the page of Site %2, then click Sign in now.</translation>
-    </message>
-    <message>
-        <source>签到规则%1（站点%2）：今日%3次尝试均未成功（%4）。</source>
-        <extracomment>%3 is the number of tries a day, %4 the last verdict.</extracomment>
-        <translation>Rule %1 (Site %2): none of today&apos;s %3 tries succeeded (%4).</translation>
-    </message>
-    <message>
         <source>运行记录</source>
         <translation>Record</translation>
     </message>
@@ -420,21 +407,9 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
 <context>
     <name>lumtrell::Notifier</name>
     <message>
-        <source>签到规则%1（站点%2）</source>
-        <translation>Rule %1 (Site %2)</translation>
-    </message>
-    <message>
         <source>%1：%2</source>
         <extracomment>A sign-in rule and its verdict: &quot;Rule 2 (Site 3): Signed in&quot;.</extracomment>
         <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1：%2，请在站点%3的页面登录</source>
-        <translation>%1: %2, please log in on the page of Site %3</translation>
-    </message>
-    <message>
-        <source>%1：%2，请在站点%3的页面完成验证后点立即签到</source>
-        <translation>%1: %2, please complete the check on the page of Site %3, then click Sign in now</translation>
     </message>
     <message>
         <source>%1：%2，稍后自动再试</source>
@@ -443,10 +418,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     <message>
         <source>Lumtrell 签到</source>
         <translation>Lumtrell sign-in</translation>
-    </message>
-    <message>
-        <source>%1：今日%2次尝试均未成功（%3）</source>
-        <translation>%1: all %2 tries today failed (%3)</translation>
     </message>
     <message>
         <source>Lumtrell 站点</source>
@@ -928,6 +899,26 @@ Answer: %2</translation>
     <message>
         <source>站点%1：提交到 %2</source>
         <translation>Site %1: posts to %2</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RuleWords</name>
+    <message>
+        <source>签到规则%1（站点%2）</source>
+        <translation>Rule %1 (Site %2)</translation>
+    </message>
+    <message>
+        <source>%1：%2。请在站点%3的页面登录，之后自动再试。</source>
+        <translation>%1: %2. Please log in on the page of Site %3; it is tried again by itself then.</translation>
+    </message>
+    <message>
+        <source>%1：%2。请在站点%3的页面完成验证，之后自动再试。</source>
+        <translation>%1: %2. Please complete the check on the page of Site %3; it is tried again by itself then.</translation>
+    </message>
+    <message>
+        <source>%1：今日%2次尝试均未成功（%3）。</source>
+        <extracomment>%2 is the number of tries a day, %3 the last verdict.</extracomment>
+        <translation>%1: all %2 tries today failed (%3).</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "config/SiteSlots.h"
 #include "record/RunRecord.h"
 #include "signin/RuleSchedule.h"
+#include "signin/RuleWords.h"
 
 namespace lumtrell {
 
@@ -46,14 +47,9 @@ void Notifier::setRules(std::function<int(int rule)> siteOfRule, std::function<Q
 // Each rule is told of on its own, apart from its site's pages.
 int Notifier::KeyOf(int rule) const { return kRuleKeyBase + rule; }
 
-QString Notifier::RuleName(int rule) const {
-    const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    return tr("签到规则%1（站点%2）").arg(rule).arg(site);
-}
-
 void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    const QString name = RuleName(rule);
+    const QString name = RuleNameText(rule, site);
     // What went wrong says why; a success is said plainly.
     const bool plain = reason.isEmpty() || CountsAsDone(verdict) || reason == VerdictText(verdict);
     //: A verdict and its reason: "Failed (HTTP 403)".
@@ -68,12 +64,11 @@ void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
             break;
         case Verdict::SignedOut:
             state = State::SignedOut;
-            text = tr("%1：%2，请在站点%3的页面登录").arg(name, word, QString::number(site));
+            text = NeedsUserText(rule, site, verdict, word);
             break;
         case Verdict::NeedsCheck:
             state = State::NeedsCheck;
-            text = tr("%1：%2，请在站点%3的页面完成验证后点立即签到")
-                       .arg(name, word, QString::number(site));
+            text = NeedsUserText(rule, site, verdict, word);
             break;
         case Verdict::NetworkError:
             state = State::NetworkError;
@@ -93,10 +88,8 @@ void Notifier::RuleNeedsUser(int rule, Verdict verdict) {
     // Signed out and a check are told with the verdict itself.
     if (verdict == Verdict::SignedOut || verdict == Verdict::NeedsCheck) return;
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    Tell(KeyOf(rule), State::OutOfTries, true, tr("Lumtrell 签到"),
-         tr("%1：今日%2次尝试均未成功（%3）")
-             .arg(RuleName(rule), QString::number(kMaxTriesPerDay), VerdictText(verdict)),
-         site, VerdictText(verdict));
+    Tell(KeyOf(rule), State::OutOfTries, true, tr("Lumtrell 签到"), NeedsUserText(rule, site, verdict), site,
+         VerdictText(verdict));
 }
 
 void Notifier::EventAdded(const RunEvent& event) {

@@ -24,6 +24,7 @@
 #include "VirtualClock.h"
 #include "app/MainWindow.h"
 #include "app/RecordView.h"
+#include "signin/RuleWords.h"
 #include "cycle/WakeWatch.h"
 #include "record/RunRecord.h"
 #include "signin/SignInSchedule.h"
@@ -686,7 +687,7 @@ TEST_F(MainWindowTest, TheTraySaysWhatNeedsTheUserAndLeavesTechnicalTextsToTheRe
     auto* schedule = window.findChild<SignInSchedule*>(QStringLiteral("signInSchedule"));
     ASSERT_NE(schedule, nullptr);
     emit schedule->needsUser(1, Verdict::SignedOut);
-    const QString needsUser = QStringLiteral("Lumtrell 签到|") + TrayNeedsUserText(1, 1, Verdict::SignedOut);
+    const QString needsUser = QStringLiteral("Lumtrell 签到|") + NeedsUserText(1, 1, Verdict::SignedOut);
     EXPECT_EQ(said, QStringList{needsUser});
 
     (void)clock.Wait(2'000);

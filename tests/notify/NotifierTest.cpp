@@ -381,7 +381,7 @@ TEST_F(NotifierTest, EachChangeOfStateIsSaidOnceFailuresOnlyOrAll) {
     notifier_->RuleNeedsUser(2, Verdict::NetworkError);
     ASSERT_EQ(pushed.size(), 1);
     const auto message = pushed[0][0].value<PushMessage>();
-    EXPECT_EQ(message.text, QStringLiteral("签到规则2（站点3）：今日8次尝试均未成功（网络错误）"));
+    EXPECT_EQ(message.text, QStringLiteral("签到规则2（站点3）：今日8次尝试均未成功（网络错误）。"));
     EXPECT_EQ(message.site, 3);
 }
 

@@ -149,6 +149,8 @@ TEST_F(SignInEndToEndTest, RuleTextGoesOutInTheCharsetOfTheSitesPage) {
 
     // The page's own form sends the same body.
     show(1, "/gbk-form");
+    // The post's answer may still be finishing: the form's page must be the one in view.
+    ASSERT_TRUE(WaitUntil([&] { return box(1).currentUrl().path() == QStringLiteral("/gbk-form"); }));
     box(1).view()->page()->runJavaScript(QStringLiteral("document.forms[0].submit();"));
     const auto formSent = waitFor("POST", "/form-sent");
     ASSERT_TRUE(formSent);

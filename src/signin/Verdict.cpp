@@ -23,12 +23,13 @@ using Texts = std::initializer_list<const char16_t*>;
 // A check that a person must pass: captcha pages and "checking your browser" interstitials.
 constexpr Texts kChallengeTexts = {
     u"checking your browser", u"checking if the site connection is secure",
-    u"verify you are human", u"verify that you are human", u"are you a robot",
-    u"just a moment...", u"ddos protection by", u"attention required!",
-    u"complete the security check", u"please complete the captcha", u"enable javascript and cookies to continue",
+    u"verify you are human", u"verify that you are human", u"verifying you are human", u"verify you are a human",
+    u"are you a robot", u"just a moment...", u"ddos protection by", u"ddos-guard", u"attention required!",
+    u"complete the security check", u"review the security of your connection", u"please complete the captcha",
+    u"enable javascript and cookies to continue",
     u"人机验证", u"人機驗證", u"安全验证", u"安全驗證", u"请完成验证", u"請完成驗證",
     u"拖动滑块", u"拖動滑塊", u"滑动验证", u"滑動驗證", u"正在检查您的浏览器", u"正在檢查您的瀏覽器",
-    u"访问验证", u"请输入验证码后继续", u"請輸入驗證碼後繼續",
+    u"访问验证", u"请输入验证码后继续", u"請輸入驗證碼後繼續", u"浏览器安全检查", u"瀏覽器安全檢查",
 };
 
 // The site asks to log in first.
@@ -228,7 +229,17 @@ std::optional<Judgement> JudgeText(const QString& folded) {
     return std::nullopt;
 }
 
-bool IsChallenge(const Answer& answer) { return FindAny(FoldedAnswer(answer), kChallengeTexts) != nullptr; }
+// What shows a check in the way, as the reason: a challenge text, or a check service's frame
+// on a page that is neither a login page nor one with the user (a login form or a reply box
+// may hold a captcha of their own).
+std::optional<QString> ChallengeSign(const Answer& answer) {
+    if (const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts)) return QString::fromUtf16(found);
+    const LoginSigns& login = answer.login;
+    if (answer.challengeShown && !login.passwordShown && !login.loginForm && !login.userShown)
+        //: The reason of a needs-check verdict: the page shows a captcha service's frame.
+        return QCoreApplication::translate("lumtrell::Verdict", "验证框");
+    return std::nullopt;
+}
 
 Judgement JudgeAnswerWith(const Answer& answer, const RulePatterns& patterns, qint64 patternBoundMs,
                           QStringList& skipped);
@@ -266,7 +277,7 @@ std::optional<QString> AnswerPatternProblem(const QString& pattern) {
     return expression.errorString();
 }
 
-bool LooksChecked(const Answer& page) { return IsChallenge(page); }
+bool LooksChecked(const Answer& page) { return ChallengeSign(page).has_value(); }
 
 bool ShowsUser(const Answer& page) {
     return page.login.userShown && !page.login.passwordShown && !page.login.loginForm;
@@ -319,8 +330,7 @@ Judgement JudgeAnswerWith(const Answer& answer, const RulePatterns& patterns, qi
                       answer.errorText.isEmpty()
                           ? QCoreApplication::translate("lumtrell::Verdict", "没有回答")
                           : answer.errorText);
-    if (const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts))
-        return Judged(Verdict::NeedsCheck, QString::fromUtf16(found));
+    if (std::optional<QString> check = ChallengeSign(answer)) return Judged(Verdict::NeedsCheck, *check);
     // A server error is tried again whatever its page says.
     const int status = answer.httpStatus;
     if (status >= 500 || status == 429) return Judged(Verdict::NetworkError, HttpReason(status));
@@ -363,13 +373,16 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
     if (!ready) {
         if (!page.loaded && page.httpStatus == 0 && !page.errorText.isEmpty())
             return Judged(Verdict::NetworkError, page.errorText);
+        // A check page answered with an error status (503, 403, 429) in place of the site's
+        // page: the user must pass it, no retry will.
+        if (std::optional<QString> check = ChallengeSign(page)) return Judged(Verdict::NeedsCheck, *check);
         if (page.httpStatus != 0) return Judged(Verdict::NetworkError, HttpReason(page.httpStatus));
         return Judged(Verdict::NetworkError,
                       QCoreApplication::translate("lumtrell::Verdict", "页面未载入"));
     }
     const QString missing =
         QCoreApplication::translate("lumtrell::Verdict", "变量 %1 不在页面").arg(variable);
-    if (IsChallenge(page)) return Judged(Verdict::NeedsCheck, missing);
+    if (ChallengeSign(page)) return Judged(Verdict::NeedsCheck, missing);
     if (LooksSignedOut(page, lastHadUser)) return Judged(Verdict::SignedOut, missing);
     return Judged(Verdict::Failed, missing);
 }

@@ -51,6 +51,7 @@ struct Answer {
     QString title;
     QString text;         // the page's visible text (a JSON answer shows as its text)
     LoginSigns login;
+    bool challengeShown = false;  // a check service's frame (a captcha) or a challenge form in view
 };
 
 struct Judgement {
@@ -81,7 +82,8 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns = {},
 
 // The verdict on a rule whose {variable} could not be filled, so that nothing was sent. page
 // is the site's page the variable was to be read from; ready tells whether that page had
-// loaded. A page that did not load is a network error; a ready page without the element
+// loaded. A check page in its place, loaded or answered with an error status, needs a check;
+// any other page that did not load is a network error; a ready page without the element
 // looks signed out (see LooksSignedOut for lastHadUser) or else is a failure that names the
 // variable.
 Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable,

@@ -78,6 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {503, "text/html; charset=utf-8",
                     QByteArray("<title>Just a moment...</title><p>Checking your browser before accessing the site.</p>")},
                    Verdict::NeedsCheck},
+        // A check with no text of its own: a captcha service's frame (served here by the
+        // loopback site, under the service's path).
+        EngineCase{"CaptchaFrameOnly",
+                   {403, "text/html; charset=utf-8",
+                    QByteArray("<title>403</title><iframe src=\"/recaptcha/api2/anchor\" width=\"304\" height=\"78\"></iframe>")},
+                   Verdict::NeedsCheck},
         EngineCase{"BadGateway", {502, "text/html", QByteArray("<title>502 Bad Gateway</title><h1>502 Bad Gateway</h1>")},
                    Verdict::NetworkError},
         EngineCase{"NotFound", {404, "text/html", QByteArray("<title>404</title><h1>Not Found</h1>")},

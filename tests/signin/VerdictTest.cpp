@@ -221,6 +221,55 @@ TEST(Verdict, AMissingVariableSendsNothingAndSaysWhy) {
     EXPECT_EQ(failed.reason, u"变量 formhash 不在页面"_s);
 }
 
+// A check page stands in the way whatever its status, as a rule's answer and as the site's
+// page a {variable} was to be read from (loaded, or answered with its error status): the user
+// must pass it, and no retry would. The same statuses without a check stay what they were.
+TEST(Verdict, ACheckPageNeedsACheckWhateverItsStatusAsAnAnswerOrAsTheSitesPage) {
+    const auto frame = [](Answer page, LoginSigns login = {}) {
+        page.challengeShown = true;
+        page.login = login;
+        return page;
+    };
+    const struct {
+        const char* name;
+        Answer page;
+        Verdict answered;
+        Verdict missing;  // the page in place of the site's, a {variable} not found on it
+    } cases[] = {
+        {"WaitTitle200", Page(u"Verifying you are human. This may take a few seconds."_s, u"Just a moment..."_s),
+         Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Slider200", Page(u"访问验证 请拖动滑块完成拼图"_s), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check403", Status(403, u"Please complete the security check to access bbs.example.cn"_s, u"Attention Required!"_s),
+         Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check429", Status(429, u"请完成验证后继续访问"_s, u"安全验证"_s), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check503", Status(503, u"bbs.example.cn needs to review the security of your connection before proceeding."_s,
+                            u"Just a moment..."_s),
+         Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check503Traditional", Status(503, u"正在檢查您的瀏覽器"_s), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"CaptchaFrameOnly503", frame(Status(503)), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"CaptchaFrameOnly200", frame(Page(QString())), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        // A captcha of a login form, or of a reply box beside the user, is no check.
+        {"CaptchaOnALoginPage", frame(Page(u"用户名 密码 登录"_s), {.passwordShown = true, .loginForm = true}),
+         Verdict::SignedOut, Verdict::SignedOut},
+        {"CaptchaBesideTheUser", frame(Page(u"发表回复 退出"_s), {.userShown = true}), Verdict::Unknown, Verdict::Failed},
+        // No check: a server error or too many requests is tried again.
+        {"Plain503", Status(503, u"Service Temporarily Unavailable"_s), Verdict::NetworkError, Verdict::NetworkError},
+        {"Plain429", Status(429, u"Too Many Requests"_s), Verdict::NetworkError, Verdict::NetworkError},
+        {"Plain403", Status(403, u"Forbidden"_s), Verdict::Failed, Verdict::NetworkError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Judgement answered = JudgeAnswer(c.page);
+        EXPECT_EQ(VerdictText(answered.verdict), VerdictText(c.answered)) << answered.reason.toStdString();
+        // The site's page is ready when it loaded; an error answer never is.
+        const Judgement missing = JudgeMissingVariable(c.page, c.page.loaded, u"formhash"_s);
+        EXPECT_EQ(VerdictText(missing.verdict), VerdictText(c.missing)) << missing.reason.toStdString();
+    }
+    // The reason says what showed the check, not the status.
+    EXPECT_EQ(JudgeMissingVariable(Status(503, QString(), u"Just a moment..."_s), false, u"formhash"_s).reason,
+              u"just a moment..."_s);
+}
+
 TEST(Verdict, APageLooksSignedOutByItsLoginSignsOrItsTexts) {
     const LoginSigns none;
     const LoginSigns password{.passwordShown = true};

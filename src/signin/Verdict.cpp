@@ -73,8 +73,13 @@ constexpr Texts kFailureTexts = {
 };
 
 // Path and query words of a login address. ("signin" is not among them: daily sign-in
-// plugins live at such addresses.)
+// plugins live at such addresses, "plugin.php?id=dsu_paulsign:sign" or ".../signin/daily".)
 constexpr Texts kLoginAddressWords = {u"login", u"logon", u"logging", u"passport", u"auth/"};
+// The sign-in forms that name a login page only as the whole last part of the path:
+// "/signin", "/users/sign_in".
+constexpr Texts kLoginPathEnds = {u"signin", u"sign_in", u"sign-in"};
+// Words of a log-out address ("member.php?mod=logging&action=logout"), which is no login one.
+constexpr Texts kLogoutAddressWords = {u"logout", u"logoff", u"signout", u"sign_out", u"sign-out"};
 
 QString Folded(const QString& text) { return text.toCaseFolded().simplified(); }
 
@@ -118,16 +123,28 @@ bool PatternMatches(const QString& pattern, const Answer& answer, qint64 boundMs
 }
 
 bool IsLoginAddress(const QUrl& url) {
-    const QString where = url.path(QUrl::FullyDecoded).toCaseFolded() + QLatin1Char('?') +
-                          url.query(QUrl::FullyDecoded).toCaseFolded();
-    for (const char16_t* word : kLoginAddressWords)
-        if (where.contains(QStringView(word))) return true;
+    const QString path = url.path(QUrl::FullyDecoded).toCaseFolded();
+    const QString where = path + QLatin1Char('?') + url.query(QUrl::FullyDecoded).toCaseFolded();
+    if (FindAny(where, kLogoutAddressWords) != nullptr) return false;
+    if (FindAny(where, kLoginAddressWords) != nullptr) return true;
+    QStringView last(path);
+    while (last.endsWith(QLatin1Char('/'))) last.chop(1);
+    last = last.mid(last.lastIndexOf(QLatin1Char('/')) + 1);
+    for (const char16_t* end : kLoginPathEnds)
+        if (last == QStringView(end)) return true;
     return false;
 }
 
-bool RedirectedToLogin(const Answer& answer) {
-    return answer.finalUrl.isValid() && answer.finalUrl != answer.requestedUrl &&
-           IsLoginAddress(answer.finalUrl) && !IsLoginAddress(answer.requestedUrl);
+// Where the answer sends the browser to log in, if it does: the load ended at a login
+// address after redirects, or the page it ended at goes on to one by itself (a refresh, or a
+// script that is all the page holds). An answer to a login address the rule asked for is
+// not sent anywhere.
+std::optional<QUrl> LoginRedirect(const Answer& answer) {
+    if (IsLoginAddress(answer.requestedUrl)) return std::nullopt;
+    if (answer.finalUrl.isValid() && answer.finalUrl != answer.requestedUrl && IsLoginAddress(answer.finalUrl))
+        return answer.finalUrl;
+    if (answer.movesTo.isValid() && IsLoginAddress(answer.movesTo)) return answer.movesTo;
+    return std::nullopt;
 }
 
 Judgement Judged(Verdict verdict, QString reason) { return {verdict, std::move(reason)}; }
@@ -292,7 +309,7 @@ std::optional<Judgement> LoginPageSign(const Answer& page) {
     if (login.passwordShown || login.loginForm)
         //: The reason of a signed-out verdict: the answer shows a login form.
         return Judged(Verdict::SignedOut, QCoreApplication::translate("lumtrell::Verdict", "登录表单"));
-    if (RedirectedToLogin(page)) return Judged(Verdict::SignedOut, page.finalUrl.path());
+    if (const std::optional<QUrl> to = LoginRedirect(page)) return Judged(Verdict::SignedOut, to->path());
     if ((page.httpStatus == 401 || page.httpStatus == 403) && login.loginLinks && !login.userShown)
         return Judged(Verdict::SignedOut, HttpReason(page.httpStatus));
     return std::nullopt;

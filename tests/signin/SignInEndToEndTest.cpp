@@ -375,6 +375,40 @@ TEST_F(SignInEndToEndTest, ACheckPageInPlaceOfTheSitesPageNeedsACheck) {
     EXPECT_TRUE(SharedSite().requestsTo("/echo").empty());
 }
 
+// A sign-in answer that sends the browser on to the login page by itself, after its load
+// ended at the rule's address (a refresh, a script on an otherwise empty page), is 未登录:
+// the record keeps that first load, and the page it read says where it goes.
+TEST_F(SignInEndToEndTest, AnAnswerThatGoesOnToTheLoginPageIsSignedOut) {
+    RunRecord record{QString()};
+    RunGatherer gatherer(record, inputs.boxes);
+    for (int site = 1; site <= 2; ++site) gatherer.Watch(site, &box(site));
+    inputs.report = [&gatherer](const SignInReport& report) { gatherer.SignInReported(report); };
+    SharedSite().setCannedAnswer("/member.php", {200, "text/html; charset=utf-8",
+                                                 "<title>login</title><form method=\"post\" action=\"member.php\">"
+                                                 "<input name=\"username\"><input type=\"password\" name=\"password\">"
+                                                 "</form>"});
+    SharedSite().setCannedAnswer("/refresh-sign",
+                                 {200, "text/html; charset=utf-8",
+                                  "<meta http-equiv=\"refresh\" content=\"0; url=member.php?mod=logging&amp;action=login\">"});
+    SharedSite().setCannedAnswer("/script-sign",
+                                 {200, "text/html; charset=utf-8",
+                                  "<script>setTimeout(\"window.location.href = 'member.php?mod=logging&action=login';\", 500);"
+                                  "</script>"});
+
+    ASSERT_EQ(pass({"P@1#<site>/refresh-sign<a=1>", "G@2#<site>/script-sign"}), WaitResult::Elapsed);
+    ASSERT_TRUE(WaitUntil([&] { return record.events().size() == 2 && SharedSite().requestsTo("/member.php").size() == 2; }));
+    SharedSite().clearCannedAnswers();
+
+    for (int site = 1; site <= 2; ++site) {
+        SCOPED_TRACE(site);
+        const RunEvent& rule = record.events()[std::size_t(site - 1)];
+        ASSERT_TRUE(rule.verdict.has_value());
+        EXPECT_EQ(VerdictText(*rule.verdict), VerdictText(Verdict::SignedOut)) << rule.verdictReason.toStdString();
+        // The box went on to the login page.
+        ASSERT_TRUE(WaitUntil([&] { return box(site).currentUrl().path() == QStringLiteral("/member.php"); }));
+    }
+}
+
 // A page that never becomes ready gives no value: neither rule sends its placeholder.
 TEST_F(SignInEndToEndTest, PagesThatAreNeverReadyGiveNoRequest) {
     // A budget of a second in place of the program's ten: the same waits, shorter.

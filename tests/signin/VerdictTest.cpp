@@ -270,6 +270,64 @@ TEST(Verdict, ACheckPageNeedsACheckWhateverItsStatusAsAnAnswerOrAsTheSitesPage) 
               u"just a moment..."_s);
 }
 
+// Where an answer sends the browser to log in, it is signed out: the load ended at a login
+// address, or the page it ended at goes on to one by itself. Daily sign-in addresses, a
+// log-out address and an answer to a login address the rule asked for itself are not.
+TEST(Verdict, AnAnswerThatSendsTheBrowserToALoginAddressIsSignedOut) {
+    const QString site = u"https://bbs.example.cn"_s;
+    const struct {
+        QString to;
+        bool login;
+        QString requested;  // empty: the sign-in plugin's address
+    } cases[] = {
+        {u"/member.php?mod=logging&action=login"_s, true, {}},
+        {u"/member.php?mod=logging&action=login&referer=plugin.php"_s, true, {}},
+        {u"/logging.php?action=login"_s, true, {}},
+        {u"/login"_s, true, {}},
+        {u"/login.php"_s, true, {}},
+        {u"/user/login"_s, true, {}},
+        {u"/account/login?next=/checkin"_s, true, {}},
+        {u"/index.php?action=login"_s, true, {}},
+        {u"/signin"_s, true, {}},
+        {u"/SignIn/"_s, true, {}},
+        {u"/sign_in"_s, true, {}},
+        {u"/sign-in"_s, true, {}},
+        {u"/users/sign_in"_s, true, {}},
+        // Daily sign-in plugins and endpoints.
+        {u"/plugin.php?id=dsu_paulsign:sign"_s, false, {}},
+        {u"/plugin.php?id=k_misign:sign&operation=qiandao"_s, false, {}},
+        {u"/plugin.php?id=dc_signin"_s, false, {}},
+        {u"/signin/daily"_s, false, {}},
+        {u"/api/user/signin.php"_s, false, {}},
+        {u"/dsu_paulsign-sign.html"_s, false, {}},
+        {u"/member.php?mod=logging&action=logout&formhash=a5d66122"_s, false, {}},
+        {u"/forum.php"_s, false, {}},
+        // A daily check-in at "/signin" that ends at another sign-in address was asked there.
+        {u"/signin?done=1"_s, false, u"/signin"_s},
+        {u"/users/sign_in"_s, false, u"/signin"_s},
+        {u"/login?step=2"_s, false, u"/login"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        Answer answer = Page(QString());
+        if (!c.requested.isEmpty()) answer.requestedUrl = QUrl(site + c.requested);
+        // The load ended there after redirects (an empty page, or an ordinary one) ...
+        for (const QString& text : {QString(), u"论坛首页 最新回复"_s}) {
+            Answer redirected = answer;
+            redirected.finalUrl = QUrl(site + c.to);
+            redirected.text = text;
+            EXPECT_EQ(JudgeAnswer(redirected).verdict == Verdict::SignedOut, c.login) << text.toStdString();
+            EXPECT_EQ(LooksSignedOut(redirected, false), c.login);
+        }
+        // ... or the page at the rule's address goes on there by itself.
+        Answer moving = answer;
+        moving.finalUrl = moving.requestedUrl;
+        moving.movesTo = QUrl(site + c.to);
+        EXPECT_EQ(JudgeAnswer(moving).verdict == Verdict::SignedOut, c.login);
+        EXPECT_EQ(LooksSignedOut(moving, false), c.login);
+    }
+}
+
 TEST(Verdict, APageLooksSignedOutByItsLoginSignsOrItsTexts) {
     const LoginSigns none;
     const LoginSigns password{.passwordShown = true};

@@ -304,9 +304,10 @@ namespace {
 
 // The signs of a login page that need no text: a login form in view, a redirect to a login
 // address, a 401/403 answer with links to log in and no user. With the reason.
-std::optional<Judgement> LoginPageSign(const Answer& page) {
+// formBesideUser: whether a login form counts also where the page shows the user.
+std::optional<Judgement> LoginPageSign(const Answer& page, bool formBesideUser = true) {
     const LoginSigns& login = page.login;
-    if (login.passwordShown || login.loginForm)
+    if ((login.passwordShown || login.loginForm) && (formBesideUser || !login.userShown))
         //: The reason of a signed-out verdict: the answer shows a login form.
         return Judged(Verdict::SignedOut, QCoreApplication::translate("lumtrell::Verdict", "登录表单"));
     if (const std::optional<QUrl> to = LoginRedirect(page)) return Judged(Verdict::SignedOut, to->path());
@@ -318,11 +319,13 @@ std::optional<Judgement> LoginPageSign(const Answer& page) {
 }  // namespace
 
 bool LooksSignedOut(const Answer& page, bool lastHadUser) {
-    if (LoginPageSign(page)) return true;
+    // A login box beside the user's name (a forum's side bar may keep one) is no sign.
+    if (LoginPageSign(page, false)) return true;
     if (FindAny(FoldedAnswer(page), kSignedOutTexts) != nullptr) return true;
     const LoginSigns& login = page.login;
-    const bool loginPage = login.loginLinks && !login.userShown;
-    return lastHadUser && loginPage && (login.guestShown || !login.userShown);
+    if (!login.loginLinks || login.userShown) return false;
+    // "您好，游客 登录 | 注册" says so at once; links alone only where the site showed a user.
+    return login.guestShown || lastHadUser;
 }
 
 Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns, qint64 patternBoundMs) {

@@ -93,10 +93,11 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
                                bool lastHadUser = true);
 
 // Whether an answer or a loaded page looks signed out: a password field or a login form in
-// view, a redirect to a login address (or a page that goes on to one by itself), a text that
-// asks to log in, a 401/403 answer with a login page, or links to log in with no sign of a
-// user. lastHadUser: the site's last signed-in page showed a user; only then do login links
-// alone count (many forums show them beside the user's name).
+// view with no sign of a user, a redirect to a login address (or a page that goes on to one
+// by itself), a text that asks to log in, a 401/403 answer with a login page, a guest greeted
+// beside links to log in, or links to log in with no sign of a user. lastHadUser: the site's
+// last signed-in page showed a user; only then do login links alone count (many forums show
+// them beside the user's name).
 bool LooksSignedOut(const Answer& page, bool lastHadUser = true);
 
 // Whether the page is a check a person must pass (a captcha, a browser check).

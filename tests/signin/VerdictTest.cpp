@@ -328,6 +328,38 @@ TEST(Verdict, AnAnswerThatSendsTheBrowserToALoginAddressIsSignedOut) {
     }
 }
 
+// The page alone, before the site showed anything to compare with: a login form, a redirect
+// to a login address, a text asking to log in or a guest greeted beside login links look
+// signed out; login links or a login box beside the user's name do not, nor links alone.
+TEST(Verdict, APageLooksSignedOutOnItsOwnAtTheFirstPageOfASite) {
+    const QString login = u"https://bbs.example.cn/member.php?mod=logging&action=login"_s;
+    const struct {
+        const char* name;
+        Answer page;
+        bool signedOut;
+    } cases[] = {
+        {"LoginForm", WithLogin(Page(u"用户名 密码 登录"_s), {.passwordShown = true, .loginForm = true}), true},
+        {"PasswordField", WithLogin(Page(u"用户名 密码"_s), {.passwordShown = true}), true},
+        {"RedirectedToLogin", RedirectedTo(Page(QString()), login), true},
+        {"AsksToLogIn", Page(u"抱歉，您尚未登录，无法进行此操作"_s), true},
+        {"GuestWithLoginLinks", WithLogin(Page(u"您好，游客 登录 | 注册"_s), {.loginLinks = true, .guestShown = true}),
+         true},
+        {"LoginLinksBesideTheUser",
+         WithLogin(Page(u"欢迎 alice 退出 登录 注册"_s), {.loginLinks = true, .userShown = true}), false},
+        {"LoginBoxBesideTheUser",
+         WithLogin(Page(u"欢迎 alice 退出"_s), {.passwordShown = true, .loginForm = true, .userShown = true}), false},
+        {"GuestWordBesideTheUser",
+         WithLogin(Page(u"欢迎 alice 退出 今日访客 120"_s), {.loginLinks = true, .userShown = true, .guestShown = true}),
+         false},
+        {"LoginLinksAlone", WithLogin(Page(u"Log in Sign up"_s), {.loginLinks = true}), false},
+        {"ForumIndex", WithLogin(Page(u"论坛首页 今日: 132"_s), {.userShown = true}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LooksSignedOut(c.page, false), c.signedOut);
+    }
+}
+
 TEST(Verdict, APageLooksSignedOutByItsLoginSignsOrItsTexts) {
     const LoginSigns none;
     const LoginSigns password{.passwordShown = true};

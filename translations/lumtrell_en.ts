@@ -1398,6 +1398,11 @@ Answer: %2</translation>
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>验证框</source>
+        <extracomment>The reason of a needs-check verdict: the page shows a captcha service&apos;s frame.</extracomment>
+        <translation>captcha frame</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::main</name>

@@ -42,7 +42,9 @@ QByteArray TimeBytes(const QDateTime& at) {
 QDateTime TimeOf(const QByteArray& bytes) { return QDateTime::fromString(QString::fromLatin1(bytes), Qt::ISODate); }
 
 // A text on one line of the file, at most `length` characters.
-QByteArray OneLine(const QString& text, int length) { return text.simplified().left(length).toUtf8(); }
+QByteArray OneLine(const IniDocument& doc, const QString& text, int length) {
+    return doc.encode(text.simplified().left(length));
+}
 
 QByteArray SectionOf(int n) { return "rule" + QByteArray::number(n); }
 
@@ -54,7 +56,8 @@ QString RuleResultKey(const QString& ruleText) {
 }
 
 QByteArray DayResultsBytes(const std::vector<KeptResult>& results) {
-    IniDocument doc;
+    // UTF-8, said by its byte-order mark, so that the reasons and answers read as written.
+    IniDocument doc = IniDocument::fromBytes(QByteArray("\xEF\xBB\xBF"));
     const QDate day = results.empty() ? QDate() : results.front().progress.day;
     doc.setValue(kDaySection, kDateKey, day.toString(Qt::ISODate).toLatin1());
     int n = 0;
@@ -64,8 +67,8 @@ QByteArray DayResultsBytes(const std::vector<KeptResult>& results) {
         const QByteArray section = SectionOf(++n);
         doc.setValue(section, "key", result.key.toLatin1());
         doc.setValue(section, "verdict", WordOf(*p.last));
-        doc.setValue(section, "reason", OneLine(p.reason, 200));
-        doc.setValue(section, "answer", OneLine(p.answer, 200));
+        doc.setValue(section, "reason", OneLine(doc, p.reason, 200));
+        doc.setValue(section, "answer", OneLine(doc, p.answer, 200));
         doc.setValue(section, "at", TimeBytes(p.lastAt));
         doc.setValue(section, "tries", QByteArray::number(p.tries));
         doc.setValue(section, "network-errors", QByteArray::number(p.networkErrors));
@@ -94,8 +97,8 @@ std::vector<KeptResult> ReadDayResults(const QByteArray& bytes, const QDate& tod
         p.lastAt = TimeOf(doc.value(section, "at").trimmed());
         if (result.key.isEmpty() || !p.last || p.lastAt.date() != today) continue;
         p.day = today;
-        p.reason = QString::fromUtf8(doc.value(section, "reason"));
-        p.answer = QString::fromUtf8(doc.value(section, "answer"));
+        p.reason = doc.decode(doc.value(section, "reason"));
+        p.answer = doc.decode(doc.value(section, "answer"));
         // A try was made, or there would be no verdict.
         p.tries = std::max(number("tries"), 1);
         p.networkErrors = number("network-errors");

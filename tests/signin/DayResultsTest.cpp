@@ -33,6 +33,8 @@ TEST(DayResultsFile, KeepsTodaysResultsAndPutsTheBackOffBackOnTheSteadyClock) {
                                           {RuleResultKey(QStringLiteral("G@2#b")), signedIn}};
     const QByteArray bytes = DayResultsBytes(results);
     EXPECT_FALSE(bytes.contains("a<x=1>")) << "the file holds no rule's text";
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8, said so";
+    EXPECT_TRUE(bytes.contains(QStringLiteral("reason=今日已签 到").toUtf8())) << bytes.toStdString();
 
     // Read back a minute after the first try, in a program whose steady clock began anew.
     const std::vector<KeptResult> read = ReadDayResults(bytes, kDay, kEvening.addSecs(60), 1'000);

@@ -1,9 +1,10 @@
 #pragma once
 // Keeps each sign-in rule's tries of the day in the rule model and says which rules are
 // due: the sign-in pass carries out only those. A verdict that is heard of is put on its
-// rule; a rule the network failed is tried again when its back-off has passed (tryDue), and
-// with every pass after the back-off steps. 立即签到 makes every rule that is not done for
-// the day due once more.
+// rule; a rule the network failed (or whose answer was unknown) is tried again when its
+// back-off has passed (tryDue), and with every pass after the back-off steps; a rule that
+// found its site signed out or checked, once the user is back there (SiteBack). 立即签到
+// makes every rule that is not done for the day due once more.
 
 #include <QObject>
 #include <QString>

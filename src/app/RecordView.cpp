@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "browser/BrowserBox.h"
+#include "config/SiteNames.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunClock.h"
 #include "record/RecordTab.h"
@@ -62,16 +63,13 @@ std::optional<MessageWeight> TrayWeightOf(const RunEvent& event) {
 QString TrayNeedsUserText(int rule, int site, Verdict verdict) {
     switch (verdict) {
         case Verdict::SignedOut:
-            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（站点%2）：未登录。请在站点%2的页面登录，之后自动再试。").arg(rule).arg(site);
+            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（%2）：未登录。请在%2的页面登录，之后自动再试。").arg(QString::number(rule), SiteLabel(site));
         case Verdict::NeedsCheck:
-            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（站点%2）：需要验证。请在站点%2的页面完成验证后点立即签到。").arg(rule).arg(site);
+            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（%2）：需要验证。请在%2的页面完成验证后点立即签到。").arg(QString::number(rule), SiteLabel(site));
         default:
-            //: %3 is the number of tries a day, %4 the last verdict.
-            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（站点%2）：今日%3次尝试均未成功（%4）。")
-                .arg(rule)
-                .arg(site)
-                .arg(kMaxTriesPerDay)
-                .arg(VerdictText(verdict));
+            //: %2 is the site's name (or "Site 3"), %3 the number of tries a day, %4 the last verdict.
+            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（%2）：今日%3次尝试均未成功（%4）。")
+                .arg(QString::number(rule), SiteLabel(site), QString::number(kMaxTriesPerDay), VerdictText(verdict));
     }
 }
 

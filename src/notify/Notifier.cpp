@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "config/SiteNames.h"
 #include "config/SiteSlots.h"
 #include "record/RunRecord.h"
 #include "signin/RuleSchedule.h"
@@ -48,7 +49,8 @@ int Notifier::KeyOf(int rule) const { return kRuleKeyBase + rule; }
 
 QString Notifier::RuleName(int rule) const {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    return tr("签到规则%1（站点%2）").arg(rule).arg(site);
+    //: A sign-in rule and its site (its name, or "Site 3").
+    return tr("签到规则%1（%2）").arg(QString::number(rule), SiteLabel(site));
 }
 
 void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
@@ -68,12 +70,12 @@ void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
             break;
         case Verdict::SignedOut:
             state = State::SignedOut;
-            text = tr("%1：%2，请在站点%3的页面登录").arg(name, word, QString::number(site));
+            //: %3 is the site's name, or "Site 3".
+            text = tr("%1：%2，请在%3的页面登录").arg(name, word, SiteLabel(site));
             break;
         case Verdict::NeedsCheck:
             state = State::NeedsCheck;
-            text = tr("%1：%2，请在站点%3的页面完成验证后点立即签到")
-                       .arg(name, word, QString::number(site));
+            text = tr("%1：%2，请在%3的页面完成验证后点立即签到").arg(name, word, SiteLabel(site));
             break;
         case Verdict::NetworkError:
             state = State::NetworkError;
@@ -102,20 +104,20 @@ void Notifier::RuleNeedsUser(int rule, Verdict verdict) {
 void Notifier::EventAdded(const RunEvent& event) {
     if (event.kind != EventKind::SiteLoad || !IsSiteSlot(event.slot)) return;
     if (event.result == EventResult::NotSent || event.result == EventResult::Unfinished) return;
-    const int site = event.slot;
+    const QString site = SiteLabel(event.slot);
     const QString title = tr("Lumtrell 站点");
     if (event.result == EventResult::Failed) {
-        Tell(event.slot, State::PageFailed, false, title, tr("站点%1：页面载入失败").arg(site),
+        Tell(event.slot, State::PageFailed, false, title, tr("%1：页面载入失败").arg(site),
              event.slot, tr("载入失败"));
     } else if (event.signedOut) {
         Tell(event.slot, State::SignedOut, false, title,
-             tr("站点%1：页面疑似已退出登录，请在站点%1的页面登录").arg(site), event.slot,
+             tr("%1：页面疑似已退出登录，请在%1的页面登录").arg(site), event.slot,
              VerdictText(Verdict::SignedOut));
     } else {
         // A page that loads says nothing of a rule's state; it ends a page's own trouble.
         const State before = said_[event.slot].state;
         if (before == State::PageFailed || before == State::SignedOut)
-            Tell(event.slot, State::Good, false, title, tr("站点%1：页面恢复正常").arg(site),
+            Tell(event.slot, State::Good, false, title, tr("%1：页面恢复正常").arg(site),
                  event.slot, tr("正常"));
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QShortcut>
 #include <limits>
@@ -295,6 +298,40 @@ int SelectedRule(const QAbstractItemView& list) {
     return rows.isEmpty() ? -1 : rows.front().row();
 }
 
+void DuplicateSignInRule(SignInRuleModel& rules, QAbstractItemView& list) {
+    const int row = rules.duplicateAt(SelectedRule(list));
+    if (row >= 0) list.setCurrentIndex(rules.index(row));
+}
+
+void CopySignInRuleText(const SignInRuleModel& rules, const QAbstractItemView& list) {
+    const int selected = SelectedRule(list);
+    if (selected < 0) return;
+    QString line = rules.textAt(selected);
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    QGuiApplication::clipboard()->setText(line);
+}
+
+int PasteSignInRules(SignInRuleModel& rules, QAbstractItemView& list, QWidget* owner, const QString& text) {
+    int added = 0;
+    int last = -1;
+    for (const QString& piece : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        QString line = piece.trimmed();
+        if (line.isEmpty()) continue;
+        RulePatterns patterns;
+        if (CheckSignInRule(line).kind != RuleCheck::Kind::Ok) {
+            const std::optional<QString> mended = Ask(owner, line, patterns, QString());
+            if (!mended || mended->trimmed().isEmpty()) continue;
+            line = *mended;
+        }
+        last = rules.append(line);
+        if (patterns != RulePatterns{}) rules.setPatternsAt(last, patterns);
+        ++added;
+    }
+    if (last >= 0) list.setCurrentIndex(rules.index(last));
+    return added;
+}
+
 void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list) {
     const int selected = SelectedRule(list);
     if (selected < 0) return;
@@ -316,6 +353,10 @@ void ConnectRuleList(SignInRuleModel& rules, const RuleListControls& controls, Q
     QPushButton* undo = controls.undo;
     QObject::connect(add, &QPushButton::clicked, owner, [&rules, owner] { AddSignInRule(rules, owner); });
     QObject::connect(remove, &QPushButton::clicked, owner, [&rules, list] { DeleteSignInRule(rules, *list); });
+    if (controls.duplicate != nullptr) {
+        QObject::connect(controls.duplicate, &QPushButton::clicked, owner,
+                         [&rules, list] { DuplicateSignInRule(rules, *list); });
+    }
 
     // Every rule's tooltip says what it will do and a rule the pass skips carries a mark
     // (the model's roles); a double-click edits the rule, unless a run has locked the rule
@@ -344,6 +385,15 @@ void ConnectRuleList(SignInRuleModel& rules, const RuleListControls& controls, Q
             if (add->isEnabled()) EditSignInRule(rules, SelectedRule(*list), owner);
         });
     }
+    // Ctrl+D copies the rule as 复制 does; Ctrl+C and Ctrl+V go through the clipboard, one
+    // rule a line.
+    onList(QKeySequence(Qt::CTRL | Qt::Key_D), [&rules, list, add] {
+        if (add->isEnabled()) DuplicateSignInRule(rules, *list);
+    });
+    onList(QKeySequence::Copy, [&rules, list] { CopySignInRuleText(rules, *list); });
+    onList(QKeySequence::Paste, [&rules, list, add, owner] {
+        if (add->isEnabled()) PasteSignInRules(rules, *list, owner, QGuiApplication::clipboard()->text());
+    });
     auto* undoKey =
         new QShortcut(QKeySequence::Undo, list->parentWidget(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     QObject::connect(undoKey, &QShortcut::activated, owner, [&rules, list, undo] {

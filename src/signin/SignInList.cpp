@@ -30,11 +30,16 @@ SignInRuleAsker& Asker() {
     return asker;
 }
 
-// A test's asker answers the rule's text alone; the patterns stay as they are.
+std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
+                                     const QString& lastAnswer);
+
+// A test's asker answers the rule's text alone; the patterns stay as they are. A rule that
+// comes in (typed, or pasted with a problem) is asked about as one to add, a rule of the
+// list as one to change.
 std::optional<QString> Ask(QWidget* owner, const QString& text, RulePatterns& patterns,
-                           const QString& lastAnswer) {
+                           const QString& lastAnswer, bool editing) {
     const SignInRuleAsker& asker = Asker();
-    return asker ? asker(owner, text) : AskSignInRuleWithDialog(owner, text, patterns, lastAnswer);
+    return asker ? asker(owner, text) : AskWithDialog(owner, text, editing, patterns, lastAnswer);
 }
 
 // What a pattern field says of its text: nothing, or why it cannot be used (line, with %1
@@ -256,17 +261,26 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
     return dialog.textValue();
 }
 
-std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
-                                               RulePatterns& patterns, const QString& lastAnswer) {
-    RuleDialog dialog(owner, text, !text.isEmpty(), &patterns, lastAnswer);
+namespace {
+
+std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
+                                     const QString& lastAnswer) {
+    RuleDialog dialog(owner, text, editing, &patterns, lastAnswer);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     patterns = dialog.patterns();
     return dialog.textValue();
 }
 
+}  // namespace
+
+std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
+                                               RulePatterns& patterns, const QString& lastAnswer) {
+    return AskWithDialog(owner, text, !text.isEmpty(), patterns, lastAnswer);
+}
+
 void AddSignInRule(SignInRuleModel& rules, QWidget* owner) {
     RulePatterns patterns;
-    const std::optional<QString> text = Ask(owner, QString(), patterns, QString());
+    const std::optional<QString> text = Ask(owner, QString(), patterns, QString(), false);
     if (!text || text->trimmed().isEmpty()) return;
     const int row = rules.append(*text);
     if (patterns != RulePatterns{}) rules.setPatternsAt(row, patterns);
@@ -280,7 +294,7 @@ bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
     const RuleProgress progress = rules.progressAt(index);
     const QString lastAnswer =
         progress.last ? QStringLiteral("%1 %2").arg(VerdictText(*progress.last), progress.answer) : QString();
-    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer);
+    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer, true);
     // The list may have changed while the dialog was open.
     if (!text || text->trimmed().isEmpty() || index >= rules.count() || rules.textAt(index) != old ||
         (*text == old && patterns == oldPatterns)) {
@@ -320,7 +334,7 @@ int PasteSignInRules(SignInRuleModel& rules, QAbstractItemView& list, QWidget* o
         if (line.isEmpty()) continue;
         RulePatterns patterns;
         if (CheckSignInRule(line).kind != RuleCheck::Kind::Ok) {
-            const std::optional<QString> mended = Ask(owner, line, patterns, QString());
+            const std::optional<QString> mended = Ask(owner, line, patterns, QString(), false);
             if (!mended || mended->trimmed().isEmpty()) continue;
             line = *mended;
         }

@@ -510,6 +510,22 @@ TEST_F(SignInDialogTest, AWrongRuleIsAskedAboutAndCanBeTakenBackOrAdded) {
               (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", "P@4#http://bbs.example.com/p<a=1"}));
 }
 
+// A pasted line with a problem opens the dialog on it, which asks about it as about a rule
+// typed to be added.
+TEST_F(SignInDialogTest, APastedRuleWithAProblemIsAskedAboutAsOneToAdd) {
+    window.show();
+    QString shownText, question;
+    whenShown([&](QInputDialog* dialog) {
+        shownText = dialog->textValue();
+        answerQuestion(QStringLiteral("添加"), &question);
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    EXPECT_EQ(PasteSignInRules(model, widget, &window, QStringLiteral("G@9#http://bbs.example.com/")), 1);
+    EXPECT_EQ(shownText, QStringLiteral("G@9#http://bbs.example.com/"));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("仍要添加吗？"))) << question.toStdString();
+    EXPECT_EQ(list.textAt(3), QStringLiteral("G@9#http://bbs.example.com/"));
+}
+
 // A line edit cuts at 32767 characters by default; a rule of the settings file may be
 // longer, and the dialog shows, checks and gives back the whole of it.
 TEST_F(SignInDialogTest, ARuleOfAnyLengthIsEditedWhole) {

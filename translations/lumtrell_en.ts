@@ -428,19 +428,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
-    <message>
-        <source>签到规则%1（%2）：未登录。请在%2的页面登录，之后自动再试。</source>
-        <translation>Rule %1 (%2): signed out. Log in on the page of %2; the sign-in is tried again by itself.</translation>
-    </message>
-    <message>
-        <source>签到规则%1（%2）：需要验证。请在%2的页面完成验证后点立即签到。</source>
-        <translation>Rule %1 (%2): check needed. Pass the check on the page of %2, then click Sign in now.</translation>
-    </message>
-    <message>
-        <source>签到规则%1（%2）：今日%3次尝试均未成功（%4）。</source>
-        <extracomment>%2 is the site&apos;s name (or &quot;Site 3&quot;), %3 the number of tries a day, %4 the last verdict.</extracomment>
-        <translation>Rule %1 (%2): none of today&apos;s %3 tries succeeded (%4).</translation>
-    </message>
 </context>
 <context>
     <name>lumtrell::Notifier</name>
@@ -456,10 +443,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     <message>
         <source>Lumtrell 签到</source>
         <translation>Lumtrell sign-in</translation>
-    </message>
-    <message>
-        <source>%1：今日%2次尝试均未成功（%3）</source>
-        <translation>%1: all %2 tries today failed (%3)</translation>
     </message>
     <message>
         <source>Lumtrell 站点</source>
@@ -485,20 +468,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>%1（%2）</source>
         <extracomment>A verdict and its reason: &quot;Failed (HTTP 403)&quot;.</extracomment>
         <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>签到规则%1（%2）</source>
-        <extracomment>A sign-in rule and its site (its name, or &quot;Site 3&quot;).</extracomment>
-        <translation>Rule %1 (%2)</translation>
-    </message>
-    <message>
-        <source>%1：%2，请在%3的页面登录</source>
-        <extracomment>%3 is the site&apos;s name, or &quot;Site 3&quot;.</extracomment>
-        <translation>%1: %2, please log in on the page of %3</translation>
-    </message>
-    <message>
-        <source>%1：%2，请在%3的页面完成验证后点立即签到</source>
-        <translation>%1: %2, please complete the check on the page of %3, then click Sign in now</translation>
     </message>
     <message>
         <source>%1：页面载入失败</source>
@@ -951,6 +920,27 @@ Answer: %2</translation>
     <message>
         <source>站点%1：提交到 %2</source>
         <translation>Site %1: posts to %2</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RuleWords</name>
+    <message>
+        <source>%1：今日%2次尝试均未成功（%3）。</source>
+        <extracomment>%2 is the number of tries a day, %3 the last verdict.</extracomment>
+        <translation>%1: all %2 tries today failed (%3).</translation>
+    </message>
+    <message>
+        <source>签到规则%1（%2）</source>
+        <extracomment>A sign-in rule and its site (its name, or &quot;Site 3&quot;).</extracomment>
+        <translation>Rule %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1：%2。请在%3的页面登录，之后自动再试。</source>
+        <translation>%1: %2. Please log in on the page of %3; it is tried again by itself then.</translation>
+    </message>
+    <message>
+        <source>%1：%2。请在%3的页面完成验证，之后自动再试。</source>
+        <translation>%1: %2. Please complete the check on the page of %3; it is tried again by itself then.</translation>
     </message>
 </context>
 <context>
@@ -1433,6 +1423,11 @@ Answer: %2</translation>
     <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+    <message>
+        <source>验证框</source>
+        <extracomment>The reason of a needs-check verdict: the page shows a captcha service&apos;s frame.</extracomment>
+        <translation>captcha frame</translation>
     </message>
 </context>
 <context>

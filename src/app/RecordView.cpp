@@ -4,13 +4,13 @@
 #include <QTabWidget>
 
 #include "browser/BrowserBox.h"
-#include "config/SiteNames.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunClock.h"
 #include "record/RecordTab.h"
 #include "record/RunGatherer.h"
 #include "record/RunRecord.h"
 #include "record/SiteTabMarks.h"
+#include "signin/RuleWords.h"
 #include "signin/RuleSchedule.h"
 #include "signin/SignInRuleModel.h"
 #include "signin/SignInSchedule.h"
@@ -42,7 +42,7 @@ RecordTab* ShowRecordIn(QTabWidget& tabs, const std::array<BrowserBox*, kSiteCou
     QObject::connect(run.schedule, &SignInSchedule::needsUser, &tray,
                      [&tray, &tabs, &rules, tabIndex](int rule, Verdict verdict) {
                          const int site = rules.ruleAt(rule - 1).site;
-                         tray.ShowMessage(QCoreApplication::translate("lumtrell::MainWindow", "Lumtrell 签到"), TrayNeedsUserText(rule, site, verdict),
+                         tray.ShowMessage(QCoreApplication::translate("lumtrell::MainWindow", "Lumtrell 签到"), NeedsUserText(rule, site, verdict),
                                           MessageWeight::NeedsUser, [&tabs, site, tabIndex] {
                                               if (IsSiteSlot(site) && tabIndex[site - 1] >= 0)
                                                   tabs.setCurrentIndex(tabIndex[site - 1]);
@@ -58,19 +58,6 @@ RecordTab* ShowRecordIn(QTabWidget& tabs, const std::array<BrowserBox*, kSiteCou
 std::optional<MessageWeight> TrayWeightOf(const RunEvent& event) {
     if (event.kind == EventKind::SignIn && event.result == EventResult::NotSent) return std::nullopt;
     return MessageWeight::Lesser;
-}
-
-QString TrayNeedsUserText(int rule, int site, Verdict verdict) {
-    switch (verdict) {
-        case Verdict::SignedOut:
-            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（%2）：未登录。请在%2的页面登录，之后自动再试。").arg(QString::number(rule), SiteLabel(site));
-        case Verdict::NeedsCheck:
-            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（%2）：需要验证。请在%2的页面完成验证后点立即签到。").arg(QString::number(rule), SiteLabel(site));
-        default:
-            //: %2 is the site's name (or "Site 3"), %3 the number of tries a day, %4 the last verdict.
-            return QCoreApplication::translate("lumtrell::MainWindow", "签到规则%1（%2）：今日%3次尝试均未成功（%4）。")
-                .arg(QString::number(rule), SiteLabel(site), QString::number(kMaxTriesPerDay), VerdictText(verdict));
-    }
 }
 
 }  // namespace lumtrell

@@ -32,9 +32,6 @@ RecordTab* ShowRecordIn(QTabWidget& tabs, const std::array<BrowserBox*, kSiteCou
                         TrayMode& tray, StatusLine& status, SignInRuleModel& rules, RunClock& clock,
                         QObject* owner);
 
-// The tray's message for a rule that needs the user (signed out, a check) or has used the
-// day's tries.
-QString TrayNeedsUserText(int rule, int site, Verdict verdict);
 
 // How much a turn for the worse matters as a tray message: a site that fails or looks signed
 // out, a rule that got an error or a signed-out page, are lesser messages. A rule that sent

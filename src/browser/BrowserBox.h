@@ -43,6 +43,7 @@ public:
     bool isSilent() const override { return silent_; }
     void setBoxDisabled(bool disabled) override { setEnabled(!disabled); }
     bool isBoxDisabled() const override { return !isEnabled(); }
+    bool isResting() const override { return pageState() != PageState::Active; }
 
     bool hasLoadedPage() const override { return hasLoadedPage_; }
     QUrl currentUrl() const override;

@@ -48,6 +48,9 @@ public:
     virtual bool hasLoadedPage() const = 0;
     virtual QUrl currentUrl() const = 0;
     virtual LoadState loadState() const = 0;
+    // Whether the page rests (frozen, or let go to save memory) while nobody looks at it: a
+    // script would wake it, and a page let go would load again.
+    virtual bool isResting() const { return false; }
 
     // Runs the script in the page's main frame in a world of its own, out of reach of the
     // page's scripts, and hands its result to done later on the user-interface thread.

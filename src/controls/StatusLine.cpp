@@ -1,5 +1,7 @@
 #include "controls/StatusLine.h"
 
+#include <QRegularExpression>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -28,6 +30,13 @@ int WidthFor(const QLabel& panel, const QString& text) {
     const QMargins margins = panel.contentsMargins();
     return metrics.horizontalAdvance(text) + margins.left() + margins.right() + 2 * panel.margin() +
            metrics.horizontalAdvance(QLatin1Char('x'));
+}
+
+// The start of the additions that is always shown: the tally's count, up to its first
+// separator.
+QString AdditionHead(const QString& added) {
+    const qsizetype at = added.indexOf(QRegularExpression(QStringLiteral("，|, ")));
+    return at < 0 ? added : added.left(at);
 }
 
 }  // namespace
@@ -112,20 +121,32 @@ void StatusLine::Show() {
 }
 
 void StatusLine::Fit() {
-    if (line_->text() != message_) line_->setText(message_);
     const QString added = JoinStatusParts(additions());
+    QString shownMessage = message_;
     QString shown = added;
     int width = QWIDGETSIZE_MAX;
     if (!added.isEmpty() && lineArea_->isVisible()) {
-        // The message takes the room it needs first; the additions have the rest.
+        // The message takes the room it needs first; the additions have the rest, but
+        // always their count ("今日签到 5/6"), for which a message too long for the line is
+        // cut with "…" (whole in text()), never below half the line.
+        const int area = lineArea_->contentsRect().width();
         const int messageWidth = message_.isEmpty() ? 0 : WidthFor(*line_, message_) + kPartSpacing;
-        const int room = lineArea_->contentsRect().width() - messageWidth;
+        // The count, a "…" after it, and a letter's slack.
+        const int headWidth = WidthFor(*additionsPart_, AdditionHead(added) + QStringLiteral("…x"));
+        int room = area - messageWidth;
+        if (!message_.isEmpty() && room < headWidth) {
+            const int messageRoom = std::max(area - headWidth - kPartSpacing, area / 2);
+            shownMessage = line_->fontMetrics().elidedText(
+                message_, Qt::ElideRight, std::max(messageRoom - WidthFor(*line_, QString()), 0));
+            room = area - messageRoom - kPartSpacing;
+        }
         if (WidthFor(*additionsPart_, added) > room) {
             const int textRoom = room - WidthFor(*additionsPart_, QString());
             shown = additionsPart_->fontMetrics().elidedText(added, Qt::ElideRight, std::max(textRoom, 0));
             width = std::max(room, 1);
         }
     }
+    if (line_->text() != shownMessage) line_->setText(shownMessage);
     if (additionsPart_->text() != shown) additionsPart_->setText(shown);
     additionsPart_->setMaximumWidth(width);
     additionsPart_->setHidden(shown.isEmpty());

@@ -7,6 +7,7 @@
 #include "config/SiteSlots.h"
 #include "record/RunRecord.h"
 #include "signin/RuleSchedule.h"
+#include "signin/RuleWords.h"
 
 namespace lumtrell {
 
@@ -47,15 +48,9 @@ void Notifier::setRules(std::function<int(int rule)> siteOfRule, std::function<Q
 // Each rule is told of on its own, apart from its site's pages.
 int Notifier::KeyOf(int rule) const { return kRuleKeyBase + rule; }
 
-QString Notifier::RuleName(int rule) const {
-    const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    //: A sign-in rule and its site (its name, or "Site 3").
-    return tr("签到规则%1（%2）").arg(QString::number(rule), SiteLabel(site));
-}
-
 void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    const QString name = RuleName(rule);
+    const QString name = RuleNameText(rule, site);
     // What went wrong says why; a success is said plainly.
     const bool plain = reason.isEmpty() || CountsAsDone(verdict) || reason == VerdictText(verdict);
     //: A verdict and its reason: "Failed (HTTP 403)".
@@ -70,12 +65,11 @@ void Notifier::RuleJudged(int rule, Verdict verdict, const QString& reason) {
             break;
         case Verdict::SignedOut:
             state = State::SignedOut;
-            //: %3 is the site's name, or "Site 3".
-            text = tr("%1：%2，请在%3的页面登录").arg(name, word, SiteLabel(site));
+            text = NeedsUserText(rule, site, verdict, word);
             break;
         case Verdict::NeedsCheck:
             state = State::NeedsCheck;
-            text = tr("%1：%2，请在%3的页面完成验证后点立即签到").arg(name, word, SiteLabel(site));
+            text = NeedsUserText(rule, site, verdict, word);
             break;
         case Verdict::NetworkError:
             state = State::NetworkError;
@@ -95,10 +89,8 @@ void Notifier::RuleNeedsUser(int rule, Verdict verdict) {
     // Signed out and a check are told with the verdict itself.
     if (verdict == Verdict::SignedOut || verdict == Verdict::NeedsCheck) return;
     const int site = siteOfRule_ ? siteOfRule_(rule) : 0;
-    Tell(KeyOf(rule), State::OutOfTries, true, tr("Lumtrell 签到"),
-         tr("%1：今日%2次尝试均未成功（%3）")
-             .arg(RuleName(rule), QString::number(kMaxTriesPerDay), VerdictText(verdict)),
-         site, VerdictText(verdict));
+    Tell(KeyOf(rule), State::OutOfTries, true, tr("Lumtrell 签到"), NeedsUserText(rule, site, verdict), site,
+         VerdictText(verdict));
 }
 
 void Notifier::EventAdded(const RunEvent& event) {

@@ -81,7 +81,6 @@ private:
     void Send(const PushMessage& message, int triesLeft);
     void RecordFailure(const PushMessage& message, const QString& where, const QString& problem, bool again);
     int KeyOf(int rule) const;
-    QString RuleName(int rule) const;
     void LookWhileADigestMayGoOut();
 
     RunRecord& record_;

@@ -13,7 +13,8 @@ bool AnswerJudge::PageShown(int slot, const LoadOutcome& outcome, const std::opt
     // looking so while the field stays; so does an answer that refuses access.
     const bool refused = outcome.httpStatus == 401 || outcome.httpStatus == 403;
     const bool shown = PageFactsFrom(*facts).passwordShown;
-    // The first page of a program run has nothing to compare with.
+    // The first page of a program run has nothing to compare with: whether a site's page
+    // looks signed out on its own is SitePageLoaded's.
     const bool signedOut = refused || (shown && site.pageSeen && (!site.passwordShown || site.signedOut));
     site.pageSeen = true;
     site.passwordShown = shown;
@@ -31,6 +32,8 @@ std::optional<bool> AnswerJudge::SitePageLoaded(int slot, const LoadOutcome& out
     // Login links alone count only once the site has shown a user.
     const bool signedOut = marked || LooksSignedOut(site.lastPage, site.hadUser);
     if (ShowsUser(site.lastPage)) site.hadUser = true;
+    // A password field that stays on a page judged so goes on looking signed out.
+    site.signedOut = signedOut;
     return signedOut;
 }
 

@@ -26,7 +26,8 @@ public:
 
     // The slot's site page was loaded for the run (after PageShown); marked: PageShown
     // said it looks signed out. Whether the site looks signed out, once a page is shown
-    // (none for a load that showed no page).
+    // (none for a load that showed no page): by the comparison, or by the page alone
+    // (LooksSignedOut), the first page of a run too.
     std::optional<bool> SitePageLoaded(int slot, const LoadOutcome& outcome,
                                        const std::optional<QVariant>& facts, bool marked);
 

@@ -51,8 +51,11 @@ void LoginWatch::Look() {
 
 void LoginWatch::Read(int slot) {
     BrowserBoxApi* box = boxes_[size_t(slot - 1)];
-    // The run is loading or reading it, or it shows no page: the next look.
-    if (box == nullptr || box->isBoxDisabled() || box->loadState() != BrowserBoxApi::LoadState::Loaded) return;
+    // The run is loading or reading it, it shows no page, or its page rests out of view
+    // (where nobody logs in, and reading would wake it): the next look.
+    if (box == nullptr || box->isBoxDisabled() || box->isResting() ||
+        box->loadState() != BrowserBoxApi::LoadState::Loaded)
+        return;
     const QUrl url = box->currentUrl();
     QPointer<LoginWatch> self(this);
     box->runIsolatedScript(AnswerFactsScript(), [self, slot, url](const QVariant& facts) {

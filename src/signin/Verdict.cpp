@@ -23,12 +23,13 @@ using Texts = std::initializer_list<const char16_t*>;
 // A check that a person must pass: captcha pages and "checking your browser" interstitials.
 constexpr Texts kChallengeTexts = {
     u"checking your browser", u"checking if the site connection is secure",
-    u"verify you are human", u"verify that you are human", u"are you a robot",
-    u"just a moment...", u"ddos protection by", u"attention required!",
-    u"complete the security check", u"please complete the captcha", u"enable javascript and cookies to continue",
+    u"verify you are human", u"verify that you are human", u"verifying you are human", u"verify you are a human",
+    u"are you a robot", u"just a moment...", u"ddos protection by", u"ddos-guard", u"attention required!",
+    u"complete the security check", u"review the security of your connection", u"please complete the captcha",
+    u"enable javascript and cookies to continue",
     u"人机验证", u"人機驗證", u"安全验证", u"安全驗證", u"请完成验证", u"請完成驗證",
     u"拖动滑块", u"拖動滑塊", u"滑动验证", u"滑動驗證", u"正在检查您的浏览器", u"正在檢查您的瀏覽器",
-    u"访问验证", u"请输入验证码后继续", u"請輸入驗證碼後繼續",
+    u"访问验证", u"请输入验证码后继续", u"請輸入驗證碼後繼續", u"浏览器安全检查", u"瀏覽器安全檢查",
 };
 
 // The site asks to log in first.
@@ -72,8 +73,13 @@ constexpr Texts kFailureTexts = {
 };
 
 // Path and query words of a login address. ("signin" is not among them: daily sign-in
-// plugins live at such addresses.)
+// plugins live at such addresses, "plugin.php?id=dsu_paulsign:sign" or ".../signin/daily".)
 constexpr Texts kLoginAddressWords = {u"login", u"logon", u"logging", u"passport", u"auth/"};
+// The sign-in forms that name a login page only as the whole last part of the path:
+// "/signin", "/users/sign_in".
+constexpr Texts kLoginPathEnds = {u"signin", u"sign_in", u"sign-in"};
+// Words of a log-out address ("member.php?mod=logging&action=logout"), which is no login one.
+constexpr Texts kLogoutAddressWords = {u"logout", u"logoff", u"signout", u"sign_out", u"sign-out"};
 
 QString Folded(const QString& text) { return text.toCaseFolded().simplified(); }
 
@@ -117,16 +123,28 @@ bool PatternMatches(const QString& pattern, const Answer& answer, qint64 boundMs
 }
 
 bool IsLoginAddress(const QUrl& url) {
-    const QString where = url.path(QUrl::FullyDecoded).toCaseFolded() + QLatin1Char('?') +
-                          url.query(QUrl::FullyDecoded).toCaseFolded();
-    for (const char16_t* word : kLoginAddressWords)
-        if (where.contains(QStringView(word))) return true;
+    const QString path = url.path(QUrl::FullyDecoded).toCaseFolded();
+    const QString where = path + QLatin1Char('?') + url.query(QUrl::FullyDecoded).toCaseFolded();
+    if (FindAny(where, kLogoutAddressWords) != nullptr) return false;
+    if (FindAny(where, kLoginAddressWords) != nullptr) return true;
+    QStringView last(path);
+    while (last.endsWith(QLatin1Char('/'))) last.chop(1);
+    last = last.mid(last.lastIndexOf(QLatin1Char('/')) + 1);
+    for (const char16_t* end : kLoginPathEnds)
+        if (last == QStringView(end)) return true;
     return false;
 }
 
-bool RedirectedToLogin(const Answer& answer) {
-    return answer.finalUrl.isValid() && answer.finalUrl != answer.requestedUrl &&
-           IsLoginAddress(answer.finalUrl) && !IsLoginAddress(answer.requestedUrl);
+// Where the answer sends the browser to log in, if it does: the load ended at a login
+// address after redirects, or the page it ended at goes on to one by itself (a refresh, or a
+// script that is all the page holds). An answer to a login address the rule asked for is
+// not sent anywhere.
+std::optional<QUrl> LoginRedirect(const Answer& answer) {
+    if (IsLoginAddress(answer.requestedUrl)) return std::nullopt;
+    if (answer.finalUrl.isValid() && answer.finalUrl != answer.requestedUrl && IsLoginAddress(answer.finalUrl))
+        return answer.finalUrl;
+    if (answer.movesTo.isValid() && IsLoginAddress(answer.movesTo)) return answer.movesTo;
+    return std::nullopt;
 }
 
 Judgement Judged(Verdict verdict, QString reason) { return {verdict, std::move(reason)}; }
@@ -228,7 +246,17 @@ std::optional<Judgement> JudgeText(const QString& folded) {
     return std::nullopt;
 }
 
-bool IsChallenge(const Answer& answer) { return FindAny(FoldedAnswer(answer), kChallengeTexts) != nullptr; }
+// What shows a check in the way, as the reason: a challenge text, or a check service's frame
+// on a page that is neither a login page nor one with the user (a login form or a reply box
+// may hold a captcha of their own).
+std::optional<QString> ChallengeSign(const Answer& answer) {
+    if (const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts)) return QString::fromUtf16(found);
+    const LoginSigns& login = answer.login;
+    if (answer.challengeShown && !login.passwordShown && !login.loginForm && !login.userShown)
+        //: The reason of a needs-check verdict: the page shows a captcha service's frame.
+        return QCoreApplication::translate("lumtrell::Verdict", "验证框");
+    return std::nullopt;
+}
 
 Judgement JudgeAnswerWith(const Answer& answer, const RulePatterns& patterns, qint64 patternBoundMs,
                           QStringList& skipped);
@@ -266,7 +294,7 @@ std::optional<QString> AnswerPatternProblem(const QString& pattern) {
     return expression.errorString();
 }
 
-bool LooksChecked(const Answer& page) { return IsChallenge(page); }
+bool LooksChecked(const Answer& page) { return ChallengeSign(page).has_value(); }
 
 bool ShowsUser(const Answer& page) {
     return page.login.userShown && !page.login.passwordShown && !page.login.loginForm;
@@ -276,12 +304,13 @@ namespace {
 
 // The signs of a login page that need no text: a login form in view, a redirect to a login
 // address, a 401/403 answer with links to log in and no user. With the reason.
-std::optional<Judgement> LoginPageSign(const Answer& page) {
+// formBesideUser: whether a login form counts also where the page shows the user.
+std::optional<Judgement> LoginPageSign(const Answer& page, bool formBesideUser = true) {
     const LoginSigns& login = page.login;
-    if (login.passwordShown || login.loginForm)
+    if ((login.passwordShown || login.loginForm) && (formBesideUser || !login.userShown))
         //: The reason of a signed-out verdict: the answer shows a login form.
         return Judged(Verdict::SignedOut, QCoreApplication::translate("lumtrell::Verdict", "登录表单"));
-    if (RedirectedToLogin(page)) return Judged(Verdict::SignedOut, page.finalUrl.path());
+    if (const std::optional<QUrl> to = LoginRedirect(page)) return Judged(Verdict::SignedOut, to->path());
     if ((page.httpStatus == 401 || page.httpStatus == 403) && login.loginLinks && !login.userShown)
         return Judged(Verdict::SignedOut, HttpReason(page.httpStatus));
     return std::nullopt;
@@ -290,11 +319,13 @@ std::optional<Judgement> LoginPageSign(const Answer& page) {
 }  // namespace
 
 bool LooksSignedOut(const Answer& page, bool lastHadUser) {
-    if (LoginPageSign(page)) return true;
+    // A login box beside the user's name (a forum's side bar may keep one) is no sign.
+    if (LoginPageSign(page, false)) return true;
     if (FindAny(FoldedAnswer(page), kSignedOutTexts) != nullptr) return true;
     const LoginSigns& login = page.login;
-    const bool loginPage = login.loginLinks && !login.userShown;
-    return lastHadUser && loginPage && (login.guestShown || !login.userShown);
+    if (!login.loginLinks || login.userShown) return false;
+    // "您好，游客 登录 | 注册" says so at once; links alone only where the site showed a user.
+    return login.guestShown || lastHadUser;
 }
 
 Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns, qint64 patternBoundMs) {
@@ -319,8 +350,7 @@ Judgement JudgeAnswerWith(const Answer& answer, const RulePatterns& patterns, qi
                       answer.errorText.isEmpty()
                           ? QCoreApplication::translate("lumtrell::Verdict", "没有回答")
                           : answer.errorText);
-    if (const char16_t* found = FindAny(FoldedAnswer(answer), kChallengeTexts))
-        return Judged(Verdict::NeedsCheck, QString::fromUtf16(found));
+    if (std::optional<QString> check = ChallengeSign(answer)) return Judged(Verdict::NeedsCheck, *check);
     // A server error is tried again whatever its page says.
     const int status = answer.httpStatus;
     if (status >= 500 || status == 429) return Judged(Verdict::NetworkError, HttpReason(status));
@@ -363,13 +393,16 @@ Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& va
     if (!ready) {
         if (!page.loaded && page.httpStatus == 0 && !page.errorText.isEmpty())
             return Judged(Verdict::NetworkError, page.errorText);
+        // A check page answered with an error status (503, 403, 429) in place of the site's
+        // page: the user must pass it, no retry will.
+        if (std::optional<QString> check = ChallengeSign(page)) return Judged(Verdict::NeedsCheck, *check);
         if (page.httpStatus != 0) return Judged(Verdict::NetworkError, HttpReason(page.httpStatus));
         return Judged(Verdict::NetworkError,
                       QCoreApplication::translate("lumtrell::Verdict", "页面未载入"));
     }
     const QString missing =
         QCoreApplication::translate("lumtrell::Verdict", "变量 %1 不在页面").arg(variable);
-    if (IsChallenge(page)) return Judged(Verdict::NeedsCheck, missing);
+    if (ChallengeSign(page)) return Judged(Verdict::NeedsCheck, missing);
     if (LooksSignedOut(page, lastHadUser)) return Judged(Verdict::SignedOut, missing);
     return Judged(Verdict::Failed, missing);
 }

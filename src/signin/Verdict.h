@@ -51,6 +51,10 @@ struct Answer {
     QString title;
     QString text;         // the page's visible text (a JSON answer shows as its text)
     LoginSigns login;
+    // Where the page sends the browser on by itself: a refresh's address, or the address a
+    // script sets on a page that shows next to nothing else. Empty: nowhere.
+    QUrl movesTo;
+    bool challengeShown = false;  // a check service's frame (a captcha) or a challenge form in view
 };
 
 struct Judgement {
@@ -81,17 +85,19 @@ Judgement JudgeAnswer(const Answer& answer, const RulePatterns& patterns = {},
 
 // The verdict on a rule whose {variable} could not be filled, so that nothing was sent. page
 // is the site's page the variable was to be read from; ready tells whether that page had
-// loaded. A page that did not load is a network error; a ready page without the element
+// loaded. A check page in its place, loaded or answered with an error status, needs a check;
+// any other page that did not load is a network error; a ready page without the element
 // looks signed out (see LooksSignedOut for lastHadUser) or else is a failure that names the
 // variable.
 Judgement JudgeMissingVariable(const Answer& page, bool ready, const QString& variable,
                                bool lastHadUser = true);
 
 // Whether an answer or a loaded page looks signed out: a password field or a login form in
-// view, a redirect to a login address, a text that asks to log in, a 401/403 answer with a
-// login page, or links to log in with no sign of a user. lastHadUser: the site's last
-// signed-in page showed a user; only then do login links alone count (many forums show them
-// beside the user's name).
+// view with no sign of a user, a redirect to a login address (or a page that goes on to one
+// by itself), a text that asks to log in, a 401/403 answer with a login page, a guest greeted
+// beside links to log in, or links to log in with no sign of a user. lastHadUser: the site's
+// last signed-in page showed a user; only then do login links alone count (many forums show
+// them beside the user's name).
 bool LooksSignedOut(const Answer& page, bool lastHadUser = true);
 
 // Whether the page is a check a person must pass (a captcha, a browser check).

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/RecordView.h"
+#include "signin/RuleWords.h"
 #include "BrowserTestSupport.h"
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
@@ -345,7 +346,7 @@ TEST_F(ForumEndToEndTest, AServerSideLogoutIsSaidOnceAndTriedAgainOnlyOnceThePag
     test::Controls(*window).testButton()->click();  // the first pass, and its sign-in
     ASSERT_TRUE(test::WaitUntil([&] { return verdict().has_value(); }, 15000));
     EXPECT_EQ(verdict(), Verdict::SignedOut);
-    EXPECT_EQ(said, QStringList{QStringLiteral("Lumtrell 签到|") + TrayNeedsUserText(1, 1, Verdict::SignedOut)});
+    EXPECT_EQ(said, QStringList{QStringLiteral("Lumtrell 签到|") + NeedsUserText(1, 1, Verdict::SignedOut)});
     EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 0/1，站点1 需要登录"))) << statusLine().toStdString();
     EXPECT_TRUE(siteTabTip().contains(QStringLiteral("\n上次看似已登录："))) << siteTabTip().toStdString();
 
@@ -407,7 +408,7 @@ TEST_F(ForumEndToEndTest, AChallengeIsSaidOnceAndTriedAgainOnlyWhenTheUserAsks) 
     ASSERT_TRUE(test::WaitUntil([&] { return verdict().has_value(); }, 15000));
     EXPECT_EQ(verdict(), Verdict::NeedsCheck);
     EXPECT_EQ(signInMessages(),
-              QStringList{QStringLiteral("Lumtrell 签到|") + TrayNeedsUserText(1, 1, Verdict::NeedsCheck)});
+              QStringList{QStringLiteral("Lumtrell 签到|") + NeedsUserText(1, 1, Verdict::NeedsCheck)});
     EXPECT_TRUE(statusLine().endsWith(QStringLiteral("今日签到 0/1，站点1 需要验证"))) << statusLine().toStdString();
 
     pass();

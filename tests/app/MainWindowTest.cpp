@@ -27,6 +27,7 @@
 #include "VirtualClock.h"
 #include "app/MainWindow.h"
 #include "app/RecordView.h"
+#include "signin/RuleWords.h"
 #include "cycle/WakeWatch.h"
 #include "record/RunRecord.h"
 #include "signin/SignInSchedule.h"
@@ -690,7 +691,7 @@ TEST_F(MainWindowTest, TheTraySaysWhatNeedsTheUserAndLeavesTechnicalTextsToTheRe
     auto* schedule = window.findChild<SignInSchedule*>(QStringLiteral("signInSchedule"));
     ASSERT_NE(schedule, nullptr);
     emit schedule->needsUser(1, Verdict::SignedOut);
-    const QString needsUser = QStringLiteral("Lumtrell 签到|") + TrayNeedsUserText(1, 1, Verdict::SignedOut);
+    const QString needsUser = QStringLiteral("Lumtrell 签到|") + NeedsUserText(1, 1, Verdict::SignedOut);
     EXPECT_EQ(said, QStringList{needsUser});
 
     (void)clock.Wait(2'000);
@@ -737,9 +738,9 @@ TEST_F(MainWindowTest, ASitesNameShowsOnItsTabAndInTheRecordAndIsSavedLikeAnyOth
     EXPECT_EQ(SiteText(failed), QStringLiteral("水区"));
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said.last().startsWith(QStringLiteral("Lumtrell 运行记录|水区："))) << said.last().toStdString();
-    EXPECT_EQ(TrayNeedsUserText(2, 3, Verdict::SignedOut),
+    EXPECT_EQ(NeedsUserText(2, 3, Verdict::SignedOut),
               QStringLiteral("签到规则2（水区）：未登录。请在水区的页面登录，之后自动再试。"));
-    EXPECT_EQ(TrayNeedsUserText(2, 4, Verdict::SignedOut),
+    EXPECT_EQ(NeedsUserText(2, 4, Verdict::SignedOut),
               QStringLiteral("签到规则2（站点4）：未登录。请在站点4的页面登录，之后自动再试。"));
     tray.icon().SetTrayIcon();
 

@@ -146,9 +146,10 @@ bool ShowsWhole(const QLabel& label) {
     return label.isVisible() && label.fontMetrics().horizontalAdvance(label.text()) <= label.contentsRect().width();
 }
 
-// The message takes the room it needs first and is never cut for the additions: they stand
-// beside it in their own panel when there is room, and are cut short with "…" (whole in
-// their tooltip) when there is not. Each width, then a wider bar, which shows both whole.
+// The message takes the room it needs first: the additions stand beside it in their own
+// panel when there is room, and are cut short with "…" (whole in their tooltip) when there
+// is not, down to their count, which a message too wide for the line is cut for. Each
+// width, then a wider bar, which shows both whole.
 TEST(StatusLineTest, TheAdditionsNeverTakeTheMessagesRoom) {
     QStatusBar bar;
     StatusLine line(&bar, QStringLiteral("运行状态："), QStringLiteral("当前运行状态或提示"));
@@ -198,14 +199,19 @@ TEST(StatusLineTest, TheAdditionsNeverTakeTheMessagesRoom) {
         EXPECT_GT(additions.geometry().left(), message.geometry().right()) << "after the message";
     }
 
-    // A message wider than the whole line leaves the additions no room: their panel goes,
-    // and the message is not cut for them.
-    bar.resize(60 + savedWidth / 2, 22);
-    line.Write(saved);
+    // A message as wide as the line leaves the additions only their count: the message is
+    // cut short with "…" for it (whole in the line's text), and never below half the line.
+    bar.resize(80 + savedWidth + tallyWidth / 2, 22);
+    line.Write(running);
     line.setAddition(StatusAddition::DayTally, longTally);
     QCoreApplication::processEvents();
-    EXPECT_EQ(line.linePart()->text(), saved);
-    EXPECT_TRUE(line.additionsPart()->isHidden()) << line.additionsPart()->text().toStdString();
+    EXPECT_TRUE(line.linePart()->text().endsWith(QChar(0x2026))) << line.linePart()->text().toStdString();
+    EXPECT_TRUE(running.startsWith(line.linePart()->text().chopped(1))) << line.linePart()->text().toStdString();
+    EXPECT_GE(line.linePart()->width(), (bar.width() - 60) / 2 - 4);
+    EXPECT_TRUE(ShowsWhole(*line.linePart()));
+    EXPECT_TRUE(ShowsWhole(*line.additionsPart()));
+    EXPECT_TRUE(line.additionsPart()->text().startsWith(QStringLiteral("今日签到 1/8"))) << line.additionsPart()->text().toStdString();
+    EXPECT_EQ(line.text(), JoinStatusParts({running, longTally}));
     // And back on a wide bar, both are whole.
     bar.resize(1600, 22);
     QCoreApplication::processEvents();

@@ -382,7 +382,7 @@ TEST_F(NotifierTest, EachChangeOfStateIsSaidOnceFailuresOnlyOrAll) {
     notifier_->RuleNeedsUser(2, Verdict::NetworkError);
     ASSERT_EQ(pushed.size(), 1);
     const auto message = pushed[0][0].value<PushMessage>();
-    EXPECT_EQ(message.text, QStringLiteral("签到规则2（站点3）：今日8次尝试均未成功（网络错误）"));
+    EXPECT_EQ(message.text, QStringLiteral("签到规则2（站点3）：今日8次尝试均未成功（网络错误）。"));
     EXPECT_EQ(message.site, 3);
 }
 
@@ -413,7 +413,7 @@ TEST_F(NotifierTest, PushesNameTheSitesThatHaveNames) {
     notifier_->EventAdded(pageLoad(1, EventResult::Loaded, true));
     ASSERT_EQ(pushed.size(), 4);
     const PushMessage first = pushed[0][0].value<PushMessage>();
-    EXPECT_EQ(first.text, QStringLiteral("签到规则1（水区）：未登录，请在水区的页面登录"));
+    EXPECT_EQ(first.text, QStringLiteral("签到规则1（水区）：未登录。请在水区的页面登录，之后自动再试。"));
     EXPECT_EQ(pushed[1][0].value<PushMessage>().text, QStringLiteral("签到规则2（站点1）：失败（HTTP 403）"));
     EXPECT_EQ(pushed[2][0].value<PushMessage>().text, QStringLiteral("水区：页面载入失败"));
     EXPECT_EQ(pushed[3][0].value<PushMessage>().text,

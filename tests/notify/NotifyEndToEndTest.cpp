@@ -116,7 +116,7 @@ TEST_F(NotifyEndToEndTest, ARuleOutOfTriesAndASignedOutSiteEachGiveOnePushAndNot
     }
     texts.sort();
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("站点2："))) << texts.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(texts[1], QStringLiteral("签到规则1（站点1）：今日8次尝试均未成功（网络错误）"));
+    EXPECT_EQ(texts[1], QStringLiteral("签到规则1（站点1）：今日8次尝试均未成功（网络错误）。"));
     test::Controls(*window).testButton()->click();
 }
 

@@ -131,18 +131,19 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
         {"a sign-in", [&] { judge(1, Verdict::SignedIn); }, "Lumtrell sign-in",
          "Rule 1 (Site 1): " + V(Verdict::SignedIn), V(Verdict::SignedIn), 1},
         {"signed out", [&] { judge(2, Verdict::SignedOut); }, "Lumtrell sign-in",
-         "Rule 2 (Site 3): " + V(Verdict::SignedOut) + ", please log in on the page of Site 3",
+         "Rule 2 (Site 3): " + V(Verdict::SignedOut) +
+             ". Please log in on the page of Site 3; it is tried again by itself then.",
          V(Verdict::SignedOut), 3},
         {"a network error", [&] { judge(3, Verdict::NetworkError); }, "Lumtrell sign-in",
          "Rule 3 (Site 0): " + V(Verdict::NetworkError) + ", will try again by itself later",
          V(Verdict::NetworkError), 0},
         {"a check", [&] { judge(4, Verdict::NeedsCheck); }, "Lumtrell sign-in",
          "Rule 4 (Site 5): " + V(Verdict::NeedsCheck) +
-             ", please complete the check on the page of Site 5, then click Sign in now",
+             ". Please complete the check on the page of Site 5; it is tried again by itself then.",
          V(Verdict::NeedsCheck), 5},
         {"the day's tries used", [&] { notifier.RuleNeedsUser(4, Verdict::Failed); },
          "Lumtrell sign-in",
-         QStringLiteral("Rule 4 (Site 5): all %1 tries today failed (%2)")
+         QStringLiteral("Rule 4 (Site 5): all %1 tries today failed (%2).")
              .arg(kMaxTriesPerDay)
              .arg(V(Verdict::Failed)),
          V(Verdict::Failed), 5},

@@ -82,7 +82,7 @@ TEST(NotifyThroughTheWindow, TheDigestGoesOutOnceADayWhileARunIsGoing) {
     ASSERT_EQ(said.size(), 3) << said.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("今日签到 1/2 成功，站点4 需要登录")));
     EXPECT_TRUE(said.contains(QStringLiteral("今日签到 0/2 成功，站点1 待签，站点4 待签")));
-    EXPECT_TRUE(said.contains(QStringLiteral("签到规则2（站点4）：未登录，请在站点4的页面登录")));
+    EXPECT_TRUE(said.contains(QStringLiteral("签到规则2（站点4）：未登录。请在站点4的页面登录，之后自动再试。")));
 }
 
 // The 通知 button's dialog: 确定 with the values as they were changes nothing; new values

@@ -89,7 +89,7 @@ TEST_F(Gathering, APasswordFieldAfterNoneLooksSignedOutAndStaysSoWhileItIsShown)
     QSignalSpy bad(&record, &RunRecord::turnedBad);
     struct Step { bool password; int status; bool signedOut; };
     const Step steps[] = {
-        {true, 0, false},   // the first page already asks for a login: nothing to compare
+        {true, 0, true},    // the first page already asks for a login: signed out from the start
         {false, 0, false},  // logged in
         {true, 0, true},    // the login is gone
         {true, 0, true},    // still gone: the same state, no second word
@@ -101,20 +101,22 @@ TEST_F(Gathering, APasswordFieldAfterNoneLooksSignedOutAndStaysSoWhileItIsShown)
         load(1, Facts(step.password), step.status);
         EXPECT_EQ(last().signedOut, step.signedOut);
     }
-    // Signed out twice (the 403 counts as failed, then 401 keeps it failed).
-    EXPECT_EQ(bad.count(), 2);
+    // Signed out three times (the 403 counts as failed, then 401 keeps it failed).
+    EXPECT_EQ(bad.count(), 3);
     EXPECT_FALSE(last().requested.contains(QStringLiteral("sid")));
 }
 
 // Whether each page of a site looks signed out, as the schedule hears it: login links with
 // no user count once the site has shown a user, or once a rule of the site found it signed
-// out (a program started after the forum ended the session greets a guest from the first
-// page on, and its rule must wait for a page with the user, not try again at every pass).
+// out (a program started after the forum ended the session shows the links from the first
+// page on, and its rule must wait for a page with the user, not try again at every pass). A
+// guest greeted beside the links says so from the first page on.
 TEST_F(Gathering, LoginLinksWithoutAUserLookSignedOutOnceTheSiteHadAUserOrARuleFoundItSignedOut) {
     const auto page = [](bool user, bool guest) {
         const QJsonObject facts{{QStringLiteral("title"), QStringLiteral("论坛")},
-                                {QStringLiteral("text"), guest ? QStringLiteral("您好，游客 登录 | 注册")
-                                                               : QStringLiteral("欢迎 alice 退出")},
+                                {QStringLiteral("text"), user    ? QStringLiteral("欢迎 alice 退出")
+                                                         : guest ? QStringLiteral("您好，游客 登录 | 注册")
+                                                                 : QStringLiteral("登录 | 注册")},
                                 {QStringLiteral("loginLinks"), !user},
                                 {QStringLiteral("user"), user},
                                 {QStringLiteral("guest"), guest}};
@@ -135,19 +137,78 @@ TEST_F(Gathering, LoginLinksWithoutAUserLookSignedOutOnceTheSiteHadAUserOrARuleF
         gatherer->LoadEnded(site, Loaded(report.address));
         QCoreApplication::processEvents();
     };
-    // Site 1 showed its user, then a guest.
+    // Site 1 showed its user, then login links alone.
     load(1, page(true, false));
-    load(1, page(false, true));
-    // Site 2 greets a guest from the first page on: nothing to compare with, until its rule
-    // is answered with the guest greeting too.
-    load(2, page(false, true));
+    load(1, page(false, false));
+    // Site 2 shows login links from the first page on: nothing to compare with, until its
+    // rule is answered with a guest greeting.
+    load(2, page(false, false));
     signIn(2);
-    load(2, page(false, true));
+    load(2, page(false, false));
     load(2, page(true, false));
+    // Site 3 greets a guest at its first page.
+    load(3, page(false, true));
     const std::vector<std::pair<int, bool>> expected = {
-        {1, false}, {1, true}, {2, false}, {2, true}, {2, false},
+        {1, false}, {1, true}, {2, false}, {2, true}, {2, false}, {3, true},
     };
     EXPECT_EQ(heard, expected);
+}
+
+// A site whose first page of the run looks signed out on its own is marked so on its tab,
+// icon and tooltip alike, as the record keeps it: a login form in view, a redirect to a login
+// address, a page that goes on to one, a text asking to log in, a guest greeted beside login
+// links. Login links or a login box beside the user's name, and links alone, leave it green.
+TEST_F(Gathering, AFirstPageThatLooksSignedOutMarksItsSiteSignedOut) {
+    QTabWidget tabs;
+    std::array<int, kSiteCount> tabIndex{};
+    for (int slot = 1; slot <= kSiteCount; ++slot) tabIndex[slot - 1] = tabs.addTab(new QWidget, QString::number(slot));
+    SiteTabMarks marks(record, tabs, tabIndex);
+    QObject::connect(gatherer.get(), &RunGatherer::siteLoaded,
+                     [&](int slot, bool signedOut) { marks.SiteLooked(slot, signedOut, clock.now()); });
+    const auto facts = [](const QString& text, QJsonObject signs = {}, const QString& movesTo = QString()) {
+        signs.insert(QStringLiteral("text"), text);
+        signs.insert(QStringLiteral("movesTo"), movesTo);
+        return QVariant(QString::fromUtf8(QJsonDocument(signs).toJson(QJsonDocument::Compact)));
+    };
+    const QString loginAddress = QStringLiteral("http://forum.test/member.php?mod=logging&action=login");
+    const struct {
+        const char* name;
+        QVariant facts;
+        bool signedOut;
+        QString final;  // where the load ended; empty: where it was asked to
+    } cases[] = {
+        {"LoginForm", facts(QStringLiteral("用户名 密码 登录"), {{"password", true}, {"loginForm", true}}), true, {}},
+        {"RedirectedToLogin", facts(QStringLiteral("用户名")), true, loginAddress},
+        {"GoesOnToLogin", facts(QString(), {}, loginAddress), true, {}},
+        {"AsksToLogIn", facts(QStringLiteral("请先登录后再访问")), true, {}},
+        {"GuestWithLoginLinks", facts(QStringLiteral("您好，游客 登录 | 注册"), {{"loginLinks", true}, {"guest", true}}),
+         true, {}},
+        {"LinksBesideTheUser", facts(QStringLiteral("欢迎 alice 退出"), {{"loginLinks", true}, {"user", true}}), false, {}},
+        {"LoginBoxBesideTheUser",
+         facts(QStringLiteral("欢迎 alice 退出"), {{"password", true}, {"loginForm", true}, {"user", true}}), false, {}},
+        {"LinksAlone", facts(QStringLiteral("登录 | 注册")), false, {}},
+    };
+    static_assert(std::size(cases) <= kSiteCount, "a slot of its own for each first page");
+    int slot = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++slot;
+        const QString address = QStringLiteral("http://forum.test/forum.php");
+        fakes[slot - 1].scriptAnswer = [answer = c.facts](const QString&) { return answer; };
+        gatherer->SiteRequested(slot, address);
+        fakes[slot - 1].Navigate(address);
+        LoadOutcome outcome = Loaded(address);
+        if (!c.final.isEmpty()) outcome.final = QUrl(c.final);
+        gatherer->LoadEnded(slot, outcome);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(last().signedOut, c.signedOut);
+        const SiteState state = c.signedOut ? SiteState::SignedOut : SiteState::Loaded;
+        EXPECT_EQ(record.siteState(slot), state);
+        EXPECT_EQ(tabs.tabIcon(slot - 1).pixmap(12).toImage(), SiteStateIcon(state).pixmap(12).toImage());
+        EXPECT_EQ(tabs.tabToolTip(slot - 1).contains(QStringLiteral("看似未登录")), c.signedOut)
+            << tabs.tabToolTip(slot - 1).toStdString();
+    }
 }
 
 // Whoever hears of an event (the site tabs' marks) finds the site's state already the

@@ -75,7 +75,7 @@ TEST_F(LoginWatchFixture, TheUsersLoginInTheBoxBringsTheSiteBack) {
     EXPECT_EQ(look(), 1);
 }
 
-TEST_F(LoginWatchFixture, APageStillSignedOutOrCheckedOrInTheRunsUseIsNotBack) {
+TEST_F(LoginWatchFixture, APageStillSignedOutOrCheckedOrInTheRunsUseOrRestingIsNotBack) {
     watchSite3();
     EXPECT_EQ(look(), 0);
     // Another page, but a guest's, asking to log in.
@@ -92,6 +92,10 @@ TEST_F(LoginWatchFixture, APageStillSignedOutOrCheckedOrInTheRunsUseIsNotBack) {
         const BoxInUse inUse(&box());
         EXPECT_EQ(look(), 0);
     }
+    // Nor while its page rests out of view: a script would wake it.
+    box().resting = true;
+    EXPECT_EQ(look(), 0);
+    box().resting = false;
     EXPECT_EQ(box().scripts.size(), reads);
     EXPECT_EQ(look(), 1);
 }

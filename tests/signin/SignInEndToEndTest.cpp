@@ -149,6 +149,8 @@ TEST_F(SignInEndToEndTest, RuleTextGoesOutInTheCharsetOfTheSitesPage) {
 
     // The page's own form sends the same body.
     show(1, "/gbk-form");
+    // The post's answer may still be finishing: the form's page must be the one in view.
+    ASSERT_TRUE(WaitUntil([&] { return box(1).currentUrl().path() == QStringLiteral("/gbk-form"); }));
     box(1).view()->page()->runJavaScript(QStringLiteral("document.forms[0].submit();"));
     const auto formSent = waitFor("POST", "/form-sent");
     ASSERT_TRUE(formSent);
@@ -341,6 +343,70 @@ TEST_F(SignInEndToEndTest, AnAddressThePageGivesThatIsNoWebAddressIsNotOpened) {
     const auto web = waitFor("GET", "/echo");
     ASSERT_TRUE(web);
     EXPECT_EQ(web->query, "web=1");
+}
+
+// A check page answered with 503 in place of the site's page: the rule whose {formhash} was
+// to be read from it needs the user to pass the check; it is no network error to retry.
+TEST_F(SignInEndToEndTest, ACheckPageInPlaceOfTheSitesPageNeedsACheck) {
+    RunRecord record{QString()};
+    RunGatherer gatherer(record, inputs.boxes);
+    gatherer.Watch(1, &box(1));
+    inputs.report = [&gatherer](const SignInReport& report) { gatherer.SignInReported(report); };
+    inputs.reloading = [&gatherer](int slot, const QString& address) { gatherer.SiteRequested(slot, address); };
+    inputs.siteAddress = [](int slot) { return slot == 1 ? SharedSite().address("/check") : QString(); };
+    std::vector<Verdict> verdicts;
+    QObject::connect(&gatherer, &RunGatherer::signInJudged,
+                     [&](int, Verdict verdict, const QString&) { verdicts.push_back(verdict); });
+    SharedSite().setCannedAnswer("/check", {503, "text/html; charset=utf-8",
+                                            "<title>Just a moment...</title>"
+                                            "<p>Checking your browser before accessing the forum.</p>"});
+
+    ASSERT_EQ(pass({"G@1#<site>/echo?formhash={formhash}"}), WaitResult::Elapsed);
+    SharedSite().clearCannedAnswers();
+
+    ASSERT_EQ(verdicts.size(), 1u);
+    EXPECT_EQ(VerdictText(verdicts[0]), VerdictText(Verdict::NeedsCheck));
+    // The check page was loaded and read as the site's page, and nothing was sent.
+    ASSERT_EQ(record.events().size(), 2u);
+    EXPECT_EQ(record.events()[0].kind, EventKind::SiteLoad);
+    EXPECT_EQ(record.events()[0].httpStatus, 503);
+    EXPECT_EQ(record.events()[0].title, QStringLiteral("Just a moment..."));
+    EXPECT_EQ(record.events()[1].result, EventResult::NotSent);
+    EXPECT_TRUE(SharedSite().requestsTo("/echo").empty());
+}
+
+// A sign-in answer that sends the browser on to the login page by itself, after its load
+// ended at the rule's address (a refresh, a script on an otherwise empty page), is 未登录:
+// the record keeps that first load, and the page it read says where it goes.
+TEST_F(SignInEndToEndTest, AnAnswerThatGoesOnToTheLoginPageIsSignedOut) {
+    RunRecord record{QString()};
+    RunGatherer gatherer(record, inputs.boxes);
+    for (int site = 1; site <= 2; ++site) gatherer.Watch(site, &box(site));
+    inputs.report = [&gatherer](const SignInReport& report) { gatherer.SignInReported(report); };
+    SharedSite().setCannedAnswer("/member.php", {200, "text/html; charset=utf-8",
+                                                 "<title>login</title><form method=\"post\" action=\"member.php\">"
+                                                 "<input name=\"username\"><input type=\"password\" name=\"password\">"
+                                                 "</form>"});
+    SharedSite().setCannedAnswer("/refresh-sign",
+                                 {200, "text/html; charset=utf-8",
+                                  "<meta http-equiv=\"refresh\" content=\"0; url=member.php?mod=logging&amp;action=login\">"});
+    SharedSite().setCannedAnswer("/script-sign",
+                                 {200, "text/html; charset=utf-8",
+                                  "<script>setTimeout(\"window.location.href = 'member.php?mod=logging&action=login';\", 500);"
+                                  "</script>"});
+
+    ASSERT_EQ(pass({"P@1#<site>/refresh-sign<a=1>", "G@2#<site>/script-sign"}), WaitResult::Elapsed);
+    ASSERT_TRUE(WaitUntil([&] { return record.events().size() == 2 && SharedSite().requestsTo("/member.php").size() == 2; }));
+    SharedSite().clearCannedAnswers();
+
+    for (int site = 1; site <= 2; ++site) {
+        SCOPED_TRACE(site);
+        const RunEvent& rule = record.events()[std::size_t(site - 1)];
+        ASSERT_TRUE(rule.verdict.has_value());
+        EXPECT_EQ(VerdictText(*rule.verdict), VerdictText(Verdict::SignedOut)) << rule.verdictReason.toStdString();
+        // The box went on to the login page.
+        ASSERT_TRUE(WaitUntil([&] { return box(site).currentUrl().path() == QStringLiteral("/member.php"); }));
+    }
 }
 
 // A page that never becomes ready gives no value: neither rule sends its placeholder.

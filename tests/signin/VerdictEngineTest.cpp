@@ -78,6 +78,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {503, "text/html; charset=utf-8",
                     QByteArray("<title>Just a moment...</title><p>Checking your browser before accessing the site.</p>")},
                    Verdict::NeedsCheck},
+        // A check with no text of its own: a captcha service's frame (served here by the
+        // loopback site, under the service's path).
+        EngineCase{"CaptchaFrameOnly",
+                   {403, "text/html; charset=utf-8",
+                    QByteArray("<title>403</title><iframe src=\"/recaptcha/api2/anchor\" width=\"304\" height=\"78\"></iframe>")},
+                   Verdict::NeedsCheck},
+        // Pages that go on to the login page by themselves, read before they do.
+        EngineCase{"RefreshToLogin",
+                   {200, "text/html; charset=utf-8",
+                    QStringLiteral("<meta http-equiv=\"refresh\" content=\"5; url=member.php?mod=logging&amp;action=login\">"
+                                   "<title>提示信息</title><p>正在跳转</p>").toUtf8()},
+                   Verdict::SignedOut},
+        EngineCase{"ScriptOnlyPageToLogin",
+                   {200, "text/html; charset=utf-8",
+                    QByteArray("<script>setTimeout(\"window.location.href ='member.php?mod=logging&action=login';\", 5000);"
+                               "</script>")},
+                   Verdict::SignedOut},
+        // A page with a text of its own whose script could send the browser to log in, on a
+        // click, is read by its text.
+        EngineCase{"ScriptOnAPageOfText",
+                   {200, "text/html; charset=utf-8",
+                    QStringLiteral("<title>论坛</title><p>%1</p><script>function toLogin() { location.href = '/login'; }</script>")
+                        .arg(QStringLiteral("最新主题 ").repeated(30)).toUtf8()},
+                   Verdict::Unknown},
         EngineCase{"BadGateway", {502, "text/html", QByteArray("<title>502 Bad Gateway</title><h1>502 Bad Gateway</h1>")},
                    Verdict::NetworkError},
         EngineCase{"NotFound", {404, "text/html", QByteArray("<title>404</title><h1>Not Found</h1>")},

@@ -221,6 +221,145 @@ TEST(Verdict, AMissingVariableSendsNothingAndSaysWhy) {
     EXPECT_EQ(failed.reason, u"变量 formhash 不在页面"_s);
 }
 
+// A check page stands in the way whatever its status, as a rule's answer and as the site's
+// page a {variable} was to be read from (loaded, or answered with its error status): the user
+// must pass it, and no retry would. The same statuses without a check stay what they were.
+TEST(Verdict, ACheckPageNeedsACheckWhateverItsStatusAsAnAnswerOrAsTheSitesPage) {
+    const auto frame = [](Answer page, LoginSigns login = {}) {
+        page.challengeShown = true;
+        page.login = login;
+        return page;
+    };
+    const struct {
+        const char* name;
+        Answer page;
+        Verdict answered;
+        Verdict missing;  // the page in place of the site's, a {variable} not found on it
+    } cases[] = {
+        {"WaitTitle200", Page(u"Verifying you are human. This may take a few seconds."_s, u"Just a moment..."_s),
+         Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Slider200", Page(u"访问验证 请拖动滑块完成拼图"_s), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check403", Status(403, u"Please complete the security check to access bbs.example.cn"_s, u"Attention Required!"_s),
+         Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check429", Status(429, u"请完成验证后继续访问"_s, u"安全验证"_s), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check503", Status(503, u"bbs.example.cn needs to review the security of your connection before proceeding."_s,
+                            u"Just a moment..."_s),
+         Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"Check503Traditional", Status(503, u"正在檢查您的瀏覽器"_s), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"CaptchaFrameOnly503", frame(Status(503)), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        {"CaptchaFrameOnly200", frame(Page(QString())), Verdict::NeedsCheck, Verdict::NeedsCheck},
+        // A captcha of a login form, or of a reply box beside the user, is no check.
+        {"CaptchaOnALoginPage", frame(Page(u"用户名 密码 登录"_s), {.passwordShown = true, .loginForm = true}),
+         Verdict::SignedOut, Verdict::SignedOut},
+        {"CaptchaBesideTheUser", frame(Page(u"发表回复 退出"_s), {.userShown = true}), Verdict::Unknown, Verdict::Failed},
+        // No check: a server error or too many requests is tried again.
+        {"Plain503", Status(503, u"Service Temporarily Unavailable"_s), Verdict::NetworkError, Verdict::NetworkError},
+        {"Plain429", Status(429, u"Too Many Requests"_s), Verdict::NetworkError, Verdict::NetworkError},
+        {"Plain403", Status(403, u"Forbidden"_s), Verdict::Failed, Verdict::NetworkError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Judgement answered = JudgeAnswer(c.page);
+        EXPECT_EQ(VerdictText(answered.verdict), VerdictText(c.answered)) << answered.reason.toStdString();
+        // The site's page is ready when it loaded; an error answer never is.
+        const Judgement missing = JudgeMissingVariable(c.page, c.page.loaded, u"formhash"_s);
+        EXPECT_EQ(VerdictText(missing.verdict), VerdictText(c.missing)) << missing.reason.toStdString();
+    }
+    // The reason says what showed the check, not the status.
+    EXPECT_EQ(JudgeMissingVariable(Status(503, QString(), u"Just a moment..."_s), false, u"formhash"_s).reason,
+              u"just a moment..."_s);
+}
+
+// Where an answer sends the browser to log in, it is signed out: the load ended at a login
+// address, or the page it ended at goes on to one by itself. Daily sign-in addresses, a
+// log-out address and an answer to a login address the rule asked for itself are not.
+TEST(Verdict, AnAnswerThatSendsTheBrowserToALoginAddressIsSignedOut) {
+    const QString site = u"https://bbs.example.cn"_s;
+    const struct {
+        QString to;
+        bool login;
+        QString requested;  // empty: the sign-in plugin's address
+    } cases[] = {
+        {u"/member.php?mod=logging&action=login"_s, true, {}},
+        {u"/member.php?mod=logging&action=login&referer=plugin.php"_s, true, {}},
+        {u"/logging.php?action=login"_s, true, {}},
+        {u"/login"_s, true, {}},
+        {u"/login.php"_s, true, {}},
+        {u"/user/login"_s, true, {}},
+        {u"/account/login?next=/checkin"_s, true, {}},
+        {u"/index.php?action=login"_s, true, {}},
+        {u"/signin"_s, true, {}},
+        {u"/SignIn/"_s, true, {}},
+        {u"/sign_in"_s, true, {}},
+        {u"/sign-in"_s, true, {}},
+        {u"/users/sign_in"_s, true, {}},
+        // Daily sign-in plugins and endpoints.
+        {u"/plugin.php?id=dsu_paulsign:sign"_s, false, {}},
+        {u"/plugin.php?id=k_misign:sign&operation=qiandao"_s, false, {}},
+        {u"/plugin.php?id=dc_signin"_s, false, {}},
+        {u"/signin/daily"_s, false, {}},
+        {u"/api/user/signin.php"_s, false, {}},
+        {u"/dsu_paulsign-sign.html"_s, false, {}},
+        {u"/member.php?mod=logging&action=logout&formhash=a5d66122"_s, false, {}},
+        {u"/forum.php"_s, false, {}},
+        // A daily check-in at "/signin" that ends at another sign-in address was asked there.
+        {u"/signin?done=1"_s, false, u"/signin"_s},
+        {u"/users/sign_in"_s, false, u"/signin"_s},
+        {u"/login?step=2"_s, false, u"/login"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.toStdString());
+        Answer answer = Page(QString());
+        if (!c.requested.isEmpty()) answer.requestedUrl = QUrl(site + c.requested);
+        // The load ended there after redirects (an empty page, or an ordinary one) ...
+        for (const QString& text : {QString(), u"论坛首页 最新回复"_s}) {
+            Answer redirected = answer;
+            redirected.finalUrl = QUrl(site + c.to);
+            redirected.text = text;
+            EXPECT_EQ(JudgeAnswer(redirected).verdict == Verdict::SignedOut, c.login) << text.toStdString();
+            EXPECT_EQ(LooksSignedOut(redirected, false), c.login);
+        }
+        // ... or the page at the rule's address goes on there by itself.
+        Answer moving = answer;
+        moving.finalUrl = moving.requestedUrl;
+        moving.movesTo = QUrl(site + c.to);
+        EXPECT_EQ(JudgeAnswer(moving).verdict == Verdict::SignedOut, c.login);
+        EXPECT_EQ(LooksSignedOut(moving, false), c.login);
+    }
+}
+
+// The page alone, before the site showed anything to compare with: a login form, a redirect
+// to a login address, a text asking to log in or a guest greeted beside login links look
+// signed out; login links or a login box beside the user's name do not, nor links alone.
+TEST(Verdict, APageLooksSignedOutOnItsOwnAtTheFirstPageOfASite) {
+    const QString login = u"https://bbs.example.cn/member.php?mod=logging&action=login"_s;
+    const struct {
+        const char* name;
+        Answer page;
+        bool signedOut;
+    } cases[] = {
+        {"LoginForm", WithLogin(Page(u"用户名 密码 登录"_s), {.passwordShown = true, .loginForm = true}), true},
+        {"PasswordField", WithLogin(Page(u"用户名 密码"_s), {.passwordShown = true}), true},
+        {"RedirectedToLogin", RedirectedTo(Page(QString()), login), true},
+        {"AsksToLogIn", Page(u"抱歉，您尚未登录，无法进行此操作"_s), true},
+        {"GuestWithLoginLinks", WithLogin(Page(u"您好，游客 登录 | 注册"_s), {.loginLinks = true, .guestShown = true}),
+         true},
+        {"LoginLinksBesideTheUser",
+         WithLogin(Page(u"欢迎 alice 退出 登录 注册"_s), {.loginLinks = true, .userShown = true}), false},
+        {"LoginBoxBesideTheUser",
+         WithLogin(Page(u"欢迎 alice 退出"_s), {.passwordShown = true, .loginForm = true, .userShown = true}), false},
+        {"GuestWordBesideTheUser",
+         WithLogin(Page(u"欢迎 alice 退出 今日访客 120"_s), {.loginLinks = true, .userShown = true, .guestShown = true}),
+         false},
+        {"LoginLinksAlone", WithLogin(Page(u"Log in Sign up"_s), {.loginLinks = true}), false},
+        {"ForumIndex", WithLogin(Page(u"论坛首页 今日: 132"_s), {.userShown = true}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LooksSignedOut(c.page, false), c.signedOut);
+    }
+}
+
 TEST(Verdict, APageLooksSignedOutByItsLoginSignsOrItsTexts) {
     const LoginSigns none;
     const LoginSigns password{.passwordShown = true};

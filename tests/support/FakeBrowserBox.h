@@ -56,6 +56,9 @@ public:
     bool hasLoadedPage() const override { return loadedOnce; }
     QUrl currentUrl() const override { return url; }
     LoadState loadState() const override { return state; }
+    // Whether the page rests out of view (frozen or let go).
+    bool resting = false;
+    bool isResting() const override { return resting; }
     void runIsolatedScript(const QString& source,
                            std::function<void(const QVariant&)> done) override {
         scripts.push_back(source);

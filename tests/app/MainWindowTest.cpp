@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QApplication>
+#include <QTimer>
+#include <QInputDialog>
 #include <QToolButton>
 
 #include "config/LumtrellSettings.h"
@@ -757,6 +760,27 @@ TEST_F(MainWindowTest, ASitesNameShowsOnItsTabAndInTheRecordAndIsSavedLikeAnyOth
     EXPECT_FALSE(window.hasUnsavedChanges());
     EXPECT_EQ(LumtrellSettings::Read(LoadSettingsFile(settingsPath()).own).siteNames,
               (SiteNameList{QString(), QString(), QString(), QString(), QStringLiteral("二手 区")}));
+
+    // A double-click on a site's tab asks for its name, starting from the one it has.
+    QString offered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll.stop();
+        offered = dialog->textValue();
+        dialog->setTextValue(QStringLiteral("  交易区\n"));
+        dialog->accept();
+    });
+    poll.start(20);
+    QTabBar* tabBar = tabs->tabBar();
+    QTest::mouseDClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(4).center());
+    EXPECT_EQ(offered, QStringLiteral("二手 区"));
+    EXPECT_EQ(settings->siteName(5), QStringLiteral("交易区"));
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("交易区"));
+    EXPECT_TRUE(window.hasUnsavedChanges());
+    settings->SetSiteName(5, QStringLiteral("二手 区"));
+    EXPECT_FALSE(window.hasUnsavedChanges()) << "the name saved is back";
 
     // Eight names of twenty characters: every label whole in its tab, no scroll arrows.
     for (int slot = 1; slot <= kSiteCount; ++slot)

@@ -106,6 +106,14 @@
         <source>一键托盘挂机</source>
         <translation>Run in tray</translation>
     </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>在选中的签到规则之后放一份副本（Ctrl+D）</source>
+        <translation>Put a copy of the selected rule right after it (Ctrl+D)</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::AboutWindow</name>
@@ -201,11 +209,6 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <translation>unknown result</translation>
     </message>
     <message>
-        <source>站点%1 %2</source>
-        <extracomment>A note of the day&apos;s tally on a site: &quot;Site 3 needs login&quot;.</extracomment>
-        <translation>Site %1: %2</translation>
-    </message>
-    <message>
         <source>签到规则%1 %2</source>
         <extracomment>A note of the day&apos;s tally on a rule without a site.</extracomment>
         <translation>Rule %1: %2</translation>
@@ -223,6 +226,11 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>待签</source>
         <extracomment>A rule not tried yet today, in the daily digest.</extracomment>
         <translation>not tried yet</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>A note of the day&apos;s tally on a site (%1 its name, or &quot;Site 3&quot;): &quot;Site 3 needs login&quot;.</extracomment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -403,6 +411,23 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>变量以{}包含，如{formhash}：页面上隐藏输入框的名字(name)，签到时填入它的值。</source>
         <translation>A variable in {}, e.g. {formhash}: the name of a hidden input on the page; its value is sent.</translation>
     </message>
+    <message>
+        <source>站点名称</source>
+        <translation>Site name</translation>
+    </message>
+    <message>
+        <source>站点%1的名称（最多%2个字，留空则显示编号）：</source>
+        <extracomment>%1 is the site&apos;s number.</extracomment>
+        <translation>Name of Site %1 (at most %2 characters; empty shows the number):</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::Notifier</name>
@@ -424,20 +449,8 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <translation>Lumtrell site</translation>
     </message>
     <message>
-        <source>站点%1：页面载入失败</source>
-        <translation>Site %1: the page failed to load</translation>
-    </message>
-    <message>
         <source>载入失败</source>
         <translation>Load failed</translation>
-    </message>
-    <message>
-        <source>站点%1：页面疑似已退出登录，请在站点%1的页面登录</source>
-        <translation>Site %1: the page looks signed out, please log in on the page of Site %1</translation>
-    </message>
-    <message>
-        <source>站点%1：页面恢复正常</source>
-        <translation>Site %1: the page is back to normal</translation>
     </message>
     <message>
         <source>正常</source>
@@ -455,6 +468,18 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
         <source>%1（%2）</source>
         <extracomment>A verdict and its reason: &quot;Failed (HTTP 403)&quot;.</extracomment>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1：页面载入失败</source>
+        <translation>%1: the page failed to load</translation>
+    </message>
+    <message>
+        <source>%1：页面疑似已退出登录，请在%1的页面登录</source>
+        <translation>%1: the page looks signed out, please log in on the page of %1</translation>
+    </message>
+    <message>
+        <source>%1：页面恢复正常</source>
+        <translation>%1: the page is back to normal</translation>
     </message>
 </context>
 <context>
@@ -708,10 +733,6 @@ Answer: %2</translation>
 <context>
     <name>lumtrell::PushRequest</name>
     <message>
-        <source>站点%1</source>
-        <translation>Site %1</translation>
-    </message>
-    <message>
         <source>地址无效</source>
         <translation>Invalid address</translation>
     </message>
@@ -904,21 +925,22 @@ Answer: %2</translation>
 <context>
     <name>lumtrell::RuleWords</name>
     <message>
-        <source>签到规则%1（站点%2）</source>
-        <translation>Rule %1 (Site %2)</translation>
-    </message>
-    <message>
-        <source>%1：%2。请在站点%3的页面登录，之后自动再试。</source>
-        <translation>%1: %2. Please log in on the page of Site %3; it is tried again by itself then.</translation>
-    </message>
-    <message>
-        <source>%1：%2。请在站点%3的页面完成验证，之后自动再试。</source>
-        <translation>%1: %2. Please complete the check on the page of Site %3; it is tried again by itself then.</translation>
-    </message>
-    <message>
         <source>%1：今日%2次尝试均未成功（%3）。</source>
         <extracomment>%2 is the number of tries a day, %3 the last verdict.</extracomment>
         <translation>%1: all %2 tries today failed (%3).</translation>
+    </message>
+    <message>
+        <source>签到规则%1（%2）</source>
+        <extracomment>A sign-in rule and its site (its name, or &quot;Site 3&quot;).</extracomment>
+        <translation>Rule %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1：%2。请在%3的页面登录，之后自动再试。</source>
+        <translation>%1: %2. Please log in on the page of %3; it is tried again by itself then.</translation>
+    </message>
+    <message>
+        <source>%1：%2。请在%3的页面完成验证，之后自动再试。</source>
+        <translation>%1: %2. Please complete the check on the page of %3; it is tried again by itself then.</translation>
     </message>
 </context>
 <context>
@@ -963,10 +985,6 @@ Answer: %2</translation>
         <source>通知</source>
         <extracomment>The site column of a push notification.</extracomment>
         <translation>Notify</translation>
-    </message>
-    <message>
-        <source>站点%1</source>
-        <translation>Site %1</translation>
     </message>
     <message>
         <source>签到规则%1 %2 %3</source>
@@ -1270,6 +1288,14 @@ Answer: %2</translation>
     <message>
         <source>网址未填写</source>
         <translation>No address entered</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::SiteNames</name>
+    <message>
+        <source>站点%1</source>
+        <extracomment>A site without a name of its own, by its number: &quot;Site 3&quot;.</extracomment>
+        <translation>Site %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -18,10 +19,12 @@
 #include "app/RunAssembly.h"
 #include "app/SettingsController.h"
 #include "app/SiteTab.h"
+#include "app/SiteTabTitles.h"
 #include "app/WindowShape.h"
 #include "browser/BrowserProfile.h"
 #include "browser/BrowserBox.h"
 #include "browser/EngineSurface.h"
+#include "config/SiteNames.h"
 #include "controls/WindowDragger.h"
 #include "cycle/Quitting.h"
 #include "notify/Notifier.h"
@@ -99,6 +102,24 @@ void MainWindow::ShapeWindow() {
                     *findChild<QStatusBar*>(QStringLiteral("状态条")));
     dragger_ = new WindowDragger(this);
     for (QLabel* label : findChildren<QLabel*>()) dragger_->Watch(label);
+    std::array<QWidget*, kSiteCount> pages{};
+    for (int slot = 1; slot <= kSiteCount; ++slot)
+        pages[slot - 1] = Bind<SiteTab>(this, QStringLiteral("站点页") + QString::number(slot));
+    tabTitles_ = new SiteTabTitles(*tabs_, pages, this);
+    connect(tabTitles_, &SiteTabTitles::renameAsked, this, &MainWindow::RenameSite);
+}
+
+void MainWindow::RenameSite(int slot) {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("siteNameDialog"));
+    dialog.setWindowTitle(tr("站点名称"));
+    //: %1 is the site's number.
+    dialog.setLabelText(tr("站点%1的名称（最多%2个字，留空则显示编号）：").arg(slot).arg(kMaxSiteNameLength));
+    dialog.setTextValue(settings_->siteName(slot));
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxSiteNameLength);
+    dialog.setOkButtonText(tr("确定"));
+    dialog.setCancelButtonText(tr("取消"));
+    if (dialog.exec() == QDialog::Accepted) settings_->SetSiteName(slot, dialog.textValue());
 }
 
 // The controls that edit the settings: the save button, the site jumps and the sign-in rule
@@ -108,7 +129,8 @@ void MainWindow::ConnectEditing() {
     connect(aboutButton_, &QPushButton::clicked, this, [] { OpenAboutWindow(); });
     for (int slot = 1; slot <= kSiteCount; ++slot) ConnectSiteJump(*addressEdit(slot), *jumpButton(slot), *browserBox(slot));
 
-    ConnectRuleList(*signInRules_, {signInList_, addRuleButton_, deleteRuleButton_, undoDeleteButton_}, this);
+    ConnectRuleList(*signInRules_,
+                    {signInList_, addRuleButton_, deleteRuleButton_, undoDeleteButton_, duplicateRuleButton_}, this);
 }
 
 // The run and what it reads of the window: the boxes, the addresses, the intervals and the
@@ -184,6 +206,7 @@ void MainWindow::BindControls() {
     saveButton_ = Bind<QPushButton>(this, QStringLiteral("保存按钮"));
     aboutButton_ = Bind<QPushButton>(this, QStringLiteral("关于按钮"));
     addRuleButton_ = Bind<QPushButton>(this, QStringLiteral("添加签到"));
+    duplicateRuleButton_ = Bind<QPushButton>(this, QStringLiteral("复制签到"));
     deleteRuleButton_ = Bind<QPushButton>(this, QStringLiteral("删除签到"));
     undoDeleteButton_ = Bind<QPushButton>(this, QStringLiteral("撤销删除"));
     signInNowButton_ = Bind<QPushButton>(this, QStringLiteral("立即签到"));
@@ -213,6 +236,7 @@ void MainWindow::LockRunControls(bool locked) {
     siteIntervalSlider_->widget()->setDisabled(locked);
     saveButton_->setDisabled(locked);
     addRuleButton_->setDisabled(locked);
+    duplicateRuleButton_->setDisabled(locked);
     deleteRuleButton_->setDisabled(locked);
     undoDeleteButton_->setEnabled(!locked && signInRules_->canUndoRemoval());
 }
@@ -249,6 +273,7 @@ void MainWindow::WindowCreated(std::optional<Settings> read) {
     };
     users.restAfter = [this](int ms) { pageLifecycle_->setRestAfter(ms); };
     users.notifier = notifier_;
+    users.siteNames = [this] { tabTitles_->Refresh(); };
     settings_ = new SettingsController(SettingsPath(dataDir_), controls, std::move(users), this);
     if (read) {
         settings_->Load(*read);

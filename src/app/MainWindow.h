@@ -37,6 +37,7 @@ class RecordTab;
 class RunGatherer;
 class RunRecord;
 class SettingsController;
+class SiteTabTitles;
 class TrayMode;
 class WindowDragger;
 
@@ -87,7 +88,7 @@ public:
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (silent: no dialogs of its own), then both sliders,
-    // the save button and the sign-in list's 添加, 删除 and 撤销删除 buttons. Every write is
+    // the save button and the sign-in list's 添加, 复制, 删除 and 撤销删除 buttons. Every write is
     // made, even when the control already has that state. The tabs, the sign-in list, the About button and the
     // two run buttons are not touched. The browser boxes take the mouse and keyboard during
     // a run: only the box a pass is loading or reading is disabled, by the pass itself.
@@ -121,6 +122,8 @@ private:
     void MakePlanControls();
     // The day's sign-ins after the status line's message (and in the tray's tooltip).
     void ShowDayTally();
+    // A double-click on a site's tab asks for its name.
+    void RenameSite(int slot);
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
@@ -128,12 +131,14 @@ private:
     std::array<QPushButton*, kSiteCount> jumpButtons_{};
     std::array<BrowserBox*, kSiteCount> browserBoxes_{};
     QTabWidget* tabs_ = nullptr;
+    SiteTabTitles* tabTitles_ = nullptr;
     QLabel* refreshCaption_ = nullptr;
     QLabel* siteIntervalCaption_ = nullptr;
     QLabel* ruleHelpLabel_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* aboutButton_ = nullptr;
     QPushButton* addRuleButton_ = nullptr;
+    QPushButton* duplicateRuleButton_ = nullptr;
     QPushButton* deleteRuleButton_ = nullptr;
     QPushButton* undoDeleteButton_ = nullptr;
     QPushButton* signInNowButton_ = nullptr;

@@ -21,7 +21,7 @@ PlanButton::PlanButton(QWidget& window, QPushButton& after, RunControl& run, std
     : QObject(&window), button_(new QPushButton(QCoreApplication::translate("lumtrell::MainWindow", "计划"), &window)),
       run_(run) {
     button_->setObjectName(QStringLiteral("计划"));
-    button_->setFixedSize(96, 24);
+    button_->setFixedSize(96, 22);
     button_->setToolTip(Tip());
     if (auto* buttons = window.findChild<QVBoxLayout*>(QStringLiteral("ruleButtons"))) {
         buttons->insertWidget(buttons->indexOf(&after) + 1, button_);

@@ -9,6 +9,7 @@
 #include "app/Language.h"
 #include "app/SaveQuestion.h"
 #include "config/SettingsFile.h"
+#include "config/SiteNames.h"
 #include "controls/KeptSlider.h"
 #include "controls/StatusLine.h"
 #include "notify/ApplyNotifySettings.h"
@@ -98,6 +99,7 @@ void SettingsController::Load() { Load(LoadSettingsFile(path_)); }
 void SettingsController::Load(const Settings& read) {
     loaded_ = read;
     own_ = LumtrellSettings::Read(loaded_.own);
+    ApplySiteNames();
     Show(loaded_);
     saved_ = current();
     // Both problems stand on the status line at once: one must not hide the other.
@@ -180,6 +182,21 @@ QString SettingsController::ApplyPlan() {
     const QString problem = ReadPlan(own_.plan, plan);
     users_.plan(plan);
     return problem.isEmpty() ? QString() : PlanRefusedStatusText(problem);
+}
+
+QString SettingsController::siteName(int slot) const {
+    return IsSiteSlot(slot) ? own_.siteNames[size_t(slot - 1)] : QString();
+}
+
+void SettingsController::SetSiteName(int slot, const QString& name) {
+    if (!IsSiteSlot(slot)) return;
+    own_.siteNames[size_t(slot - 1)] = CleanSiteName(name);
+    ApplySiteNames();
+}
+
+void SettingsController::ApplySiteNames() {
+    SetSiteNames(own_.siteNames);
+    if (users_.siteNames) users_.siteNames();
 }
 
 void SettingsController::EditNotify(QWidget* parent) { EditNotifySettings(parent, *users_.notifier, own_.notify); }

@@ -42,6 +42,8 @@ struct SettingsUsers {
     std::function<void(const RunPlan&)> plan;
     std::function<void(int restAfterMs)> restAfter;
     Notifier* notifier = nullptr;
+    // The sites' names, after SetSiteNames has them (the tabs show them).
+    std::function<void()> siteNames;
 };
 
 // The captions beside the sliders; %1 is the number as the settings file gives it.
@@ -82,10 +84,16 @@ public:
     // The 通知 dialog on the notifier's settings; on 确定 they are the section's.
     void EditNotify(QWidget* parent);
 
+    // The slot's name, as CleanSiteName keeps it; a new one counts as an unsaved change and
+    // is shown at once (SetSiteNames).
+    QString siteName(int slot) const;
+    void SetSiteName(int slot, const QString& name);
+
 private:
     void Show(const Settings& settings);
     // Returns the status text of a plan refused, empty when none.
     QString ApplyPlan();
+    void ApplySiteNames();
 
     QString path_;
     SettingsControls controls_;

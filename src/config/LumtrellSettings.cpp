@@ -5,9 +5,13 @@ namespace lumtrell {
 namespace {
 
 QString Key(const char16_t* key) { return QString::fromUtf16(key); }
+QString Key(const QString& key) { return key; }
 
 // The loaded text of a key, empty when the section lacks it.
-QString TextOf(const QMap<QString, SettingText>& own, const char16_t* key) { return own.value(Key(key)).text; }
+template <typename K>
+QString TextOf(const QMap<QString, SettingText>& own, const K& key) {
+    return own.value(Key(key)).text;
+}
 
 int RestUnwatchedOf(const QMap<QString, SettingText>& own) {
     const auto kept = own.constFind(Key(kRestUnwatchedKey));
@@ -20,9 +24,10 @@ int RestUnwatchedOf(const QMap<QString, SettingText>& own) {
 
 }  // namespace
 
-void PutUnlessDefault(QMap<QString, SettingText>& own, const char16_t* key, const QString& value,
+QString SiteNameKey(int slot) { return Key(kSiteNameKeyPrefix) + QString::number(slot); }
+
+void PutUnlessDefault(QMap<QString, SettingText>& own, const QString& name, const QString& value,
                       const QString& byDefault) {
-    const QString name = Key(key);
     if (const auto it = own.find(name); it != own.end()) {
         it.value() = it.value().edited(value);
     } else if (value != byDefault) {
@@ -39,12 +44,14 @@ LumtrellSettings LumtrellSettings::Read(const QMap<QString, SettingText>& own) {
                    TextOf(own, kNotifyOnKey),     TextOf(own, kDigestTimeKey)};
     read.restUnwatchedMinutes = RestUnwatchedOf(own);
     read.language = TextOf(own, kLanguageKey);
+    for (int slot = 1; slot <= kSiteCount; ++slot)
+        read.siteNames[size_t(slot - 1)] = CleanSiteName(TextOf(own, SiteNameKey(slot)));
     return read;
 }
 
 void LumtrellSettings::WriteTo(QMap<QString, SettingText>& own) const {
-    const auto put = [&own](const char16_t* key, const QString& value, const QString& byDefault) {
-        if (value != TextOf(own, key)) PutUnlessDefault(own, key, value, byDefault);
+    const auto put = [&own](const auto& key, const QString& value, const QString& byDefault) {
+        if (value != TextOf(own, key)) PutUnlessDefault(own, Key(key), value, byDefault);
     };
     put(kSignInWindowKey, plan.signInWindow, QString());
     put(kQuietHoursKey, plan.quietHours, QString());
@@ -60,10 +67,16 @@ void LumtrellSettings::WriteTo(QMap<QString, SettingText>& own) const {
     put(kDigestTimeKey, notify.digestTime, QString());
     // A number is written only when it is another than the section gives.
     if (restUnwatchedMinutes != RestUnwatchedOf(own)) {
-        PutUnlessDefault(own, kRestUnwatchedKey, QString::number(restUnwatchedMinutes),
+        PutUnlessDefault(own, Key(kRestUnwatchedKey), QString::number(restUnwatchedMinutes),
                          QString::number(kDefaultRestUnwatchedMinutes));
     }
     put(kLanguageKey, language, QString());
+    // A name the file holds longer or with blanks around it stays as written while it reads
+    // as the same name.
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        const QString name = CleanSiteName(siteNames[size_t(slot - 1)]);
+        if (name != CleanSiteName(TextOf(own, SiteNameKey(slot)))) put(SiteNameKey(slot), name, QString());
+    }
 }
 
 }  // namespace lumtrell

@@ -1,6 +1,7 @@
 #pragma once
 // Lumtrell's own section of the settings file, [Lumtrell], as one typed value: the plan's
-// texts, the notification settings as written, rest_unwatched and the language. It is read
+// texts, the notification settings as written, rest_unwatched, the language and the sites'
+// names. It is read
 // from the section once, and a save writes back only the keys whose value changed, through
 // the section's map: a key the user left alone keeps its line, a key the file lacks is not
 // added while its value is the default, and keys Lumtrell does not know stay as they are.
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include "config/Settings.h"
+#include "config/SiteNames.h"
 
 namespace lumtrell {
 
@@ -33,6 +35,9 @@ inline constexpr char16_t kDigestTimeKey[] = u"digest_time";
 inline constexpr char16_t kRestUnwatchedKey[] = u"rest_unwatched";
 // "zh" or "en".
 inline constexpr char16_t kLanguageKey[] = u"language";
+// site_name1..site_name8: the name a site's tab and messages show in place of "站点N".
+inline constexpr char16_t kSiteNameKeyPrefix[] = u"site_name";
+QString SiteNameKey(int slot);
 
 inline constexpr int kDefaultRestUnwatchedMinutes = 5;
 
@@ -77,6 +82,9 @@ struct LumtrellSettings {
     // rest_unwatched: the default when it is missing or no whole number from 0 to a week.
     int restUnwatchedMinutes = kDefaultRestUnwatchedMinutes;
     QString language;  // as written
+    // Slot N's name at N - 1, each as CleanSiteName makes it (empty: none); a longer name
+    // in the file is read cut, and one written is written cut.
+    SiteNameList siteNames{};
 
     // The section's keys, read; a missing key gives its default.
     static LumtrellSettings Read(const QMap<QString, SettingText>& own);
@@ -90,7 +98,7 @@ struct LumtrellSettings {
 // Puts one value into the section: a key the file has is edited in place (its loaded
 // bytes kept beside the new text), a key it lacks is added only when the value is not
 // `byDefault`, so that a file without the key stays as it is.
-void PutUnlessDefault(QMap<QString, SettingText>& own, const char16_t* key, const QString& value,
+void PutUnlessDefault(QMap<QString, SettingText>& own, const QString& key, const QString& value,
                       const QString& byDefault);
 
 }  // namespace lumtrell

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "config/SiteNames.h"
 #include "config/SiteSlots.h"
 #include "record/RunRecord.h"
 #include "signin/RuleSchedule.h"
@@ -95,20 +96,20 @@ void Notifier::RuleNeedsUser(int rule, Verdict verdict) {
 void Notifier::EventAdded(const RunEvent& event) {
     if (event.kind != EventKind::SiteLoad || !IsSiteSlot(event.slot)) return;
     if (event.result == EventResult::NotSent || event.result == EventResult::Unfinished) return;
-    const int site = event.slot;
+    const QString site = SiteLabel(event.slot);
     const QString title = tr("Lumtrell 站点");
     if (event.result == EventResult::Failed) {
-        Tell(event.slot, State::PageFailed, false, title, tr("站点%1：页面载入失败").arg(site),
+        Tell(event.slot, State::PageFailed, false, title, tr("%1：页面载入失败").arg(site),
              event.slot, tr("载入失败"));
     } else if (event.signedOut) {
         Tell(event.slot, State::SignedOut, false, title,
-             tr("站点%1：页面疑似已退出登录，请在站点%1的页面登录").arg(site), event.slot,
+             tr("%1：页面疑似已退出登录，请在%1的页面登录").arg(site), event.slot,
              VerdictText(Verdict::SignedOut));
     } else {
         // A page that loads says nothing of a rule's state; it ends a page's own trouble.
         const State before = said_[event.slot].state;
         if (before == State::PageFailed || before == State::SignedOut)
-            Tell(event.slot, State::Good, false, title, tr("站点%1：页面恢复正常").arg(site),
+            Tell(event.slot, State::Good, false, title, tr("%1：页面恢复正常").arg(site),
                  event.slot, tr("正常"));
     }
 }

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "config/SiteNames.h"
+
 namespace lumtrell {
 
 namespace {
@@ -17,9 +19,7 @@ QString TimeField(const PushMessage& message) {
 }
 
 QString SiteField(const PushMessage& message) {
-    return message.site > 0
-               ? QCoreApplication::translate("lumtrell::PushRequest", "站点%1").arg(message.site)
-               : QString();
+    return message.site > 0 ? SiteLabel(message.site) : QString();
 }
 
 // Title and text on lines of their own, for the services that take one text.

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/SiteNames.h"
+
 namespace lumtrell {
 
 namespace {
@@ -69,8 +71,6 @@ protected:
 // column less the grid line and the text's margins, and is laid out in fractions of a pixel.
 int SiteColumnWidth(const QTableView& table) {
     constexpr int kDesignedWidth = 42;
-    RunEvent site;
-    site.slot = kSiteCount;
     RunEvent push;
     push.kind = EventKind::Notice;
     const QFontMetricsF cell(table.font());
@@ -82,8 +82,10 @@ int SiteColumnWidth(const QTableView& table) {
         2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const QString title =
         table.model()->headerData(RecordModel::SiteColumn, Qt::Horizontal).toString();
-    const qreal text =
-        std::max(cell.horizontalAdvance(SiteText(site)), cell.horizontalAdvance(SiteText(push)));
+    // The column is as wide as a site's number needs, whatever names the sites have: a longer
+    // name is cut short in it.
+    const qreal text = std::max(cell.horizontalAdvance(NumberedSiteLabel(kSiteCount)),
+                                cell.horizontalAdvance(SiteText(push)));
     return std::max(
         {kDesignedWidth, int(std::ceil(text)) + cellMargin,
          int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(title))) + headerMargin});

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "config/SiteNames.h"
+
 namespace lumtrell {
 
 QString AddressForRecord(const QUrl& url) {
@@ -44,8 +46,7 @@ QString SiteText(const RunEvent& event) {
     //: The site column of a push notification.
     if (event.kind == EventKind::Notice)
         return QCoreApplication::translate("lumtrell::RunEvent", "通知");
-    const int site = event.kind == EventKind::SignIn ? event.ruleSite : event.slot;
-    return QCoreApplication::translate("lumtrell::RunEvent", "站点%1").arg(site);
+    return SiteLabel(event.kind == EventKind::SignIn ? event.ruleSite : event.slot);
 }
 
 QString WhatText(const RunEvent& event) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "config/SiteNames.h"
 #include "config/SiteSlots.h"
 #include "signin/SignInRuleModel.h"
 
@@ -35,10 +36,11 @@ QString WordFor(const RuleProgress& progress, const QDate& today, const char* un
     return QString();
 }
 
-// "站点3 需要登录", or for a rule whose site is no slot "签到规则9 失败".
+// "站点3 需要登录" (the site's name where it has one), or for a rule whose site is no slot
+// "签到规则9 失败".
 QString NoteFor(int number, int site, const QString& word) {
-    //: A note of the day's tally on a site: "Site 3 needs login".
-    if (IsSiteSlot(site)) return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "站点%1 %2")).arg(site).arg(word);
+    //: A note of the day's tally on a site (%1 its name, or "Site 3"): "Site 3 needs login".
+    if (IsSiteSlot(site)) return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "%1 %2")).arg(SiteLabel(site), word);
     //: A note of the day's tally on a rule without a site.
     return Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "签到规则%1 %2")).arg(number).arg(word);
 }

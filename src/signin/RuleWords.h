@@ -8,7 +8,7 @@
 
 namespace lumtrell {
 
-// "签到规则2（站点3）".
+// "签到规则2（站点3）", or with the site's name "签到规则2（水区）".
 QString RuleNameText(int rule, int site);
 
 // A rule that turned signed out or checked, or used the day's tries (verdict: its last one).

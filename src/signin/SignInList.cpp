@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QShortcut>
 #include <limits>
@@ -27,11 +30,16 @@ SignInRuleAsker& Asker() {
     return asker;
 }
 
-// A test's asker answers the rule's text alone; the patterns stay as they are.
+std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
+                                     const QString& lastAnswer);
+
+// A test's asker answers the rule's text alone; the patterns stay as they are. A rule that
+// comes in (typed, or pasted with a problem) is asked about as one to add, a rule of the
+// list as one to change.
 std::optional<QString> Ask(QWidget* owner, const QString& text, RulePatterns& patterns,
-                           const QString& lastAnswer) {
+                           const QString& lastAnswer, bool editing) {
     const SignInRuleAsker& asker = Asker();
-    return asker ? asker(owner, text) : AskSignInRuleWithDialog(owner, text, patterns, lastAnswer);
+    return asker ? asker(owner, text) : AskWithDialog(owner, text, editing, patterns, lastAnswer);
 }
 
 // What a pattern field says of its text: nothing, or why it cannot be used (line, with %1
@@ -253,17 +261,26 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
     return dialog.textValue();
 }
 
-std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
-                                               RulePatterns& patterns, const QString& lastAnswer) {
-    RuleDialog dialog(owner, text, !text.isEmpty(), &patterns, lastAnswer);
+namespace {
+
+std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
+                                     const QString& lastAnswer) {
+    RuleDialog dialog(owner, text, editing, &patterns, lastAnswer);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     patterns = dialog.patterns();
     return dialog.textValue();
 }
 
+}  // namespace
+
+std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
+                                               RulePatterns& patterns, const QString& lastAnswer) {
+    return AskWithDialog(owner, text, !text.isEmpty(), patterns, lastAnswer);
+}
+
 void AddSignInRule(SignInRuleModel& rules, QWidget* owner) {
     RulePatterns patterns;
-    const std::optional<QString> text = Ask(owner, QString(), patterns, QString());
+    const std::optional<QString> text = Ask(owner, QString(), patterns, QString(), false);
     if (!text || text->trimmed().isEmpty()) return;
     const int row = rules.append(*text);
     if (patterns != RulePatterns{}) rules.setPatternsAt(row, patterns);
@@ -277,7 +294,7 @@ bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
     const RuleProgress progress = rules.progressAt(index);
     const QString lastAnswer =
         progress.last ? QStringLiteral("%1 %2").arg(VerdictText(*progress.last), progress.answer) : QString();
-    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer);
+    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer, true);
     // The list may have changed while the dialog was open.
     if (!text || text->trimmed().isEmpty() || index >= rules.count() || rules.textAt(index) != old ||
         (*text == old && patterns == oldPatterns)) {
@@ -293,6 +310,40 @@ int SelectedRule(const QAbstractItemView& list) {
     if (selection == nullptr) return -1;
     const QModelIndexList rows = selection->selectedRows();
     return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void DuplicateSignInRule(SignInRuleModel& rules, QAbstractItemView& list) {
+    const int row = rules.duplicateAt(SelectedRule(list));
+    if (row >= 0) list.setCurrentIndex(rules.index(row));
+}
+
+void CopySignInRuleText(const SignInRuleModel& rules, const QAbstractItemView& list) {
+    const int selected = SelectedRule(list);
+    if (selected < 0) return;
+    QString line = rules.textAt(selected);
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    QGuiApplication::clipboard()->setText(line);
+}
+
+int PasteSignInRules(SignInRuleModel& rules, QAbstractItemView& list, QWidget* owner, const QString& text) {
+    int added = 0;
+    int last = -1;
+    for (const QString& piece : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        QString line = piece.trimmed();
+        if (line.isEmpty()) continue;
+        RulePatterns patterns;
+        if (CheckSignInRule(line).kind != RuleCheck::Kind::Ok) {
+            const std::optional<QString> mended = Ask(owner, line, patterns, QString(), false);
+            if (!mended || mended->trimmed().isEmpty()) continue;
+            line = *mended;
+        }
+        last = rules.append(line);
+        if (patterns != RulePatterns{}) rules.setPatternsAt(last, patterns);
+        ++added;
+    }
+    if (last >= 0) list.setCurrentIndex(rules.index(last));
+    return added;
 }
 
 void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list) {
@@ -316,6 +367,10 @@ void ConnectRuleList(SignInRuleModel& rules, const RuleListControls& controls, Q
     QPushButton* undo = controls.undo;
     QObject::connect(add, &QPushButton::clicked, owner, [&rules, owner] { AddSignInRule(rules, owner); });
     QObject::connect(remove, &QPushButton::clicked, owner, [&rules, list] { DeleteSignInRule(rules, *list); });
+    if (controls.duplicate != nullptr) {
+        QObject::connect(controls.duplicate, &QPushButton::clicked, owner,
+                         [&rules, list] { DuplicateSignInRule(rules, *list); });
+    }
 
     // Every rule's tooltip says what it will do and a rule the pass skips carries a mark
     // (the model's roles); a double-click edits the rule, unless a run has locked the rule
@@ -344,6 +399,15 @@ void ConnectRuleList(SignInRuleModel& rules, const RuleListControls& controls, Q
             if (add->isEnabled()) EditSignInRule(rules, SelectedRule(*list), owner);
         });
     }
+    // Ctrl+D copies the rule as 复制 does; Ctrl+C and Ctrl+V go through the clipboard, one
+    // rule a line.
+    onList(QKeySequence(Qt::CTRL | Qt::Key_D), [&rules, list, add] {
+        if (add->isEnabled()) DuplicateSignInRule(rules, *list);
+    });
+    onList(QKeySequence::Copy, [&rules, list] { CopySignInRuleText(rules, *list); });
+    onList(QKeySequence::Paste, [&rules, list, add, owner] {
+        if (add->isEnabled()) PasteSignInRules(rules, *list, owner, QGuiApplication::clipboard()->text());
+    });
     auto* undoKey =
         new QShortcut(QKeySequence::Undo, list->parentWidget(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     QObject::connect(undoKey, &QShortcut::activated, owner, [&rules, list, undo] {

@@ -63,18 +63,36 @@ void DeleteSignInRule(SignInRuleModel& rules, QAbstractItemView& list);
 // With none kept nothing happens.
 void UndoSignInRuleDeletion(SignInRuleModel& rules, QAbstractItemView& list);
 
+// Click on 复制 (or Ctrl+D in the list): puts a copy of the selected rule, with its own
+// settings, right after it and selects the copy, whose site the user may then change. With
+// nothing selected nothing happens.
+void DuplicateSignInRule(SignInRuleModel& rules, QAbstractItemView& list);
+
+// Ctrl+C in the list: the selected rule's text on the clipboard, as one line. With nothing
+// selected the clipboard stays as it was.
+void CopySignInRuleText(const SignInRuleModel& rules, const QAbstractItemView& list);
+
+// Ctrl+V in the list (text: the clipboard's): each line that is not blank becomes a rule at
+// the end of the list, without the blanks around it, checked as a typed rule is: a line
+// with a problem opens the rule dialog on it (owned by `owner`), to be mended, kept as it is
+// or, cancelled, left out. The last rule added is selected. Returns how many were added.
+int PasteSignInRules(SignInRuleModel& rules, QAbstractItemView& list, QWidget* owner, const QString& text);
+
 // The 0-based position of the rule selected in the list, -1 when none is.
 int SelectedRule(const QAbstractItemView& list);
 
-// The rule list's buttons and keys: 添加签到, 删除签到 (or Delete in the list) and 撤销删除
-// (or Ctrl+Z on the page); a double-click, Enter or F2 edits the selected rule. Nothing is
-// added or edited while the add button is disabled (a run locks the list), and 撤销删除 is
-// enabled only while a deletion can be undone.
+// The rule list's buttons and keys: 添加签到, 复制 (or Ctrl+D in the list), 删除签到 (or
+// Delete in the list) and 撤销删除 (or Ctrl+Z on the page); a double-click, Enter or F2
+// edits the selected rule; Ctrl+C and Ctrl+V in the list copy the selected rule's text and
+// add the clipboard's lines as rules. Nothing is added, copied in or edited while the add
+// button is disabled (a run locks the list), and 撤销删除 is enabled only while a deletion
+// can be undone.
 struct RuleListControls {
     QAbstractItemView* list = nullptr;
     QPushButton* add = nullptr;
     QPushButton* remove = nullptr;
     QPushButton* undo = nullptr;
+    QPushButton* duplicate = nullptr;  // none: only Ctrl+D copies a rule
 };
 void ConnectRuleList(SignInRuleModel& rules, const RuleListControls& controls, QWidget* owner);
 

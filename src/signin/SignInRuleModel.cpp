@@ -184,6 +184,17 @@ int SignInRuleModel::append(const QString& text) {
     return row;
 }
 
+int SignInRuleModel::duplicateAt(int index) {
+    if (!isRow(index)) return -1;
+    const Row& original = rows_[size_t(index)];
+    Row copy = MakeRow(SettingText(original.text.text), original.own);
+    const int row = index + 1;
+    beginInsertRows(QModelIndex(), row, row);
+    rows_.insert(rows_.begin() + row, std::move(copy));
+    endInsertRows();
+    return row;
+}
+
 void SignInRuleModel::replaceAt(int index, const QString& text) {
     if (!isRow(index)) return;
     Row& row = rows_[size_t(index)];

@@ -54,6 +54,10 @@ public:
 
     // Appends a rule; returns its position.
     int append(const QString& text);
+    // Puts a copy of the rule right after it: its text and its own settings, but neither its
+    // tries nor the bytes it was loaded from (it is a new rule). Returns the copy's position,
+    // -1 outside the list.
+    int duplicateAt(int index);
     // Puts text in the rule's place. The rule keeps its own settings; the loaded bytes are
     // saved only while the text is the one loaded. Outside the list nothing happens.
     void replaceAt(int index, const QString& text);

@@ -16,8 +16,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QApplication>
+#include <QTimer>
+#include <QInputDialog>
+#include <QToolButton>
 
 #include "config/LumtrellSettings.h"
+#include "config/SiteNames.h"
+#include <QTabBar>
 #include "app/SettingsController.h"
 #include "MainWindowFixture.h"
 #include "TestText.h"
@@ -74,10 +80,11 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
     std::vector<Control> controls = {
         {"选择夹", "QTabWidget", 0, {0, 0, 520, 312}, {}},
         {"签到列表框", "QListView", 9, {16, 40, 392, 152}, {}},
-        {"添加签到", "QPushButton", 9, {416, 40, 96, 24}, "添加签到"},
-        {"删除签到", "QPushButton", 9, {416, 70, 96, 24}, "删除签到"},
-        {"计划", "QPushButton", 9, {416, 130, 96, 24}, "计划"},
-        {"立即签到", "QPushButton", 9, {416, 168, 96, 24}, "立即签到"},
+        {"添加签到", "QPushButton", 9, {416, 40, 96, 22}, "添加签到"},
+        {"复制签到", "QPushButton", 9, {416, 66, 96, 22}, "复制"},
+        {"删除签到", "QPushButton", 9, {416, 92, 96, 22}, "删除签到"},
+        {"计划", "QPushButton", 9, {416, 144, 96, 22}, "计划"},
+        {"立即签到", "QPushButton", 9, {416, 170, 96, 22}, "立即签到"},
         {"标签1", "QLabel", 9, {15, 200, 496, 104}, {}},
         {"间隔时间滑动", "QSlider", 0, {0, 316, 76, 28}, {}},
         {"间隔时间显示", "QLabel", 0, {76, 322, 108, 22}, "间隔刷新10分钟"},
@@ -699,6 +706,104 @@ TEST_F(MainWindowTest, TheTraySaysWhatNeedsTheUserAndLeavesTechnicalTextsToTheRe
     ASSERT_EQ(said.size(), 2);
     EXPECT_TRUE(said.last().startsWith(QStringLiteral("Lumtrell 运行记录|站点3："))) << said.last().toStdString();
     tray.icon().SetTrayIcon();
+}
+
+// A site's name (site_name3 in [Lumtrell]) stands on its tab and wherever the window names
+// the site; a rename is an unsaved change that 保存 writes; eight long names are cut to fit
+// the tab bar, whole in the tooltip.
+TEST_F(MainWindowTest, ASitesNameShowsOnItsTabAndInTheRecordAndIsSavedLikeAnyOtherSetting) {
+    struct ForgetNames {
+        ~ForgetNames() { SetSiteNames({}); }
+    } forget;
+    writeSettings(QByteArray("[Lumtrell]\r\nsite_name3=水区\r\n"));
+    test::VirtualClock clock(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    MainWindow window(dir.path(), nullptr, clock);
+    window.show();
+    QTabWidget* tabs = test::Controls(window).tabs();
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("水区"));
+    EXPECT_EQ(tabs->tabToolTip(2), QStringLiteral("水区"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("1"));
+    EXPECT_EQ(tabs->tabToolTip(0), QStringLiteral("站点1"));
+    EXPECT_FALSE(window.hasUnsavedChanges());
+
+    // The record, its tray message and the tray's word on a rule name the site by its name.
+    TrayMode& tray = test::Controls(window).trayMode();
+    QStringList said;
+    tray.setMessageShower([&](const QString& title, const QString& text) { said << title + '|' + text; });
+    tray.icon().SetTrayIcon(window.windowIcon(), QStringLiteral("签到"));
+    RunEvent failed;
+    failed.time = clock.now();
+    failed.slot = 3;
+    failed.requested = QStringLiteral("http://forum.test/3");
+    failed.result = EventResult::Failed;
+    failed.resultText = QStringLiteral("HTTP 502");
+    test::Controls(window).runRecord().Add(failed);
+    EXPECT_EQ(SiteText(failed), QStringLiteral("水区"));
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.last().startsWith(QStringLiteral("Lumtrell 运行记录|水区："))) << said.last().toStdString();
+    EXPECT_EQ(NeedsUserText(2, 3, Verdict::SignedOut),
+              QStringLiteral("签到规则2（水区）：未登录。请在水区的页面登录，之后自动再试。"));
+    EXPECT_EQ(NeedsUserText(2, 4, Verdict::SignedOut),
+              QStringLiteral("签到规则2（站点4）：未登录。请在站点4的页面登录，之后自动再试。"));
+    tray.icon().SetTrayIcon();
+
+    // A rename shows at once and waits for 保存; clearing the name brings the number back.
+    auto* settings = window.findChild<SettingsController*>(QStringLiteral("settingsController"));
+    ASSERT_NE(settings, nullptr);
+    settings->SetSiteName(5, QStringLiteral(" 二手\n区 "));
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("二手 区"));
+    EXPECT_TRUE(window.hasUnsavedChanges());
+    EXPECT_EQ(tabs->tabToolTip(4), QStringLiteral("二手 区"));
+    settings->SetSiteName(3, QString());
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("3"));
+    test::Controls(window).saveButton()->click();
+    EXPECT_FALSE(window.hasUnsavedChanges());
+    EXPECT_EQ(LumtrellSettings::Read(LoadSettingsFile(settingsPath()).own).siteNames,
+              (SiteNameList{QString(), QString(), QString(), QString(), QStringLiteral("二手 区")}));
+
+    // A double-click on a site's tab asks for its name, starting from the one it has.
+    QString offered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll.stop();
+        offered = dialog->textValue();
+        dialog->setTextValue(QStringLiteral("  交易区\n"));
+        dialog->accept();
+    });
+    poll.start(20);
+    QTabBar* tabBar = tabs->tabBar();
+    QTest::mouseDClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(4).center());
+    EXPECT_EQ(offered, QStringLiteral("二手 区"));
+    EXPECT_EQ(settings->siteName(5), QStringLiteral("交易区"));
+    EXPECT_EQ(tabs->tabText(4), QStringLiteral("交易区"));
+    EXPECT_TRUE(window.hasUnsavedChanges());
+    settings->SetSiteName(5, QStringLiteral("二手 区"));
+    EXPECT_FALSE(window.hasUnsavedChanges()) << "the name saved is back";
+
+    // Eight names of twenty characters: every label whole in its tab, no scroll arrows.
+    for (int slot = 1; slot <= kSiteCount; ++slot)
+        settings->SetSiteName(slot, QStringLiteral("第%1个分论坛的很长很长的名字一二三四五六七").arg(slot));
+    QApplication::processEvents();
+    QTabBar* bar = tabs->tabBar();
+    const QFontMetrics metrics(bar->font());
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible()) << "the tab bar scrolls";
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        EXPECT_LE(bar->tabRect(i).right(), bar->width() - 1) << "behind the bar's end";
+        EXPECT_GE(bar->tabRect(i).width(), metrics.horizontalAdvance(bar->tabText(i)));
+    }
+    EXPECT_TRUE(bar->tabText(0).endsWith(QChar(0x2026))) << "cut short";
+    EXPECT_TRUE(bar->tabText(0).startsWith(QStringLiteral("第1")));
+    EXPECT_EQ(bar->tabToolTip(0), SiteLabel(1)) << "whole in the tooltip";
+    // A wider window shows more of them, and at last the names whole.
+    const qsizetype cut = bar->tabText(0).size();
+    window.resize(1200, window.height());
+    QApplication::processEvents();
+    EXPECT_GT(bar->tabText(0).size(), cut);
+    for (int slot = 1; slot <= kSiteCount; ++slot) settings->SetSiteName(slot, QStringLiteral("分论坛%1").arg(slot));
+    EXPECT_EQ(bar->tabText(7), QStringLiteral("分论坛8"));
 }
 
 // The save's word and the day's tally stand side by side on the status line of the window at

@@ -103,5 +103,71 @@ TEST_F(LumtrellSettingsTest, OnlyTheChangedValueIsWritten) {
     }
 }
 
+// The sites' names: site_name1..8, each kept trimmed, on one line and at most 20 characters,
+// whether it comes from the file or from the user.
+TEST_F(LumtrellSettingsTest, SiteNamesAreReadAndSavedCleanAndAWindowsFileStaysAsItWas) {
+    const QString hundred(100, QChar(u'坛'));
+    const QString twenty(20, QChar(u'坛'));
+
+    // A file of the Windows program: no names, and a save without one adds nothing.
+    writeFile(kWindowsLayout);
+    EXPECT_EQ(LumtrellSettings::Read(LoadSettingsFile(path()).own).siteNames, SiteNameList{});
+    LoadEditSave([](LumtrellSettings&) {});
+    EXPECT_EQ(readFile(), kWindowsLayout);
+
+    const struct {
+        const char* name;
+        int slot;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"a plain name", 3, QStringLiteral("水区"), QStringLiteral("水区")},
+        {"blanks around it go", 1, QStringLiteral("  原创区 "), QStringLiteral("原创区")},
+        {"a line break is a blank", 8, QStringLiteral("子版\r\n块 A\n"), QStringLiteral("子版  块 A")},
+        {"100 characters are cut to 20", 5, hundred, twenty},
+        {"blanks alone are no name", 2, QStringLiteral(" \n "), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(kWindowsLayout);
+        LoadEditSave([&c](LumtrellSettings& own) { own.siteNames[size_t(c.slot - 1)] = c.typed; });
+        SiteNameList expected{};
+        expected[size_t(c.slot - 1)] = c.kept;
+        EXPECT_EQ(LumtrellSettings::Read(LoadSettingsFile(path()).own).siteNames, expected);
+        // One line in the section, or none at all for no name.
+        const QByteArray line = "site_name" + QByteArray::number(c.slot) + "=" + c.kept.toUtf8() + "\r\n";
+        if (c.kept.isEmpty())
+            EXPECT_EQ(readFile(), kWindowsLayout);
+        else
+            EXPECT_EQ(readFile(), kWindowsLayout + "[Lumtrell]\r\n" + line);
+    }
+
+    // A name the file holds too long, or padded, reads cut; left alone it keeps its line.
+    const QByteArray section = "[Lumtrell]\r\nsite_name4= " + hundred.toUtf8() + "\r\n";
+    writeFile(kWindowsLayout + section);
+    EXPECT_EQ(LumtrellSettings::Read(LoadSettingsFile(path()).own).siteNames[3], twenty);
+    LoadEditSave([](LumtrellSettings&) {});
+    EXPECT_EQ(readFile(), kWindowsLayout + section);
+}
+
+TEST(SiteNames, ASlotShowsItsNameElseItsNumber) {
+    SetSiteNames({QStringLiteral("水区"), QString(), QStringLiteral(" 二手\n区 ")});
+    EXPECT_EQ(SiteLabel(1), QStringLiteral("水区"));
+    EXPECT_EQ(SiteLabel(2), QStringLiteral("站点2"));
+    EXPECT_EQ(SiteLabel(3), QStringLiteral("二手 区"));
+    // A rule's site that is no slot keeps its number.
+    EXPECT_EQ(SiteLabel(9), QStringLiteral("站点9"));
+    EXPECT_EQ(SiteLabel(0), QStringLiteral("站点0"));
+    EXPECT_EQ(NumberedSiteLabel(1), QStringLiteral("站点1"));
+    SetSiteNames({});
+    EXPECT_EQ(SiteLabel(1), QStringLiteral("站点1"));
+}
+
+TEST(SiteNames, ACutNeverSplitsACharacter) {
+    // 19 characters and then one written as two UTF-16 units: the cut keeps it out whole.
+    const QString name = QString(19, QChar(u'a')) + QString::fromUtf8("😀") + QStringLiteral("bc");
+    EXPECT_EQ(CleanSiteName(name), QString(19, QChar(u'a')));
+}
+
 }  // namespace
 }  // namespace lumtrell

@@ -19,6 +19,7 @@
 
 #include "TestSite.h"
 #include "VirtualClock.h"
+#include "config/SiteNames.h"
 #include "notify/ApplyNotifySettings.h"
 #include "notify/NotifyDialog.h"
 #include "notify/Notifier.h"
@@ -396,6 +397,28 @@ TEST_F(NotifierTest, EveryFailingRuleIsNamedWithItsReason) {
     ASSERT_EQ(pushed.size(), 2);
     EXPECT_EQ(pushed[0][0].value<PushMessage>().text, QStringLiteral("签到规则1（站点1）：失败（HTTP 403）"));
     EXPECT_EQ(pushed[1][0].value<PushMessage>().text, QStringLiteral("签到规则2（站点1）：失败（表单验证串）"));
+}
+
+// A site with a name is named by it in every push about it, and in the webhook's {site}.
+TEST_F(NotifierTest, PushesNameTheSitesThatHaveNames) {
+    struct ForgetNames {
+        ~ForgetNames() { SetSiteNames({}); }
+    } forget;
+    SetSiteNames({QString(), QString(), QStringLiteral("水区")});
+    ruleSites_ = {3, 1};
+    QSignalSpy pushed(notifier_.get(), &Notifier::pushed);
+    notifier_->RuleJudged(1, Verdict::SignedOut);
+    notifier_->RuleJudged(2, Verdict::Failed, QStringLiteral("HTTP 403"));
+    notifier_->EventAdded(pageLoad(3, EventResult::Failed));
+    notifier_->EventAdded(pageLoad(1, EventResult::Loaded, true));
+    ASSERT_EQ(pushed.size(), 4);
+    const PushMessage first = pushed[0][0].value<PushMessage>();
+    EXPECT_EQ(first.text, QStringLiteral("签到规则1（水区）：未登录。请在水区的页面登录，之后自动再试。"));
+    EXPECT_EQ(pushed[1][0].value<PushMessage>().text, QStringLiteral("签到规则2（站点1）：失败（HTTP 403）"));
+    EXPECT_EQ(pushed[2][0].value<PushMessage>().text, QStringLiteral("水区：页面载入失败"));
+    EXPECT_EQ(pushed[3][0].value<PushMessage>().text,
+              QStringLiteral("站点1：页面疑似已退出登录，请在站点1的页面登录"));
+    EXPECT_EQ(FillTemplate(QStringLiteral("{site}"), first, false), QUrl::toPercentEncoding(QStringLiteral("水区")));
 }
 
 // The digest's time comes during a pass: it goes out when the pass has ended, with the

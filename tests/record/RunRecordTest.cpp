@@ -23,6 +23,7 @@
 
 #include "FakeBrowserBox.h"
 #include "VirtualClock.h"
+#include "config/SiteNames.h"
 #include "cycle/RunTimer.h"
 #include "cycle/RunControl.h"
 #include "record/RecordLog.h"
@@ -459,6 +460,37 @@ TEST(RecordTableTest, EachEventIsARowWithItsTextsTooltipColourAndMark) {
 
 // At the cap the oldest row goes as the newest comes: rows are inserted and removed, never
 // reset, and every row still shows its own event.
+// The site column, the log line and the word of a site turned bad name a site that has a
+// name by it: a load by its slot, a rule by the site it names; a push stays 通知.
+TEST(RecordTableTest, TheSiteColumnNamesTheSitesThatHaveNames) {
+    struct ForgetNames {
+        ~ForgetNames() { SetSiteNames({}); }
+    } forget;
+    SetSiteNames({QString(), QStringLiteral("原创区"), QStringLiteral("水区")});
+    RunRecord record{QString()};
+    RecordTab tab(record);
+    QAbstractItemModel& model = *tab.findChild<QTableView*>(QStringLiteral("运行记录表"))->model();
+    RunEvent load = EventAt(2, EventResult::Failed);  // slot 3
+    load.resultText = QStringLiteral("HTTP 500");
+    RunEvent rule = EventAt(3, EventResult::Loaded);  // slot 4, but the rule's site is 2
+    rule.kind = EventKind::SignIn;
+    rule.rule = 1;
+    rule.method = QStringLiteral("G");
+    rule.ruleSite = 2;
+    RunEvent other = EventAt(4, EventResult::Loaded);  // slot 5: no name
+    RunEvent push = EventAt(5, EventResult::Failed);
+    push.kind = EventKind::Notice;
+    QSignalSpy bad(&record, &RunRecord::turnedBad);
+    for (const RunEvent& event : {load, rule, other, push}) record.Add(event);
+    const QStringList expected = {QStringLiteral("水区"), QStringLiteral("原创区"), QStringLiteral("站点5"),
+                                  QStringLiteral("通知")};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model.index(row, RecordModel::SiteColumn).data().toString(), expected[row]) << row;
+    EXPECT_TRUE(LogLine(load).contains(QStringLiteral("\t水区\t")));
+    ASSERT_GE(bad.size(), 1);
+    EXPECT_TRUE(bad[0][0].toString().startsWith(QStringLiteral("水区："))) << bad[0][0].toString().toStdString();
+}
+
 TEST(RecordTableTest, AtTheCapTheOldestRowGivesWayToTheNewest) {
     RunRecord record{QString()};
     RecordModel model(record);

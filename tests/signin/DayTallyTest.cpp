@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "config/SiteNames.h"
 #include "signin/DayTally.h"
 #include "signin/SignInRuleModel.h"
 
@@ -126,6 +127,20 @@ TEST(DayTally, ReadsTheRuleModel) {
     rules.setProgressAt(1, AfterTry({}, Verdict::SignedOut, kToday, kMorning, 0));
     EXPECT_EQ(DayTallyText(rules, kToday), QStringLiteral("今日签到 1/2，站点3 需要登录"));
     EXPECT_EQ(DayTallyText(rules, kToday.addDays(1)), QString()) << "a new day starts untried";
+}
+
+// A site with a name is noted by it, one without by its number; a rule whose site is no slot
+// by the rule.
+TEST(DayTally, NotesNameTheSitesThatHaveNames) {
+    using V = Verdict;
+    SetSiteNames({QString(), QString(), QStringLiteral("水区"), QString(), QStringLiteral("二手区")});
+    const std::vector<TalliedRule> rules = {Tried(3, {V::SignedOut}), Tried(2, {V::Failed}), Untried(5),
+                                            Tried(9, {V::Failed})};
+    EXPECT_EQ(DayTallyText(rules, kToday), QStringLiteral("今日签到 0/4，水区 需要登录，站点2 失败，签到规则4 失败"));
+    EXPECT_EQ(DayDigestText(rules, kToday),
+              QStringLiteral("今日签到 0/4 成功，水区 需要登录，站点2 失败，二手区 待签，签到规则4 失败"));
+    SetSiteNames({});
+    EXPECT_EQ(DayTallyText(rules, kToday), QStringLiteral("今日签到 0/4，站点3 需要登录，站点2 失败，签到规则4 失败"));
 }
 
 }  // namespace

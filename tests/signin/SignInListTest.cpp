@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -221,6 +222,94 @@ TEST_F(SignInListTest, DeleteOnAnEmptyListDoesNothing) {
     EXPECT_EQ(list.count(), 0);
 }
 
+// 复制 puts the selected rule's copy right after it, selected, with the rule's own texts but
+// none of its tries; the copy is a rule of its own.
+TEST_F(SignInListTest, DuplicateCopiesTheSelectedRuleWithItsOwnSettingsRightAfterIt) {
+    std::vector<RuleSetting> loaded = model.ruleSettings();
+    loaded[1].text = SettingText::Loaded(StoredText{"G@2#b", QStringLiteral("G@2#b")});
+    loaded[1].own = {{QStringLiteral("success"), QStringLiteral("/签到成功|已签/")},
+                     {QStringLiteral("failure"), QStringLiteral("请登录")},
+                     {QStringLiteral("later"), QStringLiteral("kept")}};
+    model.setRules(loaded);
+    model.setProgressAt(1, AfterTry({}, Verdict::SignedIn, QDate(2026, 12, 13), QDateTime(QDate(2026, 12, 13), QTime(8, 0)), 0));
+    list.select(1);
+
+    DuplicateSignInRule(model, widget);
+
+    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "G@2#b", "P@3#c<d>"}));
+    EXPECT_EQ(list.selectedIndex(), 2);
+    EXPECT_EQ(model.ruleSettings()[2].own, loaded[1].own);
+    EXPECT_EQ(model.patternsAt(2), model.patternsAt(1));
+    EXPECT_FALSE(model.progressAt(2).last) << "the copy has not been tried";
+    EXPECT_FALSE(list.loadedBytesAt(2).isValid()) << "the copy was not loaded from the file";
+    EXPECT_TRUE(list.loadedBytesAt(1).isValid());
+
+    // The copy changes alone: its site, and its own texts.
+    model.replaceAt(2, QStringLiteral("G@4#b"));
+    model.setPatternsAt(2, RulePatterns{QStringLiteral("ok"), QString()});
+    EXPECT_EQ(list.textAt(1), QStringLiteral("G@2#b"));
+    EXPECT_EQ(model.patternsAt(1).success, QStringLiteral("/签到成功|已签/"));
+
+    // With nothing selected nothing is copied.
+    list.select(-1);
+    DuplicateSignInRule(model, widget);
+    EXPECT_EQ(list.count(), 4);
+}
+
+TEST_F(SignInListTest, CtrlCCopiesTheSelectedRuleAndCtrlVAddsTheClipboardsLines) {
+    const std::optional<QString> cancel;
+    answerWith(cancel);
+    QPushButton add, remove, undo;
+    ConnectRuleList(model, {&widget, &add, &remove, &undo, nullptr}, &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    widget.setFocus();
+    list.select(2);
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(&widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("P@3#c<d>"));
+
+    // Two rules, a blank line, blanks around a rule and Windows line ends; the clipboard's
+    // own rule comes in as well.
+    QApplication::clipboard()->setText(QStringLiteral("G@4#http://forum.test/a\r\n\r\n  P@5#http://forum.test/b<x=1>  \n"));
+    QTest::keyClick(&widget, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", "G@4#http://forum.test/a",
+                                        "P@5#http://forum.test/b<x=1>"}));
+    EXPECT_EQ(list.selectedIndex(), 4);
+    EXPECT_EQ(asked, 0) << "rules without a problem are not asked about";
+
+    // Ctrl+D copies as 复制 does.
+    QTest::keyClick(&widget, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(list.count(), 6);
+    EXPECT_EQ(list.textAt(5), QStringLiteral("P@5#http://forum.test/b<x=1>"));
+
+    // While a run locks the list nothing comes in.
+    add.setEnabled(false);
+    QTest::keyClick(&widget, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&widget, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(list.count(), 6);
+}
+
+// A pasted line with a problem goes through the rule dialog as a typed rule does: mended,
+// it comes in as mended; cancelled, it stays out; the good lines come in either way.
+TEST_F(SignInListTest, APastedRuleWithAProblemIsAskedAbout) {
+    const QString text = QStringLiteral("G@12#http://forum.test/a\nG@1#http://forum.test/b\nnot a rule");
+    SetSignInRuleAsker([this](QWidget*, const QString& asked) -> std::optional<QString> {
+        ++this->asked;
+        askedText += asked + QLatin1Char('|');
+        if (asked.startsWith(QStringLiteral("G@12"))) return QStringLiteral("G@2#http://forum.test/a");
+        return std::nullopt;
+    });
+    EXPECT_EQ(PasteSignInRules(model, widget, &window, text), 2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(askedText, QStringLiteral("G@12#http://forum.test/a|not a rule|"));
+    EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", "G@2#http://forum.test/a",
+                                        "G@1#http://forum.test/b"}));
+    EXPECT_EQ(PasteSignInRules(model, widget, &window, QStringLiteral(" \n\t\n")), 0) << "only blank lines";
+}
+
 // The real dialog, answered by keys once it is shown.
 class SignInDialogTest : public SignInListTest {
 protected:
@@ -419,6 +508,22 @@ TEST_F(SignInDialogTest, AWrongRuleIsAskedAboutAndCanBeTakenBackOrAdded) {
         << secondQuestion.toStdString();
     EXPECT_EQ(Items(list),
               (QStringList{"G@1#a", "G@2#b", "P@3#c<d>", "P@4#http://bbs.example.com/p<a=1"}));
+}
+
+// A pasted line with a problem opens the dialog on it, which asks about it as about a rule
+// typed to be added.
+TEST_F(SignInDialogTest, APastedRuleWithAProblemIsAskedAboutAsOneToAdd) {
+    window.show();
+    QString shownText, question;
+    whenShown([&](QInputDialog* dialog) {
+        shownText = dialog->textValue();
+        answerQuestion(QStringLiteral("添加"), &question);
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    EXPECT_EQ(PasteSignInRules(model, widget, &window, QStringLiteral("G@9#http://bbs.example.com/")), 1);
+    EXPECT_EQ(shownText, QStringLiteral("G@9#http://bbs.example.com/"));
+    EXPECT_TRUE(question.endsWith(QStringLiteral("仍要添加吗？"))) << question.toStdString();
+    EXPECT_EQ(list.textAt(3), QStringLiteral("G@9#http://bbs.example.com/"));
 }
 
 // A line edit cuts at 32767 characters by default; a rule of the settings file may be

@@ -1,7 +1,8 @@
 // The verdict on any answer: never a crash, whatever the text, the JSON inside it or the
 // user's patterns (a /regex/ that does not compile included), and the rules that must hold
 // whatever the answer says: no answer is a network error, a pattern never turns a missing
-// answer or a challenge into a success, a missing variable is never a sign-in that counts.
+// answer or a challenge into a success, a missing variable is never a sign-in that counts, and
+// a page that did not load is a network error unless it is a check.
 
 #include "FuzzChecks.h"
 #include "signin/Verdict.h"
@@ -47,7 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const bool ready : {false, true}) {
         const Verdict missing = JudgeMissingVariable(answer, ready, QStringLiteral("formhash")).verdict;
         FUZZ_CHECK(!CountsAsDone(missing), "a missing variable counts as the day's sign-in");
-        if (!ready) FUZZ_CHECK(missing == Verdict::NetworkError, "an unloaded page is not a network error");
+        // A page that did not load is a network error, unless a check stands in its place,
+        // which the user must pass.
+        if (!ready) {
+            const bool noAnswer = !answer.loaded && answer.httpStatus == 0 && !answer.errorText.isEmpty();
+            const Verdict expected = !noAnswer && LooksChecked(answer) ? Verdict::NeedsCheck : Verdict::NetworkError;
+            FUZZ_CHECK(missing == expected, "an unloaded page is neither a network error nor a check");
+        }
     }
     return 0;
 }

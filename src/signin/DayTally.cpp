@@ -70,6 +70,20 @@ Count CountOf(const std::vector<TalliedRule>& rules, const QDate& today) {
     return count;
 }
 
+// Adds a note for each rule that sends and is not done, once per note, in list order.
+void AddNotes(QStringList& parts, const std::vector<TalliedRule>& rules, const QDate& today,
+              const char* untriedWord, bool namesUnknown) {
+    int number = 0;
+    for (const TalliedRule& rule : rules) {
+        ++number;
+        if (!rule.sends || (!namesUnknown && rule.progress.last == Verdict::Unknown)) continue;
+        const QString word = WordFor(rule.progress, today, untriedWord);
+        if (word.isEmpty()) continue;
+        const QString note = NoteFor(number, rule.site, word);
+        if (!parts.contains(note)) parts << note;
+    }
+}
+
 }  // namespace
 
 QString DayTallyText(const std::vector<TalliedRule>& rules, const QDate& today) {
@@ -78,15 +92,8 @@ QString DayTallyText(const std::vector<TalliedRule>& rules, const QDate& today) 
     QStringList parts{Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "今日签到 %1/%2")).arg(count.done).arg(count.sending)};
     //: How many rules got an unknown answer today: "2 unknown".
     if (count.unknown > 0) parts << Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "%1 未知")).arg(count.unknown);
-    int number = 0;
-    for (const TalliedRule& rule : rules) {
-        ++number;
-        if (!rule.sends || rule.progress.last == Verdict::Unknown) continue;
-        const QString word = WordFor(rule.progress, today, nullptr);
-        if (word.isEmpty()) continue;
-        const QString note = NoteFor(number, rule.site, word);
-        if (!parts.contains(note)) parts << note;
-    }
+    // Unknown answers are counted above, not named.
+    AddNotes(parts, rules, today, nullptr, false);
     return Joined(parts);
 }
 
@@ -94,16 +101,8 @@ QString DayDigestText(const std::vector<TalliedRule>& rules, const QDate& today)
     const Count count = CountOf(rules, today);
     QStringList parts{
         Tr(QT_TRANSLATE_NOOP("lumtrell::DayTally", "今日签到 %1/%2 成功")).arg(count.done).arg(count.sending)};
-    int number = 0;
-    for (const TalliedRule& rule : rules) {
-        ++number;
-        if (!rule.sends) continue;
-        //: A rule not tried yet today, in the daily digest.
-        const QString word = WordFor(rule.progress, today, QT_TRANSLATE_NOOP("lumtrell::DayTally", "待签"));
-        if (word.isEmpty()) continue;
-        const QString note = NoteFor(number, rule.site, word);
-        if (!parts.contains(note)) parts << note;
-    }
+    //: A rule not tried yet today, in the daily digest.
+    AddNotes(parts, rules, today, QT_TRANSLATE_NOOP("lumtrell::DayTally", "待签"), true);
     return Joined(parts);
 }
 

@@ -680,6 +680,46 @@ Answer: %2</translation>
     </message>
 </context>
 <context>
+    <name>lumtrell::OwnLogins</name>
+    <message>
+        <source>%1改用独立登录，沿用此前保留的独立登录数据</source>
+        <extracomment>%1 is the site&apos;s label (its name, or 站点N).</extracomment>
+        <translation>%1 now logs in on its own, with the own login data kept from before</translation>
+    </message>
+    <message>
+        <source>%1改用独立登录：框中尚未登录，请在框中登录</source>
+        <translation>%1 now logs in on its own: not logged in yet, log in in its box</translation>
+    </message>
+    <message>
+        <source>%1改回共用登录，独立登录数据已删除</source>
+        <translation>%1 shares the login again; its own login data was deleted</translation>
+    </message>
+    <message>
+        <source>%1改回共用登录，独立登录数据已保留</source>
+        <translation>%1 shares the login again; its own login data was kept</translation>
+    </message>
+    <message>
+        <source>独立登录</source>
+        <translation>Own login</translation>
+    </message>
+    <message>
+        <source>%1改回与其他站点共用登录。删除它的独立登录数据（Cookie、登录）吗？</source>
+        <translation>%1 goes back to sharing the login with the other sites. Delete its own login data (cookies, login)?</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>保留</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::PlanDialog</name>
     <message>
         <source>计划</source>
@@ -1303,6 +1343,14 @@ Answer: %2</translation>
     <message>
         <source>跳转</source>
         <translation>Go</translation>
+    </message>
+    <message>
+        <source>独立登录</source>
+        <translation>Own login</translation>
+    </message>
+    <message>
+        <source>此站点用自己的浏览器数据（Cookie、登录），与其他站点分开，可登录另一个账号</source>
+        <translation>This site keeps browser data of its own (cookies, login), apart from the other sites: log in with another account</translation>
     </message>
 </context>
 <context>

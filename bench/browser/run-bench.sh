@@ -23,10 +23,14 @@
 #
 # usage: bench/browser/run-bench.sh [--build DIR] [--starts N] [--idle SECONDS]
 #            [--cpu-repeats N] [--settle SECONDS] [--no-chromium] [--busy]
+#            [--own-logins N]
 #
 # --busy loads the site's busy page (/busy: a 3,000-row thread table, a clock ticking
 # every second, a banner changed every 50 ms, an animation-frame loop on a canvas) in the
 # eight slots and the eight chromium tabs instead of the small /echo page.
+#
+# --own-logins N gives slots 1..N a browser profile of their own (own_loginN=1), so that
+# two runs, with 0 and with N, give what the slots' own profiles cost.
 #
 # DIR is a configured build folder of this repository (default: build); the three programs
 # it needs (lumtrell, lumtrell-test-site, window_shown) are built there when missing. A
@@ -45,6 +49,7 @@ cpu_repeats=2
 settle=10
 with_chromium=1
 page=echo
+own_logins=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
@@ -54,6 +59,7 @@ while [ $# -gt 0 ]; do
     --settle) settle=$2; shift 2 ;;
     --no-chromium) with_chromium=0; shift ;;
     --busy) page=busy; shift ;;
+    --own-logins) own_logins=$2; shift 2 ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option: $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -61,6 +67,7 @@ done
 for n in "$starts" "$idle" "$cpu_repeats" "$settle"; do
   [[ "$n" =~ ^[1-9][0-9]*$ ]] || { echo "counts and seconds are whole numbers above 0" >&2; exit 2; }
 done
+[[ "$own_logins" =~ ^[0-8]$ ]] || { echo "--own-logins takes 0 to 8" >&2; exit 2; }
 # The run's timer ticks every 10 minutes (reloadinterval 10); the idle windows must end
 # before the next pass starts. The first pass takes about 8 s (siteinterval 1).
 if [ $((settle + idle * cpu_repeats + 20)) -ge 600 ]; then
@@ -226,6 +233,10 @@ write_settings() {
       printf 'siteuri%d=%s/%s?%s=%d\r\n' "$slot" "$site" "$page" "$tag" "$slot"
     done
     printf '[时间配置]\r\nreloadinterval=10\r\nsiteinterval=1\r\n'
+    if [ "$own_logins" -gt 0 ]; then
+      printf '[Lumtrell]\r\n'
+      for ((slot = 1; slot <= own_logins; slot++)); do printf 'own_login%d=1\r\n' "$slot"; done
+    fi
   } | iconv -f UTF-8 -t GB18030 >"$dir/Lumtrek配置文件.ini"
 }
 

@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -13,6 +12,7 @@
 
 #include "about/AboutWindow.h"
 #include "app/WindowPlaceFile.h"
+#include "app/OwnLogins.h"
 #include "app/PageLifecycle.h"
 #include "app/PlanButton.h"
 #include "app/RecordView.h"
@@ -24,14 +24,9 @@
 #include "browser/BrowserProfile.h"
 #include "browser/BrowserBox.h"
 #include "browser/EngineSurface.h"
-#include "config/SiteNames.h"
 #include "controls/WindowDragger.h"
 #include "cycle/Quitting.h"
-#include "notify/Notifier.h"
-#include "controls/WindowState.h"
 #include "record/RecordTab.h"
-#include "record/RunRecord.h"
-#include "signin/DayTally.h"
 #include "signin/SignInList.h"
 #include "signin/SignInRuleModel.h"
 #include "sites/SiteJump.h"
@@ -69,6 +64,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     ui_->setupUi(this);
     setObjectName(QStringLiteral("主窗口"));
     BindControls();
+    MakeSettings();
     ShapeWindow();
     ConnectEditing();
     MakeRun(profile, clock);
@@ -87,13 +83,9 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
 
     // Where the browser data cannot be kept, the pages still load; the logins end with the
     // program. Said once, on the status line.
-    if (profile != nullptr && !profile->keepsLogins()) {
-        statusLine_->Write(BrowserDataNotKeptStatusText());
-    }
+    if (profile != nullptr && !profile->keepsLogins()) statusLine_->Write(BrowserDataNotKeptStatusText());
 
-    if (const std::optional<WindowPlace> place = LoadWindowPlace(dataDir_)) {
-        keptPlace_ = RestoreWindowPlace(*place, *this);
-    }
+    if (const std::optional<WindowPlace> place = LoadWindowPlace(dataDir_)) keptPlace_ = RestoreWindowPlace(*place, *this);
 }
 
 // The window's border, size, icon and fonts.
@@ -106,20 +98,10 @@ void MainWindow::ShapeWindow() {
     for (int slot = 1; slot <= kSiteCount; ++slot)
         pages[slot - 1] = Bind<SiteTab>(this, QStringLiteral("站点页") + QString::number(slot));
     tabTitles_ = new SiteTabTitles(*tabs_, pages, this);
-    connect(tabTitles_, &SiteTabTitles::renameAsked, this, &MainWindow::RenameSite);
-}
-
-void MainWindow::RenameSite(int slot) {
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("siteNameDialog"));
-    dialog.setWindowTitle(tr("站点名称"));
-    //: %1 is the site's number.
-    dialog.setLabelText(tr("站点%1的名称（最多%2个字，留空则显示编号）：").arg(slot).arg(kMaxSiteNameLength));
-    dialog.setTextValue(settings_->siteName(slot));
-    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxSiteNameLength);
-    dialog.setOkButtonText(tr("确定"));
-    dialog.setCancelButtonText(tr("取消"));
-    if (dialog.exec() == QDialog::Accepted) settings_->SetSiteName(slot, dialog.textValue());
+    // A double-click on a site's tab asks for its name.
+    connect(tabTitles_, &SiteTabTitles::renameAsked, this, [this](int slot) {
+        if (const auto name = AskSiteName(*this, slot, settings_->siteName(slot))) settings_->SetSiteName(slot, *name);
+    });
 }
 
 // The controls that edit the settings: the save button, the site jumps and the sign-in rule
@@ -128,26 +110,24 @@ void MainWindow::ConnectEditing() {
     connect(saveButton_, &QPushButton::clicked, this, &MainWindow::SaveSettings);
     connect(aboutButton_, &QPushButton::clicked, this, [] { OpenAboutWindow(); });
     for (int slot = 1; slot <= kSiteCount; ++slot) ConnectSiteJump(*addressEdit(slot), *jumpButton(slot), *browserBox(slot));
-
     ConnectRuleList(*signInRules_,
                     {signInList_, addRuleButton_, deleteRuleButton_, undoDeleteButton_, duplicateRuleButton_}, this);
 }
 
-// The run and what it reads of the window: the boxes, the addresses, the intervals and the
-// sign-in rules; the run record that notes what each of its requests got.
+// The run and what it reads: the boxes, the settings value and the sign-in rules; the run
+// record that notes what each of its requests got.
 void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     clock_ = &clock;
     RunWiring wiring;
     wiring.dataDir = dataDir_;
-    for (int slot = 1; slot <= kSiteCount; ++slot) {
-        browserBox(slot)->setProfile(profile);
-        wiring.boxes[slot - 1] = browserBox(slot);
-    }
-    wiring.address = [this](int slot) { return addressEdit(slot)->text(); };
-    wiring.refreshMinutes = [this] { return refreshSlider_->position(); };
-    wiring.siteIntervalSeconds = [this] { return siteIntervalSlider_->position(); };
+    for (int slot = 1; slot <= kSiteCount; ++slot) wiring.boxes[slot - 1] = browserBox(slot);
+    // Each box's profile: the shared one, or its slot's own.
+    ownLogins_ = new OwnLogins(*this, profile, dataDir_, browserBoxes_, *statusLine_,
+                               [this](int slot) { return settings_->siteAddress(slot); }, this);
+    connect(ownLogins_, &OwnLogins::edited, settings_, &SettingsController::SetOwnLogin);
+    wiring.settings = settings_;
     wiring.lockControls = [this](bool locked) { LockRunControls(locked); };
-    wiring.writeStatus = [this](const QString& text) { statusLine_->Write(text); };
+    wiring.status = statusLine_;
     wiring.rules = signInRules_;
     wiring.timer = runTimer_;
     wiring.clock = &clock;
@@ -158,13 +138,6 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     runGatherer_ = run_.gatherer;
     runControl_ = run_.run;
     signInSchedule_ = run_.schedule;
-    // The day's tally follows every rule's progress and the list's changes; a new day's
-    // first pass puts yesterday's away.
-    connect(signInRules_, &SignInRuleModel::dataChanged, this, &MainWindow::ShowDayTally);
-    connect(signInRules_, &SignInRuleModel::rowsInserted, this, &MainWindow::ShowDayTally);
-    connect(signInRules_, &SignInRuleModel::rowsRemoved, this, &MainWindow::ShowDayTally);
-    connect(signInRules_, &SignInRuleModel::modelReset, this, &MainWindow::ShowDayTally);
-    connect(runControl_, &RunControl::passStarted, this, &MainWindow::ShowDayTally);
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
 }
 
@@ -232,6 +205,7 @@ void MainWindow::LockRunControls(bool locked) {
         jumpButton(slot)->setDisabled(locked);
         browserBox(slot)->setSilent(locked);
     }
+    ownLogins_->setLocked(locked);
     refreshSlider_->widget()->setDisabled(locked);
     siteIntervalSlider_->widget()->setDisabled(locked);
     saveButton_->setDisabled(locked);
@@ -239,10 +213,6 @@ void MainWindow::LockRunControls(bool locked) {
     duplicateRuleButton_->setDisabled(locked);
     deleteRuleButton_->setDisabled(locked);
     undoDeleteButton_->setEnabled(!locked && signInRules_->canUndoRemoval());
-}
-
-void MainWindow::ShowDayTally() {
-    statusLine_->setAddition(StatusAddition::DayTally, DayTallyText(*signInRules_, clock_->now().date()));
 }
 
 // The button that started the run offers to stop it; the other one waits until it ends.
@@ -253,10 +223,8 @@ void MainWindow::ShowRunMode(RunMode mode) {
     trayButton_->setEnabled(mode != RunMode::Test);
 }
 
-// The run control starts idle, with no pass counted and the sign-in rules still to do.
-void MainWindow::WindowCreated(std::optional<Settings> read) {
-    setWindowTitle(QStringLiteral("Lumtrell v") + ReadVersionText());
-    statusLine_->Write(IdleStatusText());
+// The settings value, shown in the controls and following their edits.
+void MainWindow::MakeSettings() {
     SettingsControls controls;
     for (int slot = 1; slot <= kSiteCount; ++slot) controls.addresses[slot - 1] = addressEdit(slot);
     controls.refresh = refreshSlider_;
@@ -265,6 +233,13 @@ void MainWindow::WindowCreated(std::optional<Settings> read) {
     controls.siteIntervalCaption = siteIntervalCaption_;
     controls.rules = signInRules_;
     controls.status = statusLine_;
+    settings_ = new SettingsController(SettingsPath(dataDir_), controls, this);
+}
+
+// The run control starts idle, with no pass counted and the sign-in rules still to do.
+void MainWindow::WindowCreated(std::optional<Settings> read) {
+    setWindowTitle(QStringLiteral("Lumtrell v") + ReadVersionText());
+    statusLine_->Write(IdleStatusText());
     SettingsUsers users;
     // The plan goes to the run, and the day's sign-in minute to the plan button.
     users.plan = [this](const RunPlan& plan) {
@@ -274,7 +249,8 @@ void MainWindow::WindowCreated(std::optional<Settings> read) {
     users.restAfter = [this](int ms) { pageLifecycle_->setRestAfter(ms); };
     users.notifier = notifier_;
     users.siteNames = [this] { tabTitles_->Refresh(); };
-    settings_ = new SettingsController(SettingsPath(dataDir_), controls, std::move(users), this);
+    users.ownLogins = [this](const std::array<bool, kSiteCount>& own) { ownLogins_->Show(own); };
+    settings_->setUsers(std::move(users));
     if (read) {
         settings_->Load(*read);
     } else {

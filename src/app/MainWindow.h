@@ -30,6 +30,7 @@ namespace lumtrell {
 class BrowserBox;
 class BrowserProfile;
 class Notifier;
+class OwnLogins;
 class PlanButton;
 class PageLifecycle;
 class SignInSchedule;
@@ -45,8 +46,8 @@ class WindowDragger;
 // buttons and the status line. The settings controller (SettingsController) moves the
 // settings between the file, the controls and the 计划 and 通知 dialogs; the window forwards
 // to it. The sign-in list is a view of the rule model. The run and its state
-// belong to the run control, which the window feeds with what it reads from its controls
-// and whose signals set the two run buttons.
+// belong to the run control, which reads the settings value and whose signals set the two
+// run buttons.
 //
 // The controls keep their Chinese object names (the window model's, found by UI
 // automation and the tests); in C++ each is bound once, in the constructor, to an English
@@ -87,7 +88,8 @@ public:
     TrayMode& trayMode() { return *trayMode_; }
 
     // The lock set of a run, visited in one order both ways: for each slot its address
-    // box, jump button and browser box (silent: no dialogs of its own), then both sliders,
+    // box, jump button and browser box (silent: no dialogs of its own), then the 独立登录
+    // check boxes, both sliders,
     // the save button and the sign-in list's 添加, 复制, 删除 and 撤销删除 buttons. Every write is
     // made, even when the control already has that state. The tabs, the sign-in list, the About button and the
     // two run buttons are not touched. The browser boxes take the mouse and keyboard during
@@ -109,6 +111,7 @@ private:
     BrowserBox* browserBox(int slot) const { return browserBoxes_.at(slot - 1); }
 
     void BindControls();
+    void MakeSettings();
     void ShapeWindow();
     void ConnectEditing();
     void MakeRun(BrowserProfile* profile, RunClock& clock);
@@ -120,10 +123,6 @@ private:
     // The plan: the 计划 button and the day's sign-in minute on the sign-in tab; the plan as
     // the settings give it put in the run.
     void MakePlanControls();
-    // The day's sign-ins after the status line's message (and in the tray's tooltip).
-    void ShowDayTally();
-    // A double-click on a site's tab asks for its name.
-    void RenameSite(int slot);
 
     std::unique_ptr<Ui::MainWindow> ui_;
     QString dataDir_;
@@ -132,6 +131,7 @@ private:
     std::array<BrowserBox*, kSiteCount> browserBoxes_{};
     QTabWidget* tabs_ = nullptr;
     SiteTabTitles* tabTitles_ = nullptr;
+    OwnLogins* ownLogins_ = nullptr;
     QLabel* refreshCaption_ = nullptr;
     QLabel* siteIntervalCaption_ = nullptr;
     QLabel* ruleHelpLabel_ = nullptr;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QPushButton>
 
+#include "app/SettingsController.h"
+#include "controls/StatusLine.h"
 #include "cycle/DaySignInFile.h"
 #include "browser/BrowserBox.h"
 #include "cycle/RunControl.h"
@@ -73,11 +75,13 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
     parts.record = new RunRecord(QDir(wiring.dataDir).filePath(QStringLiteral("lumtrell-record.log")), owner);
     RunGatherer* gatherer = parts.gatherer = new RunGatherer(*parts.record, run.boxes, clock, owner);
     for (int slot = 1; slot <= kSiteCount; ++slot) gatherer->Watch(slot, wiring.boxes[slot - 1]);
-    run.address = wiring.address;
-    run.refreshMinutes = wiring.refreshMinutes;
-    run.siteIntervalSeconds = wiring.siteIntervalSeconds;
+    const SettingsController* settings = wiring.settings;
+    run.address = [settings](int slot) { return settings->siteAddress(slot); };
+    run.refreshMinutes = [settings] { return settings->refreshMinutes(); };
+    run.siteIntervalSeconds = [settings] { return settings->siteIntervalSeconds(); };
     run.lockControls = wiring.lockControls;
-    run.writeStatus = wiring.writeStatus;
+    StatusLine* status = wiring.status;
+    run.writeStatus = [status](const QString& text) { status->Write(text); };
     RunControl* control = parts.run = new RunControl(run, *wiring.timer, clock, owner);
     // Under a sign-in window the day's sign-in is kept in the data folder: a second start on
     // the same day does not sign in again.
@@ -131,7 +135,7 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
         return SignInPass(inputs, *clock);
     });
     QObject::connect(wiring.signInNowButton, &QPushButton::clicked, control,
-                     [schedule, control, rules, write = wiring.writeStatus] {
+                     [schedule, control, rules, write = run.writeStatus] {
                          // Nothing to carry out is said, not done in silence.
                          if (!schedule->anyDueForUser()) {
                              write(rules->count() == 0
@@ -144,6 +148,16 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
                          control->SignInNow();
                      });
     control->setSweep([] { SweepNotificationArea(); });
+    // The day's tally follows every rule's progress and the list's changes; a new day's
+    // first pass puts yesterday's away.
+    const auto showTally = [status, rules, clock = &clock] {
+        status->setAddition(StatusAddition::DayTally, DayTallyText(*rules, clock->now().date()));
+    };
+    QObject::connect(rules, &SignInRuleModel::dataChanged, status, showTally);
+    QObject::connect(rules, &SignInRuleModel::rowsInserted, status, showTally);
+    QObject::connect(rules, &SignInRuleModel::rowsRemoved, status, showTally);
+    QObject::connect(rules, &SignInRuleModel::modelReset, status, showTally);
+    QObject::connect(control, &RunControl::passStarted, status, showTally);
     QObject::connect(wiring.testButton, &QPushButton::clicked, control, &RunControl::TestButtonClicked);
 
     // A computer woken from sleep starts the run's next pass once the network is up, so a

@@ -22,21 +22,21 @@ class RunControl;
 class RunGatherer;
 class RunRecord;
 class RunTimer;
+class SettingsController;
 class SignInRuleModel;
 class SignInSchedule;
 class StatusLine;
 class TrayMode;
 
-// What the run reads of the window and the controls that start it.
+// What the run reads and writes: the settings value (the addresses and intervals, read
+// afresh when needed), the boxes, the rules, the status line; and the controls that start it.
 struct RunWiring {
     QString dataDir;
     std::array<BrowserBox*, kSiteCount> boxes{};
-    // The address typed for the slot, and the sliders' kept values, read afresh when needed.
-    std::function<QString(int slot)> address;
-    std::function<int()> refreshMinutes;
-    std::function<int()> siteIntervalSeconds;
+    const SettingsController* settings = nullptr;
     std::function<void(bool locked)> lockControls;
-    std::function<void(const QString& text)> writeStatus;
+    // Its message, and the day's tally after it, which follows the rules' progress.
+    StatusLine* status = nullptr;
     SignInRuleModel* rules = nullptr;
     RunTimer* timer = nullptr;
     RunClock* clock = nullptr;

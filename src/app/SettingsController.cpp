@@ -64,10 +64,20 @@ QString SettingsController::PlanRefusedStatusText(const QString& problem) {
     return QCoreApplication::translate("lumtrell::MainWindow", "计划设置有误：%1；计划未启用").arg(problem);
 }
 
-SettingsController::SettingsController(QString path, SettingsControls controls, SettingsUsers users,
-                                       QObject* parent)
-    : QObject(parent), path_(std::move(path)), controls_(controls), users_(std::move(users)) {
+SettingsController::SettingsController(QString path, SettingsControls controls, QObject* parent)
+    : QObject(parent), path_(std::move(path)), controls_(controls) {
     setObjectName(QStringLiteral("settingsController"));
+    // The value follows every write of the controls, the user's and a load's.
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        connect(controls_.addresses[slot - 1], &QLineEdit::textChanged, this, [this, slot](const QString& text) {
+            value_.siteUris[slot - 1] = loaded_.siteUris[slot - 1].edited(text);
+        });
+    }
+    connect(controls_.refresh, &KeptSlider::positionChanged, this,
+            [this] { value_.refreshMinutes = KeptOrLoaded(*controls_.refresh, loaded_.refreshMinutes); });
+    connect(controls_.siteInterval, &KeptSlider::positionChanged, this, [this] {
+        value_.siteIntervalSeconds = KeptOrLoaded(*controls_.siteInterval, loaded_.siteIntervalSeconds);
+    });
     // The captions follow the user's moves of the sliders.
     KeptSlider* refresh = controls_.refresh;
     KeptSlider* siteInterval = controls_.siteInterval;
@@ -98,8 +108,10 @@ void SettingsController::Load() { Load(LoadSettingsFile(path_)); }
 
 void SettingsController::Load(const Settings& read) {
     loaded_ = read;
+    value_ = read;
     own_ = LumtrellSettings::Read(loaded_.own);
     ApplySiteNames();
+    if (users_.ownLogins) users_.ownLogins(own_.ownLogins);
     Show(loaded_);
     saved_ = current();
     // Both problems stand on the status line at once: one must not hide the other.
@@ -145,12 +157,7 @@ void SettingsController::Show(const Settings& settings) {
 }
 
 Settings SettingsController::current() const {
-    Settings settings = loaded_;
-    for (int slot = 1; slot <= kSiteCount; ++slot) {
-        settings.siteUris[slot - 1] = loaded_.siteUris[slot - 1].edited(controls_.addresses[slot - 1]->text());
-    }
-    settings.refreshMinutes = KeptOrLoaded(*controls_.refresh, loaded_.refreshMinutes);
-    settings.siteIntervalSeconds = KeptOrLoaded(*controls_.siteInterval, loaded_.siteIntervalSeconds);
+    Settings settings = value_;
     settings.rules = controls_.rules->ruleSettings();
     own_.WriteTo(settings.own);
     return settings;
@@ -184,6 +191,10 @@ QString SettingsController::ApplyPlan() {
     return problem.isEmpty() ? QString() : PlanRefusedStatusText(problem);
 }
 
+QString SettingsController::siteAddress(int slot) const {
+    return IsSiteSlot(slot) ? value_.siteUris[size_t(slot - 1)].text : QString();
+}
+
 QString SettingsController::siteName(int slot) const {
     return IsSiteSlot(slot) ? own_.siteNames[size_t(slot - 1)] : QString();
 }
@@ -192,6 +203,10 @@ void SettingsController::SetSiteName(int slot, const QString& name) {
     if (!IsSiteSlot(slot)) return;
     own_.siteNames[size_t(slot - 1)] = CleanSiteName(name);
     ApplySiteNames();
+}
+
+void SettingsController::SetOwnLogin(int slot, bool ownLogin) {
+    if (IsSiteSlot(slot)) own_.ownLogins[size_t(slot - 1)] = ownLogin;
 }
 
 void SettingsController::ApplySiteNames() {

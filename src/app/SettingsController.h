@@ -1,9 +1,10 @@
 #pragma once
-// The window's settings: the value loaded from the settings file (with the bytes each value
-// was read from, so that a value the user did not change is saved back byte for byte),
-// Lumtrell's own section as a typed value that the 计划 and 通知 dialogs edit, the value
-// the controls show, the save, and whether anything is unsaved. The plan, the rest time
-// and the notification settings go to whoever uses them at each load and edit.
+// The window's settings as one value: loaded from the settings file (with the bytes each
+// value was read from, so that a value the user did not change is saved back byte for
+// byte), shown in the controls and following their edits, with Lumtrell's own section as a
+// typed value that the 计划 and 通知 dialogs edit; the save, and whether anything is unsaved.
+// The run reads the addresses and intervals from here, never from the controls. The plan,
+// the rest time and the notification settings go to whoever uses them at each load and edit.
 
 #include <QObject>
 #include <QString>
@@ -44,6 +45,8 @@ struct SettingsUsers {
     Notifier* notifier = nullptr;
     // The sites' names, after SetSiteNames has them (the tabs show them).
     std::function<void()> siteNames;
+    // Which slots log in apart, at each load.
+    std::function<void(const std::array<bool, kSiteCount>&)> ownLogins;
 };
 
 // The captions beside the sliders; %1 is the number as the settings file gives it.
@@ -53,7 +56,9 @@ QString SiteIntervalCaption(const QString& seconds);
 class SettingsController : public QObject {
     Q_OBJECT
 public:
-    SettingsController(QString path, SettingsControls controls, SettingsUsers users, QObject* parent);
+    SettingsController(QString path, SettingsControls controls, QObject* parent);
+    // Who takes Lumtrell's section's values; set before the first Load.
+    void setUsers(SettingsUsers users) { users_ = std::move(users); }
 
     static QString SavedStatusText();
     static QString SaveFailedStatusText();
@@ -71,6 +76,11 @@ public:
     void Save();
     // The settings as the controls and the dialogs have them now.
     Settings current() const;
+    // What the run reads: the address typed for the slot (1..kSiteCount), exactly as typed,
+    // and the intervals as the value has them (a loaded number until the slider is moved).
+    QString siteAddress(int slot) const;
+    int refreshMinutes() const { return value_.refreshMinutes; }
+    int siteIntervalSeconds() const { return value_.siteIntervalSeconds; }
     bool hasUnsavedChanges() const { return current() != saved_; }
     // Before the user ends the program: with unsaved changes, asks whether to save them
     // (AskToSaveChanges, over window) and saves on 保存. Whether the program may end: not on
@@ -88,6 +98,8 @@ public:
     // is shown at once (SetSiteNames).
     QString siteName(int slot) const;
     void SetSiteName(int slot, const QString& name);
+    // The user switched the slot's own login: an unsaved change, in effect already.
+    void SetOwnLogin(int slot, bool ownLogin);
 
 private:
     void Show(const Settings& settings);
@@ -101,6 +113,8 @@ private:
     // As last loaded, and as last loaded or saved.
     Settings loaded_;
     Settings saved_;
+    // The addresses and intervals as the controls have them now, kept as they are edited.
+    Settings value_;
     // Lumtrell's section as the dialogs last left it.
     LumtrellSettings own_;
 };

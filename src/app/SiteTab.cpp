@@ -1,5 +1,6 @@
 #include "app/SiteTab.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,16 +21,20 @@ SiteTab::SiteTab(QWidget* parent)
     : QWidget(parent),
       addressEdit_(new QLineEdit(this)),
       jumpButton_(new QPushButton(tr("跳转"), this)),
+      ownLogin_(new QCheckBox(tr("独立登录"), this)),
       browserBox_(new BrowserBox(this)) {
     addressEdit_->setFixedHeight(24);
     // A line edit cuts its text at 32767 characters by default; an address loaded from the
     // settings file is shown, run and saved whole, whatever its length.
     addressEdit_->setMaxLength(std::numeric_limits<int>::max());
     jumpButton_->setFixedSize(64, 24);
+    ownLogin_->setFixedHeight(24);
+    ownLogin_->setToolTip(tr("此站点用自己的浏览器数据（Cookie、登录），与其他站点分开，可登录另一个账号"));
 
     auto* addressRow = new QHBoxLayout;
     addressRow->setSpacing(8);
     addressRow->addWidget(addressEdit_);
+    addressRow->addWidget(ownLogin_);
     addressRow->addWidget(jumpButton_);
 
     auto* boxRow = new QHBoxLayout;
@@ -48,6 +53,7 @@ void SiteTab::setSlot(int slot) {
     const QString n = QString::number(slot);
     addressEdit_->setObjectName(QStringLiteral("网址") + n);
     jumpButton_->setObjectName(QStringLiteral("跳转") + n);
+    ownLogin_->setObjectName(QStringLiteral("独立登录") + n);
     browserBox_->setObjectName(QStringLiteral("浏览") + n);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// A site's tab page: the address box, the jump button at its right and the browser box
-// below them. The main window's form holds one per slot; setSlot gives the controls the
-// slot's names (网址N, 跳转N, 浏览N), by which UI automation and the window find them.
+// A site's tab page: the address box, the 独立登录 check box and the jump button at its
+// right, and the browser box below them. The main window's form holds one per slot; setSlot
+// gives the controls the slot's names (网址N, 跳转N, 独立登录N, 浏览N), by which UI automation
+// and the window find them.
 
 #include <QWidget>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -22,6 +24,7 @@ public:
 private:
     QLineEdit* addressEdit_;
     QPushButton* jumpButton_;
+    QCheckBox* ownLogin_;
     BrowserBox* browserBox_;
 };
 

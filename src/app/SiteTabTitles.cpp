@@ -1,7 +1,10 @@
 #include "app/SiteTabTitles.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -101,6 +104,22 @@ void SiteTabTitles::Fit() {
         // comes back here.
         if (bar->tabText(tab.index) != text) bar->setTabText(tab.index, text);
     }
+}
+
+std::optional<QString> AskSiteName(QWidget& parent, int slot, const QString& current) {
+    QInputDialog dialog(&parent);
+    dialog.setObjectName(QStringLiteral("siteNameDialog"));
+    dialog.setWindowTitle(QCoreApplication::translate("lumtrell::MainWindow", "站点名称"));
+    //: %1 is the site's number.
+    dialog.setLabelText(QCoreApplication::translate("lumtrell::MainWindow", "站点%1的名称（最多%2个字，留空则显示编号）：")
+                            .arg(slot)
+                            .arg(kMaxSiteNameLength));
+    dialog.setTextValue(current);
+    if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMaxLength(kMaxSiteNameLength);
+    dialog.setOkButtonText(QCoreApplication::translate("lumtrell::MainWindow", "确定"));
+    dialog.setCancelButtonText(QCoreApplication::translate("lumtrell::MainWindow", "取消"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 }  // namespace lumtrell

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "config/SiteSlots.h"
 
@@ -15,6 +16,10 @@ class QTabWidget;
 class QWidget;
 
 namespace lumtrell {
+
+// Asks the user for the slot's name over `parent`, with `current` filled in; the name given
+// on 确定, nothing on 取消.
+std::optional<QString> AskSiteName(QWidget& parent, int slot, const QString& current);
 
 class SiteTabTitles : public QObject {
     Q_OBJECT

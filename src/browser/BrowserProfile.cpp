@@ -15,12 +15,26 @@ constexpr auto kStorageName = "Lumtrell";
 }  // namespace
 
 BrowserProfile::BrowserProfile(const QString& dataDir, QObject* parent)
-    : QObject(parent), storagePath_(StoragePathFor(dataDir)) {}
+    : BrowserProfile(StoragePathFor(dataDir), QString::fromLatin1(kStorageName), parent) {}
+
+BrowserProfile::BrowserProfile(QString storagePath, QString storageName, QObject* parent)
+    : QObject(parent), storagePath_(std::move(storagePath)), storageName_(std::move(storageName)) {}
+
+BrowserProfile* BrowserProfile::MakeOwn(const QString& dataDir, int slot, QObject* parent) {
+    // Each profile on disk has a name of its own: the engine keeps one per name.
+    return new BrowserProfile(OwnStoragePathFor(dataDir, slot),
+                              QString::fromLatin1(kStorageName) + QStringLiteral("-site") + QString::number(slot),
+                              parent);
+}
 
 BrowserProfile::~BrowserProfile() { close(); }
 
 QString BrowserProfile::StoragePathFor(const QString& dataDir) {
     return QDir(dataDir).filePath(QStringLiteral("browser"));
+}
+
+QString BrowserProfile::OwnStoragePathFor(const QString& dataDir, int slot) {
+    return QDir(dataDir).filePath(QStringLiteral("browser-site") + QString::number(slot));
 }
 
 QWebEngineProfile* BrowserProfile::engineProfile() {
@@ -29,7 +43,7 @@ QWebEngineProfile* BrowserProfile::engineProfile() {
 
     QWebEngineProfile* profile = nullptr;
     if (keepsLogins()) {
-        profile = new QWebEngineProfile(QString::fromLatin1(kStorageName), this);
+        profile = new QWebEngineProfile(storageName_, this);
         profile->setPersistentStoragePath(storagePath_);
         profile->setCachePath(QDir(storagePath_).filePath(QStringLiteral("cache")));
         // Cookies the site asks to keep (an expiry date or Max-Age) survive a restart;

@@ -1,7 +1,7 @@
 #pragma once
-// The one browser profile of the program, shared by the eight browser boxes. It keeps
-// cookies, and with them the user's logins, in a folder beside the settings file so a
-// remembered login is still there after a restart.
+// A browser profile: the one the eight browser boxes share, or one of a site slot's own
+// (its own login). It keeps cookies, and with them the user's logins, in a folder beside
+// the settings file so a remembered login is still there after a restart.
 //
 // Creating a BrowserProfile is cheap: the engine profile is made on the first request for
 // it, which the first navigation of any box makes. Create it once, before the boxes'
@@ -22,12 +22,15 @@ public:
     // dataDir: the folder that holds the settings file; the profile lives in its
     // "browser" subfolder.
     explicit BrowserProfile(const QString& dataDir, QObject* parent = nullptr);
+    // Slot `slot`'s own profile, in the data folder's "browser-site<slot>" subfolder.
+    static BrowserProfile* MakeOwn(const QString& dataDir, int slot, QObject* parent = nullptr);
     ~BrowserProfile() override;
 
     BrowserProfile(const BrowserProfile&) = delete;
     BrowserProfile& operator=(const BrowserProfile&) = delete;
 
     static QString StoragePathFor(const QString& dataDir);
+    static QString OwnStoragePathFor(const QString& dataDir, int slot);
     QString storagePath() const { return storagePath_; }
 
     // Whether the browser folder can be made and written, so that logins outlive the
@@ -49,7 +52,10 @@ signals:
     void closing();
 
 private:
+    BrowserProfile(QString storagePath, QString storageName, QObject* parent);
+
     QString storagePath_;
+    QString storageName_;
     QWebEngineProfile* engineProfile_ = nullptr;
     bool closed_ = false;
     int keepsLogins_ = -1;  // not asked yet

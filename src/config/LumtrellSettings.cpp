@@ -25,6 +25,16 @@ int RestUnwatchedOf(const QMap<QString, SettingText>& own) {
 }  // namespace
 
 QString SiteNameKey(int slot) { return Key(kSiteNameKeyPrefix) + QString::number(slot); }
+QString OwnLoginKey(int slot) { return Key(kOwnLoginKeyPrefix) + QString::number(slot); }
+
+namespace {
+
+// "1" (blanks around it allowed) is on; anything else, and a missing key, off.
+bool OwnLoginOf(const QMap<QString, SettingText>& own, int slot) {
+    return TextOf(own, OwnLoginKey(slot)).trimmed() == QLatin1String("1");
+}
+
+}  // namespace
 
 void PutUnlessDefault(QMap<QString, SettingText>& own, const QString& name, const QString& value,
                       const QString& byDefault) {
@@ -46,6 +56,7 @@ LumtrellSettings LumtrellSettings::Read(const QMap<QString, SettingText>& own) {
     read.language = TextOf(own, kLanguageKey);
     for (int slot = 1; slot <= kSiteCount; ++slot)
         read.siteNames[size_t(slot - 1)] = CleanSiteName(TextOf(own, SiteNameKey(slot)));
+    for (int slot = 1; slot <= kSiteCount; ++slot) read.ownLogins[size_t(slot - 1)] = OwnLoginOf(own, slot);
     return read;
 }
 
@@ -76,6 +87,12 @@ void LumtrellSettings::WriteTo(QMap<QString, SettingText>& own) const {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         const QString name = CleanSiteName(siteNames[size_t(slot - 1)]);
         if (name != CleanSiteName(TextOf(own, SiteNameKey(slot)))) put(SiteNameKey(slot), name, QString());
+    }
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        const bool ownLogin = ownLogins[size_t(slot - 1)];
+        if (ownLogin != OwnLoginOf(own, slot))
+            PutUnlessDefault(own, OwnLoginKey(slot), ownLogin ? QStringLiteral("1") : QStringLiteral("0"),
+                             QStringLiteral("0"));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lumtrell's own section of the settings file, [Lumtrell], as one typed value: the plan's
-// texts, the notification settings as written, rest_unwatched, the language and the sites'
-// names. It is read
+// texts, the notification settings as written, rest_unwatched, the language, the sites'
+// names and which of them log in apart. It is read
 // from the section once, and a save writes back only the keys whose value changed, through
 // the section's map: a key the user left alone keeps its line, a key the file lacks is not
 // added while its value is the default, and keys Lumtrell does not know stay as they are.
@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QString>
+#include <array>
 
 #include "config/Settings.h"
 #include "config/SiteNames.h"
@@ -38,6 +39,10 @@ inline constexpr char16_t kLanguageKey[] = u"language";
 // site_name1..site_name8: the name a site's tab and messages show in place of "站点N".
 inline constexpr char16_t kSiteNameKeyPrefix[] = u"site_name";
 QString SiteNameKey(int slot);
+// own_login1..own_login8: "1" gives the slot a browser profile of its own (its own cookies
+// and logins); the others share one.
+inline constexpr char16_t kOwnLoginKeyPrefix[] = u"own_login";
+QString OwnLoginKey(int slot);
 
 inline constexpr int kDefaultRestUnwatchedMinutes = 5;
 
@@ -85,6 +90,8 @@ struct LumtrellSettings {
     // Slot N's name at N - 1, each as CleanSiteName makes it (empty: none); a longer name
     // in the file is read cut, and one written is written cut.
     SiteNameList siteNames{};
+    // Slot N's own login at N - 1.
+    std::array<bool, kSiteCount> ownLogins{};
 
     // The section's keys, read; a missing key gives its default.
     static LumtrellSettings Read(const QMap<QString, SettingText>& own);

@@ -15,12 +15,14 @@ void KeptSlider::setPosition(int value) {
     writing_ = true;
     slider_->setValue(std::clamp(kept_, slider_->minimum(), slider_->maximum()));
     writing_ = false;
+    emit positionChanged(kept_);
 }
 
 void KeptSlider::ThumbMoved(int value) {
     if (writing_) return;
     kept_ = value;
     emit changed();
+    emit positionChanged(kept_);
 }
 
 }  // namespace lumtrell

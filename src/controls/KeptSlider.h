@@ -27,6 +27,8 @@ public:
 signals:
     // The user moved the thumb (keys, a click on the track, every step of a drag).
     void changed();
+    // The kept value was written, by the user or the program.
+    void positionChanged(int position);
 
 private:
     void ThumbMoved(int value);

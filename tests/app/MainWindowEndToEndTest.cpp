@@ -2,6 +2,8 @@
 // the loopback test site.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -14,7 +16,10 @@
 #include <QWebEngineView>
 #include <optional>
 
+#include "app/OwnLogins.h"
 #include "app/RecordView.h"
+#include "browser/BrowserProfile.h"
+#include "config/SettingsFile.h"
 #include "signin/RuleWords.h"
 #include "BrowserTestSupport.h"
 #include "MainWindowFixture.h"
@@ -485,6 +490,74 @@ TEST_F(MainWindowEndToEndTest, ALaterRuleReadsTheValueFromTheSitesAddressAgain) 
     };
     EXPECT_TRUE(test::WaitUntil([&] { return siteLoads() == 2; }, 5000)) << siteLoads();
     test::Controls(*window).testButton()->click();
+}
+
+// Slot 2 logs in apart: two boxes on one forum hold two users, and one 立即签到 signs each in
+// with its own cookies. Switching slot 2 back asks first: 取消 keeps its own login, 删除
+// takes the slot's own data away and the box shares the other's login again.
+TEST_F(MainWindowEndToEndTest, TwoSlotsOnOneForumSignInAsTwoUsers) {
+    const QByteArray whoami = SharedSite().address(QStringLiteral("/whoami")).toUtf8();
+    const QByteArray post = SharedSite().address(QStringLiteral("/post")).toUtf8();
+    {
+        QFile file(SettingsPath(dir.path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[站点配置]\r\nsiteuri1=" + whoami + "\r\nsiteuri2=" + whoami + "\r\n[自动签到]\r\n1=P@1#" + post +
+                   "<who=1>\r\n2=P@2#" + post + "<who=2>\r\n[Lumtrell]\r\nown_login2=1\r\n");
+    }
+    window->LoadSettings();
+    BrowserBox* first = test::Controls(*window).browserBox(1);
+    BrowserBox* second = test::Controls(*window).browserBox(2);
+    auto* ownLogin = window->findChild<QCheckBox*>(QStringLiteral("独立登录2"));
+    ASSERT_NE(ownLogin, nullptr);
+    EXPECT_TRUE(ownLogin->isChecked());
+    EXPECT_FALSE(window->findChild<QCheckBox*>(QStringLiteral("独立登录1"))->isChecked());
+    EXPECT_NE(second->profile(), first->profile());
+
+    first->Navigate(SharedSite().address(QStringLiteral("/login?user=alice")));
+    ASSERT_TRUE(test::WaitForLoad(*first));
+    second->Navigate(SharedSite().address(QStringLiteral("/login?user=bob")));
+    ASSERT_TRUE(test::WaitForLoad(*second));
+    SharedSite().clear();
+    test::Controls(*window).signInNowButton()->click();
+    ASSERT_TRUE(test::WaitUntil([] { return SharedSite().requestsTo("/post").size() == 2; }));
+    for (const test::RecordedRequest& sent : SharedSite().requestsTo("/post")) {
+        EXPECT_EQ(sent.cookie("remember"), sent.formValue("who") == "1" ? "alice" : "bob")
+            << "rule " << sent.formValue("who").toStdString();
+    }
+    const QString ownFolder = BrowserProfile::OwnStoragePathFor(dir.path(), 2);
+    EXPECT_TRUE(QDir(ownFolder).exists());
+
+    auto* logins = window->findChild<OwnLogins*>(QStringLiteral("ownLogins"));
+    ASSERT_NE(logins, nullptr);
+    QList<int> asked;
+    OwnDataAnswer answer = OwnDataAnswer::Cancel;
+    logins->setQuestion([&](int slot) {
+        asked << slot;
+        return answer;
+    });
+    ownLogin->click();
+    EXPECT_EQ(asked, QList<int>{2});
+    EXPECT_TRUE(ownLogin->isChecked()) << "取消 keeps the slot's own login";
+    EXPECT_NE(second->profile(), first->profile());
+    EXPECT_FALSE(window->hasUnsavedChanges());
+
+    answer = OwnDataAnswer::Delete;
+    SharedSite().clear();
+    ownLogin->click();
+    EXPECT_FALSE(ownLogin->isChecked());
+    EXPECT_EQ(second->profile(), first->profile());
+    EXPECT_FALSE(QDir(ownFolder).exists()) << "删除 takes the slot's cookies away";
+    EXPECT_EQ(test::Controls(*window).statusLine().message(), OwnLogins::SwitchedOffStatusText(2, true));
+    ASSERT_TRUE(test::WaitForLoad(*second));
+    const auto visit = SharedSite().waitForPath("/whoami");
+    ASSERT_TRUE(visit.has_value());
+    EXPECT_EQ(visit->cookie("remember"), "alice") << "the box shares slot 1's login again";
+
+    ASSERT_TRUE(window->hasUnsavedChanges());
+    window->SaveSettings();
+    QFile saved(SettingsPath(dir.path()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\r\nown_login2=0\r\n"));
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
         {"状态条", "QStatusBar", 0, {0, 378, 462, 20}, {}},
     };
     for (int n = 1; n <= 8; ++n) {
-        controls.push_back({QStringLiteral("网址%1").arg(n), "QLineEdit", n, {6, 24, 440, 24}, {}});
+        // The 独立登录 check box takes its room from the address box, between it and the jump.
+        controls.push_back({QStringLiteral("网址%1").arg(n), "QLineEdit", n, {6, 24, 359, 24}, {}});
+        controls.push_back({QStringLiteral("独立登录%1").arg(n), "QCheckBox", n, {373, 24, 73, 24}, {}});
         controls.push_back({QStringLiteral("跳转%1").arg(n), "QPushButton", n, {454, 24, 64, 24}, "跳转"});
         controls.push_back({QStringLiteral("浏览%1").arg(n), "QWidget", n, {7, 55, 507, 256}, {}});
     }

@@ -150,6 +150,44 @@ TEST_F(LumtrellSettingsTest, SiteNamesAreReadAndSavedCleanAndAWindowsFileStaysAs
     EXPECT_EQ(readFile(), kWindowsLayout + section);
 }
 
+// own_login1..8: "1" is a login of the slot's own; turned off, a key the file has stays as
+// "0", one it lacks is not added; a value meaning the same is left as written.
+TEST_F(LumtrellSettingsTest, OwnLoginsAreReadAsOnOrOffAndOnlyAChangeIsWritten) {
+    writeFile(kWindowsLayout + "[Lumtrell]\r\nown_login2= 1 \r\nown_login5=yes\r\nown_login7=0\r\n");
+    const LumtrellSettings read = LumtrellSettings::Read(LoadSettingsFile(path()).own);
+    std::array<bool, kSiteCount> expected{};
+    expected[1] = true;
+    EXPECT_EQ(read.ownLogins, expected) << "only 1 means on";
+
+    const struct {
+        const char* name;
+        std::function<void(LumtrellSettings&)> edit;
+        QByteArray section;
+    } cases[] = {
+        {"left alone, every line stays", [](LumtrellSettings&) {},
+         "own_login2= 1 \r\nown_login5=yes\r\nown_login7=0\r\n"},
+        {"turned on where the file lacks the key",
+         [](LumtrellSettings& own) { own.ownLogins[3] = true; },
+         "own_login2= 1 \r\nown_login5=yes\r\nown_login7=0\r\nown_login4=1\r\n"},
+        {"turned on where the file says otherwise",
+         [](LumtrellSettings& own) { own.ownLogins[4] = own.ownLogins[6] = true; },
+         "own_login2= 1 \r\nown_login5=1\r\nown_login7=1\r\n"},
+        {"turned off stays as 0", [](LumtrellSettings& own) { own.ownLogins[1] = false; },
+         "own_login2=0\r\nown_login5=yes\r\nown_login7=0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(kWindowsLayout + "[Lumtrell]\r\nown_login2= 1 \r\nown_login5=yes\r\nown_login7=0\r\n");
+        LoadEditSave(c.edit);
+        EXPECT_EQ(readFile(), kWindowsLayout + "[Lumtrell]\r\n" + c.section);
+    }
+
+    // Off by default: a file without the keys gets none.
+    writeFile(kWindowsLayout);
+    LoadEditSave([](LumtrellSettings& own) { own.ownLogins.fill(false); });
+    EXPECT_EQ(readFile(), kWindowsLayout);
+}
+
 TEST(SiteNames, ASlotShowsItsNameElseItsNumber) {
     SetSiteNames({QStringLiteral("水区"), QString(), QStringLiteral(" 二手\n区 ")});
     EXPECT_EQ(SiteLabel(1), QStringLiteral("水区"));

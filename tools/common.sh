@@ -138,7 +138,7 @@ run_fuzzers_briefly() {
 
 # The unit tests of the GUI-free units, once more under AddressSanitizer and UBSan (g++).
 # Widget and browser tests stay out of this build.
-LUMTRELL_ASAN_TESTS=(text_tests config_tests version_tests version_embedded_tests signin_tests
+LUMTRELL_ASAN_TESTS=(text_tests config_tests version_tests version_embedded_tests signin_tests plan_tests
   autostart_tests)
 
 build_asan_tests() {

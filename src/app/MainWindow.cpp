@@ -14,7 +14,7 @@
 #include "app/WindowPlaceFile.h"
 #include "app/OwnLogins.h"
 #include "app/PageLifecycle.h"
-#include "app/PlanButton.h"
+#include "plan/PlanButton.h"
 #include "app/RecordView.h"
 #include "app/RunAssembly.h"
 #include "app/SettingsController.h"

@@ -12,7 +12,7 @@
 #include "cycle/RunTimer.h"
 #include "controls/StatusLine.h"
 #include "cycle/RunControl.h"
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 #include "signin/SignInRuleModel.h"
 
 class QLabel;

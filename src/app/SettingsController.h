@@ -14,7 +14,7 @@
 #include "config/LumtrellSettings.h"
 #include "config/Settings.h"
 #include "config/SiteSlots.h"
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 
 class QLabel;
 class QLineEdit;

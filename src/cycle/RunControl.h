@@ -11,7 +11,7 @@
 #include "cycle/PumpedWait.h"
 #include "cycle/RunClock.h"
 #include "cycle/RunCounters.h"
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 
 namespace lumtrell {
 

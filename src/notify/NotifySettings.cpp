@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "browser/BrowserRequest.h"
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 
 namespace lumtrell {
 

@@ -10,7 +10,7 @@
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "cycle/RunClock.h"
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 #include "signin/SignInRuleModel.h"
 #include "WindowControls.h"
 

@@ -13,7 +13,7 @@
 
 #include "cycle/DaySignInFile.h"
 #include "app/MainWindow.h"
-#include "app/PlanDialog.h"
+#include "plan/PlanDialog.h"
 #include "tray/TrayIcon.h"
 #include "MainWindowFixture.h"
 #include "VirtualClock.h"

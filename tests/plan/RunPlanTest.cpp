@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 
 namespace lumtrell {
 namespace {

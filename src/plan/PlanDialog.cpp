@@ -1,4 +1,4 @@
-#include "app/PlanDialog.h"
+#include "plan/PlanDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 
 class QDialogButtonBox;
 class QLabel;

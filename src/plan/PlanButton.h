@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 
 class QPushButton;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -1,11 +1,11 @@
-#include "app/PlanButton.h"
+#include "plan/PlanButton.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/PlanDialog.h"
+#include "plan/PlanDialog.h"
 #include "cycle/RunControl.h"
 
 namespace lumtrell {

@@ -31,6 +31,7 @@
 #include "controls/WindowState.h"
 #include "record/RecordTab.h"
 #include "record/RunRecord.h"
+#include "setup/SetupDialogs.h"
 #include "signin/DayTally.h"
 #include "signin/SignInList.h"
 #include "signin/SignInRuleModel.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
     ShowRunRecord();
     MakeNotifier(clock);
+    MakeSetupButtons();
 
     WindowCreated(std::move(read));
 
@@ -186,6 +188,23 @@ void MainWindow::MakeNotifier(RunClock& clock) {
     connect(notifyButton_, &QPushButton::clicked, this, [this] { settings_->EditNotify(this); });
 }
 
+// An export takes the settings as the window shows them; an import puts its settings in the
+// window as unsaved changes, so it waits while a run reads them.
+void MainWindow::MakeSetupButtons() {
+    exportButton_ = new QPushButton(tr("导出…"));
+    exportButton_->setObjectName(QStringLiteral("导出按钮"));
+    exportButton_->setToolTip(tr("把网址、名称、签到规则、计划和通知设置导出为文件"));
+    importButton_ = new QPushButton(tr("导入…"));
+    importButton_->setObjectName(QStringLiteral("导入按钮"));
+    importButton_->setToolTip(tr("从导出的文件导入设置，先列出改动"));
+    recordTab_->AddButton(exportButton_);
+    recordTab_->AddButton(importButton_);
+    connect(exportButton_, &QPushButton::clicked, this, [this] { settings_->ExportSetup(this); });
+    connect(importButton_, &QPushButton::clicked, this, [this] {
+        if (const QString path = ChooseImportFile(this); !path.isEmpty()) settings_->ImportSetup(this, path);
+    });
+}
+
 MainWindow::~MainWindow() {
     // The size and place of a window the user has seen are kept for the next start.
     if (shown_) SaveWindowPlace(dataDir_, *this);
@@ -239,6 +258,7 @@ void MainWindow::LockRunControls(bool locked) {
     duplicateRuleButton_->setDisabled(locked);
     deleteRuleButton_->setDisabled(locked);
     undoDeleteButton_->setEnabled(!locked && signInRules_->canUndoRemoval());
+    if (importButton_ != nullptr) importButton_->setDisabled(locked);
 }
 
 void MainWindow::ShowDayTally() {

@@ -88,7 +88,7 @@ public:
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (silent: no dialogs of its own), then both sliders,
-    // the save button and the sign-in list's 添加, 复制, 删除 and 撤销删除 buttons. Every write is
+    // the save button, the sign-in list's 添加, 复制, 删除 and 撤销删除 buttons and 导入…. Every write is
     // made, even when the control already has that state. The tabs, the sign-in list, the About button and the
     // two run buttons are not touched. The browser boxes take the mouse and keyboard during
     // a run: only the box a pass is loading or reading is disabled, by the pass itself.
@@ -114,6 +114,8 @@ private:
     void MakeRun(BrowserProfile* profile, RunClock& clock);
     void MakeTray();
     void MakeNotifier(RunClock& clock);
+    // 导出… and 导入… on the record tab, beside 通知.
+    void MakeSetupButtons();
     void WindowCreated(std::optional<Settings> read);
     void ShowRunMode(RunMode mode);
     void ShowRunRecord();
@@ -163,6 +165,8 @@ private:
     RunParts run_;
     Notifier* notifier_ = nullptr;
     QPushButton* notifyButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
     // The settings: loaded, shown, edited and saved.
     SettingsController* settings_ = nullptr;
     // Whether the window has been shown: only then is its size and place kept.

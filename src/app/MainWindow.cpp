@@ -201,7 +201,8 @@ void MainWindow::MakeSetupButtons() {
     recordTab_->AddButton(importButton_);
     connect(exportButton_, &QPushButton::clicked, this, [this] { settings_->ExportSetup(this); });
     connect(importButton_, &QPushButton::clicked, this, [this] {
-        if (const QString path = ChooseImportFile(this); !path.isEmpty()) settings_->ImportSetup(this, path);
+        if (const QString path = ChooseImportFile(this); !path.isEmpty())
+            settings_->ImportSetup(this, path);
     });
 }
 

@@ -88,10 +88,11 @@ public:
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (silent: no dialogs of its own), then both sliders,
-    // the save button, the sign-in list's 添加, 复制, 删除 and 撤销删除 buttons and 导入…. Every write is
-    // made, even when the control already has that state. The tabs, the sign-in list, the About button and the
-    // two run buttons are not touched. The browser boxes take the mouse and keyboard during
-    // a run: only the box a pass is loading or reading is disabled, by the pass itself.
+    // the save button, the sign-in list's 添加, 复制, 删除 and 撤销删除 buttons and 导入…. Every
+    // write is made, even when the control already has that state. The tabs, the sign-in list, the
+    // About button and the two run buttons are not touched. The browser boxes take the mouse and
+    // keyboard during a run: only the box a pass is loading or reading is disabled, by the pass
+    // itself.
     void LockRunControls(bool locked);
 
 signals:

@@ -212,7 +212,8 @@ void SettingsController::ExportSetup(QWidget* parent) {
         failed.isEmpty()
             ? QCoreApplication::translate("lumtrell::MainWindow", "已导出设置到 %1").arg(file)
             //: %1 is the file, %2 why it was not written.
-            : QCoreApplication::translate("lumtrell::MainWindow", "导出失败，%1 无法写入：%2").arg(file, failed));
+            : QCoreApplication::translate("lumtrell::MainWindow", "导出失败，%1 无法写入：%2")
+                  .arg(file, failed));
 }
 
 void SettingsController::ImportSetup(QWidget* parent, const QString& path) {
@@ -221,7 +222,8 @@ void SettingsController::ImportSetup(QWidget* parent, const QString& path) {
     if (!read.setup) {
         //: %1 is the file, %2 why it cannot be imported.
         controls_.status->Write(
-            QCoreApplication::translate("lumtrell::MainWindow", "无法导入 %1：%2；设置未改动").arg(file, read.problem));
+            QCoreApplication::translate("lumtrell::MainWindow", "无法导入 %1：%2；设置未改动")
+                .arg(file, read.problem));
         return;
     }
     const Settings before = current();
@@ -229,7 +231,8 @@ void SettingsController::ImportSetup(QWidget* parent, const QString& path) {
     const QList<SetupChange> changes = SetupChanges(before, after);
     if (changes.isEmpty()) {
         controls_.status->Write(
-            QCoreApplication::translate("lumtrell::MainWindow", "%1 中的设置与现在相同，没有改动").arg(file));
+            QCoreApplication::translate("lumtrell::MainWindow", "%1 中的设置与现在相同，没有改动")
+                .arg(file));
         return;
     }
     ImportPreview preview(path, changes, parent);
@@ -251,8 +254,10 @@ QStringList SettingsController::Take(const Settings& settings) {
     Show(loaded_);
     QStringList said;
     if (const QString planProblem = ApplyPlan(); !planProblem.isEmpty()) said << planProblem;
-    if (const QStringList problems = ApplyNotifySettings(*users_.notifier, own_.notify); !problems.isEmpty())
-        said << QCoreApplication::translate("lumtrell::MainWindow", "通知设置有误：%1").arg(problems.first());
+    if (const QStringList problems = ApplyNotifySettings(*users_.notifier, own_.notify);
+        !problems.isEmpty())
+        said << QCoreApplication::translate("lumtrell::MainWindow", "通知设置有误：%1")
+                    .arg(problems.first());
     return said;
 }
 

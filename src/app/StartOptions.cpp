@@ -44,19 +44,22 @@ OptionSet AddOptions(QCommandLineParser& parser) {
                                           "(English). Without it, the settings file's language= "
                                           "and then the desktop's language decide."),
                            QStringLiteral("lang")),
-        QCommandLineOption(QStringLiteral("export"),
-                           QStringLiteral("Write the setup (sites, names, intervals, sign-in rules, plan, "
-                                          "notification channel without its secrets) to <file> as JSON, "
-                                          "and end. Needs no display."),
-                           QStringLiteral("file")),
-        QCommandLineOption(QStringLiteral("import"),
-                           QStringLiteral("Take the setup in <file> into the settings file, print what "
-                                          "changed, and end. Refused while a Lumtrell runs on the data "
-                                          "folder. Needs no display."),
-                           QStringLiteral("file")),
-        QCommandLineOption(QStringLiteral("with-secrets"),
-                           QStringLiteral("With --export: the file also carries the notification token "
-                                          "and the key in the notification address."))};
+        QCommandLineOption(
+            QStringLiteral("export"),
+            QStringLiteral("Write the setup (sites, names, intervals, sign-in rules, plan, "
+                           "notification channel without its secrets) to <file> as JSON, "
+                           "and end. Needs no display."),
+            QStringLiteral("file")),
+        QCommandLineOption(
+            QStringLiteral("import"),
+            QStringLiteral("Take the setup in <file> into the settings file, print what "
+                           "changed, and end. Refused while a Lumtrell runs on the data "
+                           "folder. Needs no display."),
+            QStringLiteral("file")),
+        QCommandLineOption(
+            QStringLiteral("with-secrets"),
+            QStringLiteral("With --export: the file also carries the notification token "
+                           "and the key in the notification address."))};
     parser.addOption(options.dataDir);
     parser.addOption(options.tray);
     parser.addOption(options.language);
@@ -180,7 +183,8 @@ QString HelpEpilogue() {
         "--export and --import end with:\n"
         "  0  the file was written, or the import is in the settings file (or changed nothing)\n"
         "  1  the settings file could not be written (nothing changed)\n"
-        "  2  the file cannot be written or read, or is no usable setup (the reason on standard error)\n"
+        "  2  the file cannot be written or read, or is no usable setup (the reason on standard "
+        "error)\n"
         "  3  a running Lumtrell holds the data folder (import only; nothing changed)\n"
         "  4  the data folder is refused because others control it\n");
 }

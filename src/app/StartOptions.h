@@ -9,8 +9,8 @@ struct StartOptions {
     QString dataDir;    // --data-dir, empty when not given
     bool tray = false;  // --tray: start the unattended run in the tray at once
     QString language;   // --language: "zh" or "en", empty when not given
-    QString exportPath;  // --export FILE: write the setup file and end
-    QString importPath;  // --import FILE: take the setup file into the settings and end
+    QString exportPath;        // --export FILE: write the setup file and end
+    QString importPath;        // --import FILE: take the setup file into the settings and end
     bool withSecrets = false;  // --with-secrets: the export carries the notification secrets
     QString error;      // set when the command line cannot be used
 };

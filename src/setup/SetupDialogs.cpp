@@ -24,9 +24,10 @@ ExportDialog::ExportDialog(bool holdsSecret, QWidget* parent)
     setObjectName(QStringLiteral("导出设置"));
     setWindowTitle(tr("导出设置"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("网址、站点名称、间隔、签到规则、计划和通知设置写入一个 JSON 文件，"
-                                    "可在另一台电脑或另一个数据文件夹中导入。"),
-                                 this));
+    layout->addWidget(
+        new QLabel(tr("网址、站点名称、间隔、签到规则、计划和通知设置写入一个 JSON 文件，"
+                      "可在另一台电脑或另一个数据文件夹中导入。"),
+                   this));
     auto* fileRow = new QHBoxLayout;
     path_->setObjectName(QStringLiteral("导出文件"));
     path_->setText(QDir::home().filePath(QStringLiteral("lumtrell-setup.json")));
@@ -48,9 +49,11 @@ ExportDialog::ExportDialog(bool holdsSecret, QWidget* parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(path_, &QLineEdit::textChanged, write, [write](const QString& text) { write->setEnabled(!text.trimmed().isEmpty()); });
+    connect(path_, &QLineEdit::textChanged, write,
+            [write](const QString& text) { write->setEnabled(!text.trimmed().isEmpty()); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getSaveFileName(this, tr("导出设置"), path_->text(), SetupFileFilter());
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, tr("导出设置"), path_->text(), SetupFileFilter());
         if (!chosen.isEmpty()) path_->setText(chosen);
     });
 }
@@ -58,7 +61,8 @@ ExportDialog::ExportDialog(bool holdsSecret, QWidget* parent)
 QString ExportDialog::path() const { return path_->text().trimmed(); }
 bool ExportDialog::withSecrets() const { return secrets_->isEnabled() && secrets_->isChecked(); }
 
-ImportPreview::ImportPreview(const QString& path, const QList<SetupChange>& changes, QWidget* parent)
+ImportPreview::ImportPreview(const QString& path, const QList<SetupChange>& changes,
+                             QWidget* parent)
     : QDialog(parent), list_(new QListWidget(this)) {
     setObjectName(QStringLiteral("导入预览"));
     setWindowTitle(tr("导入设置"));
@@ -77,8 +81,10 @@ ImportPreview::ImportPreview(const QString& path, const QList<SetupChange>& chan
     }
     layout->addWidget(list_, 1);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("导入"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("导入确定"));
-    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("导入取消"));
+    buttons->addButton(tr("导入"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("导入确定"));
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("导入取消"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -32,7 +32,8 @@ private:
 class ImportPreview : public QDialog {
     Q_OBJECT
 public:
-    ImportPreview(const QString& path, const QList<SetupChange>& changes, QWidget* parent = nullptr);
+    ImportPreview(const QString& path, const QList<SetupChange>& changes,
+                  QWidget* parent = nullptr);
 
     // The changes as listed, one line each.
     QStringList lines() const;

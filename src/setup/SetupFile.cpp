@@ -21,8 +21,6 @@ namespace lumtrell {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("lumtrell::SetupFile", text); }
-
 // The JSON names of the parts, and of the plan's and the channel's texts in the order of
 // PlanTexts and NotifyTexts.
 constexpr char kApp[] = "app";
@@ -38,8 +36,10 @@ constexpr char kRuleText[] = "rule";
 constexpr char kRuleOwn[] = "own";
 constexpr char kPlan[] = "plan";
 constexpr char kNotify[] = "notify";
-constexpr const char* kPlanNames[] = {"signInWindow", "quietHours", "refreshVariation", "siteVariation"};
-constexpr const char* kNotifyNames[] = {"channel", "url", "token", "chat", "method", "body", "on", "digestTime"};
+constexpr const char* kPlanNames[] = {"signInWindow", "quietHours", "refreshVariation",
+                                      "siteVariation"};
+constexpr const char* kNotifyNames[] = {"channel", "url",  "token", "chat",
+                                        "method",  "body", "on",    "digestTime"};
 
 // The largest interval the window's sliders keep.
 constexpr qint32 kMaxInterval = 32767;
@@ -50,13 +50,15 @@ std::array<QString*, 4> PlanFields(PlanTexts& plan) {
     return {&plan.signInWindow, &plan.quietHours, &plan.refreshVariation, &plan.siteVariation};
 }
 std::array<QString*, 8> NotifyFields(NotifyTexts& notify) {
-    return {&notify.channel, &notify.url, &notify.token, &notify.chat,
-            &notify.method,  &notify.body, &notify.on,   &notify.digestTime};
+    return {&notify.channel, &notify.url,  &notify.token, &notify.chat,
+            &notify.method,  &notify.body, &notify.on,    &notify.digestTime};
 }
 // The settings file's keys of the same texts, which name them to the user.
-constexpr const char16_t* kPlanKeys[] = {kSignInWindowKey, kQuietHoursKey, kRefreshVariationKey, kSiteVariationKey};
-constexpr const char16_t* kNotifyKeys[] = {kNotifyKey,       kNotifyUrlKey,  kNotifyTokenKey, kNotifyChatKey,
-                                           kNotifyMethodKey, kNotifyBodyKey, kNotifyOnKey,    kDigestTimeKey};
+constexpr const char16_t* kPlanKeys[] = {kSignInWindowKey, kQuietHoursKey, kRefreshVariationKey,
+                                         kSiteVariationKey};
+constexpr const char16_t* kNotifyKeys[] = {kNotifyKey,     kNotifyUrlKey,    kNotifyTokenKey,
+                                           kNotifyChatKey, kNotifyMethodKey, kNotifyBodyKey,
+                                           kNotifyOnKey,   kDigestTimeKey};
 
 bool OwnLoginOf(const QMap<QString, SettingText>& own, int slot) {
     return own.value(OwnLoginKey(slot)).text.trimmed() == QStringLiteral("1");
@@ -80,7 +82,9 @@ public:
         for (auto it = object.begin(); it != object.end(); ++it) {
             if (!known.contains(it.key())) {
                 //: %1 is the unknown key, %2 where it stands ("the file", "plan").
-                refuse(Tr("未知的键“%1”（在 %2 中）").arg(it.key(), where));
+                refuse(
+                    QCoreApplication::translate("lumtrell::SetupFile", "未知的键“%1”（在 %2 中）")
+                        .arg(it.key(), where));
                 return false;
             }
         }
@@ -89,11 +93,11 @@ public:
 
     std::optional<QString> text(const QJsonValue& value, const QString& where) {
         if (!value.isString()) {
-            refuse(Tr("%1 应为文字").arg(where));
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 应为文字").arg(where));
             return std::nullopt;
         }
         if (HasLineBreak(value.toString())) {
-            refuse(Tr("%1 含有换行").arg(where));
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 含有换行").arg(where));
             return std::nullopt;
         }
         return value.toString();
@@ -101,20 +105,24 @@ public:
 
     // An array of at most kSiteCount values, each read by `one`.
     template <typename T, typename Read>
-    std::optional<std::array<T, kSiteCount>> perSlot(const QJsonValue& value, const QString& where, Read one) {
+    std::optional<std::array<T, kSiteCount>> perSlot(const QJsonValue& value, const QString& where,
+                                                     Read one) {
         if (!value.isArray()) {
-            refuse(Tr("%1 应为数组").arg(where));
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 应为数组").arg(where));
             return std::nullopt;
         }
         const QJsonArray array = value.toArray();
         if (array.size() > kSiteCount) {
             //: %1 names the part, %2 how many entries it has.
-            refuse(Tr("%1 有 %2 项，最多 8 个站点").arg(where).arg(array.size()));
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 有 %2 项，最多 8 个站点")
+                       .arg(where)
+                       .arg(array.size()));
             return std::nullopt;
         }
         std::array<T, kSiteCount> read{};
         for (qsizetype i = 0; i < array.size(); ++i) {
-            const std::optional<T> item = one(array.at(i), QStringLiteral("%1[%2]").arg(where).arg(i + 1));
+            const std::optional<T> item =
+                one(array.at(i), QStringLiteral("%1[%2]").arg(where).arg(i + 1));
             if (!item) return std::nullopt;
             read[size_t(i)] = *item;
         }
@@ -123,8 +131,10 @@ public:
 
     std::optional<qint32> interval(const QJsonValue& value, const QString& where) {
         const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != std::floor(number) || number < 0 || number > kMaxInterval) {
-            refuse(Tr("%1 应为 0 到 32767 的整数").arg(where));
+        if (!value.isDouble() || number != std::floor(number) || number < 0 ||
+            number > kMaxInterval) {
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 应为 0 到 32767 的整数")
+                       .arg(where));
             return std::nullopt;
         }
         return qint32(number);
@@ -132,9 +142,10 @@ public:
 
     std::optional<SetupRule> rule(const QJsonValue& value, int number) {
         //: A sign-in rule of the file; %1 is its number, from 1.
-        const QString where = Tr("签到规则%1").arg(number);
+        const QString where =
+            QCoreApplication::translate("lumtrell::SetupFile", "签到规则%1").arg(number);
         if (!value.isObject()) {
-            refuse(Tr("%1 应为对象").arg(where));
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 应为对象").arg(where));
             return std::nullopt;
         }
         const QJsonObject object = value.toObject();
@@ -151,7 +162,8 @@ public:
         const QJsonValue own = object.value(Name(kRuleOwn));
         if (own.isUndefined()) return read;
         if (!own.isObject()) {
-            refuse(Tr("%1 的 own 应为对象").arg(where));
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 的 own 应为对象")
+                       .arg(where));
             return std::nullopt;
         }
         static const QRegularExpression keyName(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
@@ -159,7 +171,10 @@ public:
         for (auto it = settings.begin(); it != settings.end(); ++it) {
             // The key becomes "<number>.<key>" in the settings file.
             if (!keyName.match(it.key()).hasMatch()) {
-                refuse(Tr("%1 的设置名“%2”不可用（只能是字母、数字和下划线）").arg(where, it.key()));
+                refuse(
+                    QCoreApplication::translate("lumtrell::SetupFile",
+                                                "%1 的设置名“%2”不可用（只能是字母、数字和下划线）")
+                        .arg(where, it.key()));
                 return std::nullopt;
             }
             const std::optional<QString> setting =
@@ -183,7 +198,7 @@ public:
     bool texts(const QJsonValue& value, const QString& where, const char* const (&names)[N],
                const std::array<QString*, N>& into) {
         if (!value.isObject()) {
-            refuse(Tr("%1 应为对象").arg(where));
+            refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 应为对象").arg(where));
             return false;
         }
         const QJsonObject object = value.toObject();
@@ -193,7 +208,8 @@ public:
         for (size_t i = 0; i < N; ++i) {
             const QJsonValue field = object.value(Name(names[i]));
             if (field.isUndefined()) continue;
-            const std::optional<QString> text = this->text(field, QStringLiteral("%1.%2").arg(where, known.at(i)));
+            const std::optional<QString> text =
+                this->text(field, QStringLiteral("%1.%2").arg(where, known.at(i)));
             if (!text) return false;
             *into[i] = *text;
         }
@@ -202,30 +218,40 @@ public:
 };
 
 // The address with [from, to) taken out.
-QString Cut(const QString& text, qsizetype from, qsizetype to) { return text.left(from) + text.mid(to); }
+QString Cut(const QString& text, qsizetype from, qsizetype to) {
+    return text.left(from) + text.mid(to);
+}
 
-QString Shown(const QString& text) { return text.isEmpty() ? Tr("（空）") : text; }
+QString Shown(const QString& text) {
+    return text.isEmpty() ? QCoreApplication::translate("lumtrell::SetupFile", "（空）") : text;
+}
 
 QString RuleShown(const RuleSetting& rule) {
     QString shown = rule.text.text;
     QStringList own;
-    for (auto it = rule.own.cbegin(); it != rule.own.cend(); ++it) own << it.key() + QLatin1Char('=') + it.value();
-    if (!own.isEmpty()) shown += QStringLiteral("  [") + own.join(QStringLiteral(", ")) + QLatin1Char(']');
+    for (auto it = rule.own.cbegin(); it != rule.own.cend(); ++it)
+        own << it.key() + QLatin1Char('=') + it.value();
+    if (!own.isEmpty())
+        shown += QStringLiteral("  [") + own.join(QStringLiteral(", ")) + QLatin1Char(']');
     return shown;
 }
 
 // A notification text as it may be shown: never a secret.
 QString NotifyShown(const char16_t* key, const QString& text) {
     if (text.isEmpty()) return text;
-    if (QString::fromUtf16(key) == QString::fromUtf16(kNotifyTokenKey)) return Tr("（令牌，不显示）");
+    if (QString::fromUtf16(key) == QString::fromUtf16(kNotifyTokenKey))
+        return QCoreApplication::translate("lumtrell::SetupFile", "（令牌，不显示）");
     if (QString::fromUtf16(key) == QString::fromUtf16(kNotifyUrlKey)) {
         const QString bare = WithoutSecret(text);
-        return bare == text ? text : bare + Tr("（另有密钥，不显示）");
+        return bare == text ? text
+                            : bare + QCoreApplication::translate("lumtrell::SetupFile",
+                                                                 "（另有密钥，不显示）");
     }
     return text;
 }
 
-void Compare(QList<SetupChange>& changes, const QString& what, const QString& before, const QString& after) {
+void Compare(QList<SetupChange>& changes, const QString& what, const QString& before,
+             const QString& after) {
     if (before == after) return;
     const SetupChange::Kind kind = before.isEmpty()  ? SetupChange::Kind::Added
                                    : after.isEmpty() ? SetupChange::Kind::Removed
@@ -306,7 +332,8 @@ QByteArray SetupJson(const Setup& setup) {
         for (const SetupRule& rule : *setup.rules) {
             QJsonObject json{{Name(kRuleText), rule.text}};
             QJsonObject own;
-            for (auto it = rule.own.cbegin(); it != rule.own.cend(); ++it) own.insert(it.key(), it.value());
+            for (auto it = rule.own.cbegin(); it != rule.own.cend(); ++it)
+                own.insert(it.key(), it.value());
             json.insert(Name(kRuleOwn), own);
             rules.append(json);
         }
@@ -335,23 +362,31 @@ SetupRead ReadSetupJson(const QByteArray& bytes) {
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         //: %1 is the JSON parser's reason, %2 the byte offset where it stopped.
-        result.problem = Tr("不是 JSON 文件：%1（第 %2 字节）").arg(error.errorString()).arg(error.offset);
+        result.problem =
+            QCoreApplication::translate("lumtrell::SetupFile", "不是 JSON 文件：%1（第 %2 字节）")
+                .arg(error.errorString())
+                .arg(error.offset);
         return result;
     }
-    if (!document.isObject() || document.object().value(Name(kApp)).toString() != Name(kSetupAppMarker)) {
-        result.problem = Tr("不是 Lumtrell 的设置文件（缺少 \"app\": \"lumtrell-setup\"）");
+    if (!document.isObject() ||
+        document.object().value(Name(kApp)).toString() != Name(kSetupAppMarker)) {
+        result.problem = QCoreApplication::translate(
+            "lumtrell::SetupFile", "不是 Lumtrell 的设置文件（缺少 \"app\": \"lumtrell-setup\"）");
         return result;
     }
     const QJsonObject root = document.object();
     const QJsonValue format = root.value(Name(kFormat));
     const double version = format.toDouble(0);
     if (!format.isDouble() || version != std::floor(version) || version < 1) {
-        result.problem = Tr("文件的格式版本（format）缺失或不是正整数");
+        result.problem = QCoreApplication::translate("lumtrell::SetupFile",
+                                                     "文件的格式版本（format）缺失或不是正整数");
         return result;
     }
     if (version > kSetupFormat) {
         //: %1 is the file's format version, %2 the newest this program reads.
-        result.problem = Tr("文件是更新的格式 %1，本程序只认识到格式 %2；请先更新 Lumtrell")
+        result.problem = QCoreApplication::translate(
+                             "lumtrell::SetupFile",
+                             "文件是更新的格式 %1，本程序只认识到格式 %2；请先更新 Lumtrell")
                              .arg(qint64(version))
                              .arg(kSetupFormat);
         return result;
@@ -359,42 +394,58 @@ SetupRead ReadSetupJson(const QByteArray& bytes) {
 
     Reader reader;
     //: Where an unknown key stands: the file's top level.
-    const QString top = Tr("文件");
-    reader.onlyKeys(root,
-                    {Name(kApp), Name(kFormat), Name(kSecrets), Name(kSites), Name(kSiteNames), Name(kOwnLogin),
-                     Name(kRefresh), Name(kSiteInterval), Name(kRules), Name(kPlan), Name(kNotify)},
-                    top);
+    const QString top = QCoreApplication::translate("lumtrell::SetupFile", "文件");
+    reader.onlyKeys(
+        root,
+        {Name(kApp), Name(kFormat), Name(kSecrets), Name(kSites), Name(kSiteNames), Name(kOwnLogin),
+         Name(kRefresh), Name(kSiteInterval), Name(kRules), Name(kPlan), Name(kNotify)},
+        top);
     Setup setup;
-    const auto has = [&root, &reader](const char* name) { return reader.ok() && root.contains(Name(name)); };
+    const auto has = [&root, &reader](const char* name) {
+        return reader.ok() && root.contains(Name(name));
+    };
     if (has(kSecrets)) {
         if (root.value(Name(kSecrets)).isBool()) {
             setup.secrets = root.value(Name(kSecrets)).toBool();
         } else {
-            reader.refuse(Tr("secrets 应为 true 或 false"));
+            reader.refuse(
+                QCoreApplication::translate("lumtrell::SetupFile", "secrets 应为 true 或 false"));
         }
     }
-    const auto text = [&reader](const QJsonValue& value, const QString& where) { return reader.text(value, where); };
-    if (has(kSites)) setup.sites = reader.perSlot<QString>(root.value(Name(kSites)), Name(kSites), text);
-    if (has(kSiteNames)) setup.siteNames = reader.perSlot<QString>(root.value(Name(kSiteNames)), Name(kSiteNames), text);
+    const auto text = [&reader](const QJsonValue& value, const QString& where) {
+        return reader.text(value, where);
+    };
+    if (has(kSites))
+        setup.sites = reader.perSlot<QString>(root.value(Name(kSites)), Name(kSites), text);
+    if (has(kSiteNames))
+        setup.siteNames =
+            reader.perSlot<QString>(root.value(Name(kSiteNames)), Name(kSiteNames), text);
     if (has(kOwnLogin)) {
-        setup.ownLogin = reader.perSlot<bool>(root.value(Name(kOwnLogin)), Name(kOwnLogin),
-                                            [&reader](const QJsonValue& value, const QString& where) {
-                                                if (value.isBool()) return std::optional<bool>(value.toBool());
-                                                reader.refuse(Tr("%1 应为 true 或 false").arg(where));
-                                                return std::optional<bool>();
-                                            });
+        setup.ownLogin = reader.perSlot<bool>(
+            root.value(Name(kOwnLogin)), Name(kOwnLogin),
+            [&reader](const QJsonValue& value, const QString& where) {
+                if (value.isBool()) return std::optional<bool>(value.toBool());
+                reader.refuse(
+                    QCoreApplication::translate("lumtrell::SetupFile", "%1 应为 true 或 false")
+                        .arg(where));
+                return std::optional<bool>();
+            });
     }
-    if (has(kRefresh)) setup.refreshMinutes = reader.interval(root.value(Name(kRefresh)), Name(kRefresh));
+    if (has(kRefresh))
+        setup.refreshMinutes = reader.interval(root.value(Name(kRefresh)), Name(kRefresh));
     if (has(kSiteInterval))
-        setup.siteIntervalSeconds = reader.interval(root.value(Name(kSiteInterval)), Name(kSiteInterval));
+        setup.siteIntervalSeconds =
+            reader.interval(root.value(Name(kSiteInterval)), Name(kSiteInterval));
     if (has(kRules)) {
         if (!root.value(Name(kRules)).isArray()) {
-            reader.refuse(Tr("%1 应为数组").arg(Name(kRules)));
+            reader.refuse(QCoreApplication::translate("lumtrell::SetupFile", "%1 应为数组")
+                              .arg(Name(kRules)));
         } else {
             std::vector<SetupRule> rules;
             const QJsonArray array = root.value(Name(kRules)).toArray();
             for (qsizetype i = 0; i < array.size() && reader.ok(); ++i) {
-                if (const std::optional<SetupRule> rule = reader.rule(array.at(i), int(i + 1))) rules.push_back(*rule);
+                if (const std::optional<SetupRule> rule = reader.rule(array.at(i), int(i + 1)))
+                    rules.push_back(*rule);
             }
             setup.rules = rules;
         }
@@ -411,11 +462,13 @@ SetupRead ReadSetupJson(const QByteArray& bytes) {
     }
     if (has(kNotify)) {
         NotifyTexts notify;
-        if (reader.texts(root.value(Name(kNotify)), Name(kNotify), kNotifyNames, NotifyFields(notify))) {
+        if (reader.texts(root.value(Name(kNotify)), Name(kNotify), kNotifyNames,
+                         NotifyFields(notify))) {
             // A value the settings would refuse is refused here; a channel that lacks its
             // token is not, since a file without secrets lacks it by design.
             for (const SettingProblem& wrong : ReadNotifySettings(notify).problems) {
-                if (!wrong.key.isEmpty()) reader.refuse(QStringLiteral("%1：%2").arg(Name(kNotify), wrong.text));
+                if (!wrong.key.isEmpty())
+                    reader.refuse(QStringLiteral("%1：%2").arg(Name(kNotify), wrong.text));
             }
             setup.notify = notify;
             // A secret in the file is the file's, whatever "secrets" says.
@@ -434,42 +487,48 @@ SetupRead ReadSetupFile(const QString& path) {
     SetupRead result;
     const QFileInfo info(path);
     if (!info.exists()) {
-        result.problem = Tr("文件不存在");
+        result.problem = QCoreApplication::translate("lumtrell::SetupFile", "文件不存在");
     } else if (!info.isFile()) {
-        result.problem = Tr("不是普通文件");
+        result.problem = QCoreApplication::translate("lumtrell::SetupFile", "不是普通文件");
     } else if (info.size() > kMaxSetupFileBytes) {
         //: %1 is the file's size in MB, %2 the largest size read.
-        result.problem = Tr("文件太大（%1 MB），设置文件最多 %2 MB")
+        result.problem = QCoreApplication::translate("lumtrell::SetupFile",
+                                                     "文件太大（%1 MB），设置文件最多 %2 MB")
                              .arg(info.size() / (1024 * 1024))
                              .arg(kMaxSetupFileBytes / (1024 * 1024));
     }
     if (!result.problem.isEmpty()) return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.problem = Tr("无法读取：%1").arg(file.errorString());
+        result.problem = QCoreApplication::translate("lumtrell::SetupFile", "无法读取：%1")
+                             .arg(file.errorString());
         return result;
     }
     // The size may have grown since it was looked at: never more than the bound is read.
     const QByteArray bytes = file.read(kMaxSetupFileBytes + 1);
     if (bytes.size() > kMaxSetupFileBytes) {
-        result.problem = Tr("文件太大，设置文件最多 %1 MB").arg(kMaxSetupFileBytes / (1024 * 1024));
+        result.problem =
+            QCoreApplication::translate("lumtrell::SetupFile", "文件太大，设置文件最多 %1 MB")
+                .arg(kMaxSetupFileBytes / (1024 * 1024));
         return result;
     }
     return ReadSetupJson(bytes);
 }
 
 QString WriteSetupFile(const QString& path, const Setup& setup) {
-    if (QFileInfo(path).isDir()) return Tr("这是一个文件夹");
+    if (QFileInfo(path).isDir())
+        return QCoreApplication::translate("lumtrell::SetupFile", "这是一个文件夹");
     // Like the settings file, it holds forum addresses and post data: the user's alone.
-    const std::optional<QString> failed =
-        WriteFileAtomically(path, SetupJson(setup), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const std::optional<QString> failed = WriteFileAtomically(
+        path, SetupJson(setup), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return failed.value_or(QString());
 }
 
 Settings WithSetup(const Settings& settings, const Setup& setup) {
     Settings result = settings;
     if (setup.sites) {
-        for (size_t i = 0; i < size_t(kSiteCount); ++i) result.siteUris[i] = settings.siteUris[i].edited((*setup.sites)[i]);
+        for (size_t i = 0; i < size_t(kSiteCount); ++i)
+            result.siteUris[i] = settings.siteUris[i].edited((*setup.sites)[i]);
     }
     // A number that changes is no longer the text it was read from.
     if (setup.refreshMinutes && *setup.refreshMinutes != result.refreshMinutes) {
@@ -486,14 +545,16 @@ Settings WithSetup(const Settings& settings, const Setup& setup) {
             const SetupRule& rule = (*setup.rules)[i];
             RuleSetting setting;
             // A rule in the place of one of the same text keeps that one's bytes.
-            setting.text = i < settings.rules.size() ? settings.rules[i].text.edited(rule.text) : SettingText(rule.text);
+            setting.text = i < settings.rules.size() ? settings.rules[i].text.edited(rule.text)
+                                                     : SettingText(rule.text);
             setting.own = rule.own;
             result.rules.push_back(setting);
         }
     }
     LumtrellSettings own = LumtrellSettings::Read(settings.own);
     if (setup.siteNames) {
-        for (size_t i = 0; i < size_t(kSiteCount); ++i) own.siteNames[i] = CleanSiteName((*setup.siteNames)[i]);
+        for (size_t i = 0; i < size_t(kSiteCount); ++i)
+            own.siteNames[i] = CleanSiteName((*setup.siteNames)[i]);
     }
     if (setup.plan) own.plan = *setup.plan;
     if (setup.notify) {
@@ -515,7 +576,8 @@ Settings WithSetup(const Settings& settings, const Setup& setup) {
         for (int slot = 1; slot <= kSiteCount; ++slot) {
             const bool flag = (*setup.ownLogin)[size_t(slot - 1)];
             if (flag != OwnLoginOf(result.own, slot))
-                PutUnlessDefault(result.own, OwnLoginKey(slot), flag ? QStringLiteral("1") : QStringLiteral("0"),
+                PutUnlessDefault(result.own, OwnLoginKey(slot),
+                                 flag ? QStringLiteral("1") : QStringLiteral("0"),
                                  QStringLiteral("0"));
         }
     }
@@ -529,35 +591,55 @@ QList<SetupChange> SetupChanges(const Settings& before, const Settings& after) {
     for (int slot = 1; slot <= kSiteCount; ++slot) {
         const size_t i = size_t(slot - 1);
         //: %1 is "站点N".
-        Compare(changes, Tr("%1 地址").arg(NumberedSiteLabel(slot)), before.siteUris[i].text, after.siteUris[i].text);
-        Compare(changes, Tr("%1 名称").arg(NumberedSiteLabel(slot)), was.siteNames[i], is.siteNames[i]);
+        Compare(changes,
+                QCoreApplication::translate("lumtrell::SetupFile", "%1 地址")
+                    .arg(NumberedSiteLabel(slot)),
+                before.siteUris[i].text, after.siteUris[i].text);
+        Compare(changes,
+                QCoreApplication::translate("lumtrell::SetupFile", "%1 名称")
+                    .arg(NumberedSiteLabel(slot)),
+                was.siteNames[i], is.siteNames[i]);
         const bool ownBefore = OwnLoginOf(before.own, slot);
         const bool ownAfter = OwnLoginOf(after.own, slot);
         if (ownBefore != ownAfter) {
-            changes << SetupChange{SetupChange::Kind::Replaced, Tr("%1 自行登录").arg(NumberedSiteLabel(slot)),
-                                   ownBefore ? Tr("是") : Tr("否"), ownAfter ? Tr("是") : Tr("否")};
+            changes << SetupChange{
+                SetupChange::Kind::Replaced,
+                QCoreApplication::translate("lumtrell::SetupFile", "%1 自行登录")
+                    .arg(NumberedSiteLabel(slot)),
+                ownBefore ? QCoreApplication::translate("lumtrell::SetupFile", "是")
+                          : QCoreApplication::translate("lumtrell::SetupFile", "否"),
+                ownAfter ? QCoreApplication::translate("lumtrell::SetupFile", "是")
+                         : QCoreApplication::translate("lumtrell::SetupFile", "否")};
         }
     }
     if (before.refreshMinutes != after.refreshMinutes) {
-        changes << SetupChange{SetupChange::Kind::Replaced, Tr("刷新间隔（分钟）"),
-                               QString::number(before.refreshMinutes), QString::number(after.refreshMinutes)};
+        changes << SetupChange{
+            SetupChange::Kind::Replaced,
+            QCoreApplication::translate("lumtrell::SetupFile", "刷新间隔（分钟）"),
+            QString::number(before.refreshMinutes), QString::number(after.refreshMinutes)};
     }
     if (before.siteIntervalSeconds != after.siteIntervalSeconds) {
-        changes << SetupChange{SetupChange::Kind::Replaced, Tr("站点间隔（秒）"),
+        changes << SetupChange{SetupChange::Kind::Replaced,
+                               QCoreApplication::translate("lumtrell::SetupFile", "站点间隔（秒）"),
                                QString::number(before.siteIntervalSeconds),
                                QString::number(after.siteIntervalSeconds)};
     }
     const size_t rules = std::max(before.rules.size(), after.rules.size());
     for (size_t i = 0; i < rules; ++i) {
-        const QString shownBefore = i < before.rules.size() ? RuleShown(before.rules[i]) : QString();
+        const QString shownBefore =
+            i < before.rules.size() ? RuleShown(before.rules[i]) : QString();
         const QString shownAfter = i < after.rules.size() ? RuleShown(after.rules[i]) : QString();
-        Compare(changes, Tr("签到规则%1").arg(i + 1), shownBefore, shownAfter);
+        Compare(changes,
+                QCoreApplication::translate("lumtrell::SetupFile", "签到规则%1").arg(i + 1),
+                shownBefore, shownAfter);
     }
     PlanTexts planBefore = was.plan;
     PlanTexts planAfter = is.plan;
     for (size_t i = 0; i < 4; ++i) {
-        Compare(changes, Tr("计划：%1").arg(QString::fromUtf16(kPlanKeys[i])), *PlanFields(planBefore)[i],
-                *PlanFields(planAfter)[i]);
+        Compare(changes,
+                QCoreApplication::translate("lumtrell::SetupFile", "计划：%1")
+                    .arg(QString::fromUtf16(kPlanKeys[i])),
+                *PlanFields(planBefore)[i], *PlanFields(planAfter)[i]);
     }
     NotifyTexts notifyBefore = was.notify;
     NotifyTexts notifyAfter = is.notify;
@@ -565,11 +647,13 @@ QList<SetupChange> SetupChanges(const Settings& before, const Settings& after) {
         const QString& textBefore = *NotifyFields(notifyBefore)[i];
         const QString& textAfter = *NotifyFields(notifyAfter)[i];
         if (textBefore == textAfter) continue;
-        const QString what = Tr("通知：%1").arg(QString::fromUtf16(kNotifyKeys[i]));
+        const QString what = QCoreApplication::translate("lumtrell::SetupFile", "通知：%1")
+                                 .arg(QString::fromUtf16(kNotifyKeys[i]));
         QString shownBefore = NotifyShown(kNotifyKeys[i], textBefore);
         QString shownAfter = NotifyShown(kNotifyKeys[i], textAfter);
         // Two secrets that differ read the same when hidden.
-        if (shownBefore == shownAfter) shownAfter += Tr("（已更换）");
+        if (shownBefore == shownAfter)
+            shownAfter += QCoreApplication::translate("lumtrell::SetupFile", "（已更换）");
         Compare(changes, what, shownBefore, shownAfter);
     }
     return changes;
@@ -579,13 +663,16 @@ QString SetupChangeText(const SetupChange& change) {
     switch (change.kind) {
         case SetupChange::Kind::Added:
             //: One change of an import: what, and its new value.
-            return Tr("新增 %1：%2").arg(change.what, Shown(change.after));
+            return QCoreApplication::translate("lumtrell::SetupFile", "新增 %1：%2")
+                .arg(change.what, Shown(change.after));
         case SetupChange::Kind::Removed:
-            return Tr("删除 %1：%2").arg(change.what, Shown(change.before));
+            return QCoreApplication::translate("lumtrell::SetupFile", "删除 %1：%2")
+                .arg(change.what, Shown(change.before));
         case SetupChange::Kind::Replaced:
             break;
     }
-    return Tr("替换 %1：%2 → %3").arg(change.what, Shown(change.before), Shown(change.after));
+    return QCoreApplication::translate("lumtrell::SetupFile", "替换 %1：%2 → %3")
+        .arg(change.what, Shown(change.before), Shown(change.after));
 }
 
 bool SettingsHoldSecret(const Settings& settings) {

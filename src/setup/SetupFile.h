@@ -100,7 +100,7 @@ Settings WithSetup(const Settings& settings, const Setup& setup);
 struct SetupChange {
     enum class Kind { Added, Replaced, Removed };
     Kind kind = Kind::Added;
-    QString what;    // "站点3 地址", "签到规则2", "计划：签到时段", "通知：notify_url"
+    QString what;  // "站点3 地址", "签到规则2", "计划：签到时段", "通知：notify_url"
     QString before;  // empty for Added
     QString after;   // empty for Removed
     bool operator==(const SetupChange&) const = default;

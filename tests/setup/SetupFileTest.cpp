@@ -36,7 +36,8 @@ Settings FullSettings() {
     PutOwn(settings, QString::fromUtf16(kSignInWindowKey), QStringLiteral("08:00-09:00"));
     PutOwn(settings, QString::fromUtf16(kRefreshVariationKey), QStringLiteral("20"));
     PutOwn(settings, QString::fromUtf16(kNotifyKey), QStringLiteral("webhook"));
-    PutOwn(settings, QString::fromUtf16(kNotifyUrlKey), QStringLiteral("https://hook.example/send?key=SECRETKEY"));
+    PutOwn(settings, QString::fromUtf16(kNotifyUrlKey),
+           QStringLiteral("https://hook.example/send?key=SECRETKEY"));
     PutOwn(settings, QString::fromUtf16(kNotifyTokenKey), QStringLiteral("SECRETTOKEN"));
     PutOwn(settings, QString::fromUtf16(kLanguageKey), QStringLiteral("en"));
     return settings;
@@ -88,7 +89,8 @@ TEST(SetupFileTest, AFileWithoutSecretsKeepsTheSecretsOfTheSameChannelOnly) {
         const char* expectedToken;
     } cases[] = {
         // The same webhook: its key and token stay.
-        {"webhook", "https://hook.example/send?key=MINE", "https://hook.example/send?key=MINE", "MYTOKEN"},
+        {"webhook", "https://hook.example/send?key=MINE", "https://hook.example/send?key=MINE",
+         "MYTOKEN"},
         // The same channel at another address: the file's address, the token kept.
         {"webhook", "https://other.example/hook?key=MINE", "https://hook.example/send", "MYTOKEN"},
         // Another channel: nothing of its secrets is carried over to the webhook.
@@ -99,7 +101,8 @@ TEST(SetupFileTest, AFileWithoutSecretsKeepsTheSecretsOfTheSameChannelOnly) {
         PutOwn(target, QString::fromUtf16(kNotifyKey), QString::fromLatin1(c.channel));
         PutOwn(target, QString::fromUtf16(kNotifyUrlKey), QString::fromLatin1(c.url));
         PutOwn(target, QString::fromUtf16(kNotifyTokenKey), QStringLiteral("MYTOKEN"));
-        const NotifyTexts notify = LumtrellSettings::Read(WithSetup(target, withoutSecrets).own).notify;
+        const NotifyTexts notify =
+            LumtrellSettings::Read(WithSetup(target, withoutSecrets).own).notify;
         EXPECT_EQ(notify.url.toStdString(), c.expectedUrl) << c.channel << " " << c.url;
         EXPECT_EQ(notify.token.toStdString(), c.expectedToken) << c.channel << " " << c.url;
     }
@@ -115,7 +118,8 @@ TEST(SetupFileTest, SecretsAreTheQueryAndTheUserOfTheAddress) {
         {"https://hook.example/p#frag?not-a-query", "https://hook.example/p#frag?not-a-query"},
         {"", ""},
     };
-    for (const auto& [url, bare] : cases) EXPECT_EQ(WithoutSecret(QString::fromLatin1(url)).toStdString(), bare) << url;
+    for (const auto& [url, bare] : cases)
+        EXPECT_EQ(WithoutSecret(QString::fromLatin1(url)).toStdString(), bare) << url;
 }
 
 TEST(SetupFileTest, APartTheFileLeavesOutIsLeftAlone) {
@@ -140,25 +144,32 @@ TEST(SetupFileTest, ABrokenOrForeignFileIsRefusedWithItsReason) {
         {R"({"app": "lumtrell-setup", "format": "1"})", "format"},
         {R"({"app": "lumtrell-setup", "format": 2})", "更新的格式 2"},
         {R"({"app": "lumtrell-setup", "format": 1, "token": "x"})", "未知的键“token”"},
-        {R"({"app": "lumtrell-setup", "format": 1, "plan": {"signin": "08:00-09:00"}})", "未知的键“signin”"},
+        {R"({"app": "lumtrell-setup", "format": 1, "plan": {"signin": "08:00-09:00"}})",
+         "未知的键“signin”"},
         {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "G@1#http://a.example/", "x": 1}]})",
          "未知的键“x”"},
         {R"({"app": "lumtrell-setup", "format": 1, "sites": ["", "", "", "", "", "", "", "", "http://9.example/"]})",
          "有 9 项，最多 8 个站点"},
         {R"({"app": "lumtrell-setup", "format": 1, "sites": [1]})", "sites[1] 应为文字"},
-        {R"({"app": "lumtrell-setup", "format": 1, "sites": ["http://a.example/\n[自动签到]"]})", "含有换行"},
-        {R"({"app": "lumtrell-setup", "format": 1, "ownLogin": [1]})", "ownLogin[1] 应为 true 或 false"},
+        {R"({"app": "lumtrell-setup", "format": 1, "sites": ["http://a.example/\n[自动签到]"]})",
+         "含有换行"},
+        {R"({"app": "lumtrell-setup", "format": 1, "ownLogin": [1]})",
+         "ownLogin[1] 应为 true 或 false"},
         {R"({"app": "lumtrell-setup", "format": 1, "refreshMinutes": 1.5})", "0 到 32767 的整数"},
-        {R"({"app": "lumtrell-setup", "format": 1, "siteIntervalSeconds": -1})", "0 到 32767 的整数"},
+        {R"({"app": "lumtrell-setup", "format": 1, "siteIntervalSeconds": -1})",
+         "0 到 32767 的整数"},
         {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "G@1#http://a.example/"}, {"rule": "hello"}]})",
          "签到规则2"},
-        {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "X@9#http://a.example/"}]})", "签到规则1"},
+        {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "X@9#http://a.example/"}]})",
+         "签到规则1"},
         {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "G@1#http://a.example/", "own": {"a=b": ""}}]})",
          "设置名“a=b”不可用"},
         {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "G@1#http://a.example/", "own": {"success": "/(/"}}]})",
          "签到规则1.success"},
-        {R"({"app": "lumtrell-setup", "format": 1, "plan": {"signInWindow": "25:00-26:00"}})", "plan："},
-        {R"({"app": "lumtrell-setup", "format": 1, "notify": {"channel": "pigeon"}})", "notify：notify=pigeon"},
+        {R"({"app": "lumtrell-setup", "format": 1, "plan": {"signInWindow": "25:00-26:00"}})",
+         "plan："},
+        {R"({"app": "lumtrell-setup", "format": 1, "notify": {"channel": "pigeon"}})",
+         "notify：notify=pigeon"},
         {R"({"app": "lumtrell-setup", "format": 1, "secrets": "no"})", "secrets"},
     };
     for (const auto& [json, reason] : cases) {
@@ -170,18 +181,18 @@ TEST(SetupFileTest, ABrokenOrForeignFileIsRefusedWithItsReason) {
 }
 
 TEST(SetupFileTest, AChannelWithoutItsTokenIsNoReasonToRefuse) {
-    const SetupRead read =
-        ReadSetupJson(R"({"app": "lumtrell-setup", "format": 1, "notify": {"channel": "serverchan"}})");
+    const SetupRead read = ReadSetupJson(
+        R"({"app": "lumtrell-setup", "format": 1, "notify": {"channel": "serverchan"}})");
     EXPECT_TRUE(read.setup) << read.problem.toStdString();
 }
 
 TEST(SetupFileTest, TheChangesNameWhatIsAddedReplacedAndRemovedAndNeverASecret) {
     Settings before = FullSettings();
     Settings after = before;
-    after.siteUris[0] = SettingText();                                          // removed
-    after.siteUris[2] = SettingText(QStringLiteral("http://c.example/"));       // added
+    after.siteUris[0] = SettingText();                                            // removed
+    after.siteUris[2] = SettingText(QStringLiteral("http://c.example/"));         // added
     after.rules[0] = {SettingText(QStringLiteral("G@2#http://x.example/")), {}};  // replaced
-    after.rules.pop_back();                                                      // removed
+    after.rules.pop_back();                                                       // removed
     PutOwn(after, QString::fromUtf16(kNotifyTokenKey), QStringLiteral("OTHERTOKEN"));
     PutOwn(after, OwnLoginKey(2), QStringLiteral("0"));
     after.refreshMinutes = 9;
@@ -209,11 +220,13 @@ TEST(SetupFileTest, ImportingTheFoldersOwnExportLeavesTheSettingsFileByteForByte
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // Texts written in ways a save would not write them: the import must not rewrite them.
-    file.write(QStringLiteral("[站点配置]\r\nsiteuri1 = http://bbs.example.com/  \r\n[时间配置]\r\n"
-                              "reloadinterval=０7\r\n[自动签到]\r\n1=%1\r\n[Lumtrell]\r\nsite_name1= 论坛甲 \r\n"
-                              "own_login1=1\r\nnotify=WebHook\r\nnotify_url=https://hook.example/s?k=1\r\n")
-                   .arg(QString::fromUtf8(kRule1))
-                   .toUtf8());
+    file.write(
+        QStringLiteral(
+            "[站点配置]\r\nsiteuri1 = http://bbs.example.com/  \r\n[时间配置]\r\n"
+            "reloadinterval=０7\r\n[自动签到]\r\n1=%1\r\n[Lumtrell]\r\nsite_name1= 论坛甲 \r\n"
+            "own_login1=1\r\nnotify=WebHook\r\nnotify_url=https://hook.example/s?k=1\r\n")
+            .arg(QString::fromUtf8(kRule1))
+            .toUtf8());
     file.close();
     // A save writes the keys the file lacks: the file as a save of it leaves it.
     ASSERT_TRUE(SaveSettingsFile(path, LoadSettingsFile(path)));
@@ -229,7 +242,9 @@ TEST(SetupFileTest, ImportingTheFoldersOwnExportLeavesTheSettingsFileByteForByte
         ASSERT_TRUE(SaveSettingsFile(path, imported));
         QFile read(path);
         ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(read.readAll()).toStdString(), QString::fromUtf8(original).toStdString()) << withSecrets;
+        EXPECT_EQ(QString::fromUtf8(read.readAll()).toStdString(),
+                  QString::fromUtf8(original).toStdString())
+            << withSecrets;
     }
 }
 
@@ -247,7 +262,8 @@ TEST(SetupFileTest, FilesThatAreNoSetupAreRefusedUnread) {
     const QString fifo = dir.filePath(QStringLiteral("fifo.json"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(ReadSetupFile(fifo).problem, QStringLiteral("不是普通文件"));
-    EXPECT_EQ(ReadSetupFile(dir.filePath(QStringLiteral("none.json"))).problem, QStringLiteral("文件不存在"));
+    EXPECT_EQ(ReadSetupFile(dir.filePath(QStringLiteral("none.json"))).problem,
+              QStringLiteral("文件不存在"));
     EXPECT_EQ(ReadSetupFile(dir.path()).problem, QStringLiteral("不是普通文件"));
 }
 

@@ -24,11 +24,14 @@ QString Program() { return QStringLiteral(LUMTRELL_PROGRAM); }
 // The program's environment with no display of any kind.
 QProcessEnvironment NoDisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
     return environment;
 }
 
-ChildRun RunLumtrell(const QStringList& arguments) { return test::RunProcess(Program(), arguments, NoDisplay()); }
+ChildRun RunLumtrell(const QStringList& arguments) {
+    return test::RunProcess(Program(), arguments, NoDisplay());
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -57,12 +60,14 @@ protected:
                   "[Lumtrell签到规则]\r\n1.success=签到成功\r\n2.failure=/请先登录/\r\n"
                   "[Lumtrell]\r\nsite_name1=甲论坛\r\nsite_name4=Forum D\r\nown_login4=1\r\n"
                   "quiet_hours=01:00-06:00\r\nnotify=webhook\r\n"
-                  "notify_url=https://hook.example/send?key=HOOKSECRET\r\nnotify_token=TOKENSECRET\r\n")));
+                  "notify_url=https://hook.example/"
+                  "send?key=HOOKSECRET\r\nnotify_token=TOKENSECRET\r\n")));
     }
 
     QString exported(bool withSecrets) {
         const QString file = dir.filePath(QStringLiteral("setup.json"));
-        QStringList arguments = {QStringLiteral("--data-dir"), source, QStringLiteral("--export"), file};
+        QStringList arguments = {QStringLiteral("--data-dir"), source, QStringLiteral("--export"),
+                                 file};
         if (withSecrets) arguments << QStringLiteral("--with-secrets");
         const ChildRun run = RunLumtrell(arguments);
         EXPECT_TRUE(test::Succeeded(run)) << Said(run);
@@ -77,7 +82,8 @@ TEST_F(SetupProgramTest, AnExportImportedIntoANewDataFolderGivesTheSameSetupAndN
     const QString file = exported(false);
     EXPECT_FALSE(ReadAll(file).contains("SECRET"));
     const QString target = dir.filePath(QStringLiteral("new"));
-    const ChildRun run = RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
+    const ChildRun run =
+        RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
     ASSERT_TRUE(test::Succeeded(run)) << Said(run);
     EXPECT_TRUE(run.output.contains("新增 站点4 地址：http://d.example/")) << Said(run);
 
@@ -97,7 +103,8 @@ TEST_F(SetupProgramTest, AnExportImportedIntoANewDataFolderGivesTheSameSetupAndN
     EXPECT_FALSE(written.contains("notify_token")) << written.toStdString();
 
     // The same file again: nothing to change, the file left as it is.
-    const ChildRun again = RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
+    const ChildRun again =
+        RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
     EXPECT_TRUE(test::Succeeded(again)) << Said(again);
     EXPECT_TRUE(again.output.contains("没有改动")) << Said(again);
     EXPECT_EQ(ReadAll(SettingsPath(target)), written);
@@ -111,9 +118,11 @@ TEST_F(SetupProgramTest, SecretsGoOnlyWithTheOptionAndKeepTheFileTheUsersAlone) 
     const QString target = dir.filePath(QStringLiteral("shared"));
     ASSERT_TRUE(QDir().mkpath(target));
     Write(SettingsPath(target), "[Lumtrell]\r\nlanguage=zh\r\n");
-    ASSERT_TRUE(QFile::setPermissions(SettingsPath(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const ChildRun run = RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
+    ASSERT_TRUE(QFile::setPermissions(SettingsPath(target),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const ChildRun run =
+        RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
     ASSERT_TRUE(test::Succeeded(run)) << Said(run);
     EXPECT_FALSE(run.output.contains("SECRET")) << "the changes never show a secret";
     EXPECT_TRUE(ReadAll(SettingsPath(target)).contains("notify_token=TOKENSECRET"));
@@ -129,14 +138,16 @@ TEST_F(SetupProgramTest, AnImportIntoAFolderThatALumtrellHoldsIsRefused) {
     // This process holds the folder's lock as a running Lumtrell does.
     QLockFile lock(QDir(target).filePath(QStringLiteral("lumtrell.lock")));
     ASSERT_TRUE(lock.tryLock());
-    const ChildRun run = RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
+    const ChildRun run =
+        RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file});
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 3) << Said(run);
     EXPECT_TRUE(run.errors.contains("正被运行中的 Lumtrell 使用")) << Said(run);
     EXPECT_EQ(ReadAll(SettingsPath(target)), before);
     lock.unlock();
     // Once it is gone, the import goes through.
-    EXPECT_TRUE(test::Succeeded(RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file})));
+    EXPECT_TRUE(test::Succeeded(
+        RunLumtrell({QStringLiteral("--data-dir"), target, QStringLiteral("--import"), file})));
 }
 
 TEST_F(SetupProgramTest, UnusableFilesAndPathsEndWithTwoAndLeaveTheSettingsFileAsItWas) {
@@ -150,15 +161,18 @@ TEST_F(SetupProgramTest, UnusableFilesAndPathsEndWithTwoAndLeaveTheSettingsFileA
     }
     const std::pair<QByteArray, const char*> files[] = {
         {"{ not json", "不是 JSON 文件"},
-        {R"({"app": "lumtrell-setup", "format": 1, "notify_token": "x"})", "未知的键“notify_token”"},
-        {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "G@9#http://a.example/"}]})", "签到规则1"},
+        {R"({"app": "lumtrell-setup", "format": 1, "notify_token": "x"})",
+         "未知的键“notify_token”"},
+        {R"({"app": "lumtrell-setup", "format": 1, "rules": [{"rule": "G@9#http://a.example/"}]})",
+         "签到规则1"},
         {R"({"app": "lumtrell-setup", "format": 1, "sites": ["1", "2", "3", "4", "5", "6", "7", "8", "9"]})",
          "最多 8 个站点"},
         {R"({"app": "lumtrell-setup", "format": 2, "sites": []})", "更新的格式 2"},
     };
     for (const auto& [bytes, reason] : files) {
         Write(bad, bytes);
-        const ChildRun run = RunLumtrell({QStringLiteral("--data-dir"), source, QStringLiteral("--import"), bad});
+        const ChildRun run =
+            RunLumtrell({QStringLiteral("--data-dir"), source, QStringLiteral("--import"), bad});
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 2) << bytes.toStdString() << "\n" << Said(run);
         EXPECT_TRUE(run.errors.contains(reason)) << Said(run);
@@ -173,13 +187,15 @@ TEST_F(SetupProgramTest, UnusableFilesAndPathsEndWithTwoAndLeaveTheSettingsFileA
         {QStringLiteral("--import"), bad, QStringLiteral("--export"), bad},
     };
     for (const QStringList& arguments : commandLines) {
-        const ChildRun run = RunLumtrell(QStringList{QStringLiteral("--data-dir"), source} + arguments);
+        const ChildRun run =
+            RunLumtrell(QStringList{QStringLiteral("--data-dir"), source} + arguments);
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(u' ').toStdString() << "\n" << Said(run);
         EXPECT_FALSE(run.errors.trimmed().isEmpty()) << arguments.join(u' ').toStdString();
         EXPECT_EQ(ReadAll(SettingsPath(source)), before) << arguments.join(u' ').toStdString();
     }
-    const ChildRun tooLarge = RunLumtrell({QStringLiteral("--data-dir"), source, QStringLiteral("--import"), large});
+    const ChildRun tooLarge =
+        RunLumtrell({QStringLiteral("--data-dir"), source, QStringLiteral("--import"), large});
     EXPECT_TRUE(tooLarge.errors.contains("文件太大（100 MB）")) << Said(tooLarge);
 }
 

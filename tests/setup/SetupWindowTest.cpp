@@ -61,9 +61,10 @@ protected:
     void SetUp() override {
         QFile file(SettingsPath(dir.path()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(test::Gb(QStringLiteral("[站点配置]\r\nsiteuri1=http://old.example/\r\n[自动签到]\r\n"
-                                           "1=G@1#http://old.example/sign.php\r\n[Lumtrell]\r\nnotify=ntfy\r\n"
-                                           "notify_url=https://ntfy.sh/topic\r\nnotify_token=MYTOKEN\r\n")));
+        file.write(test::Gb(
+            QStringLiteral("[站点配置]\r\nsiteuri1=http://old.example/\r\n[自动签到]\r\n"
+                           "1=G@1#http://old.example/sign.php\r\n[Lumtrell]\r\nnotify=ntfy\r\n"
+                           "notify_url=https://ntfy.sh/topic\r\nnotify_token=MYTOKEN\r\n")));
         file.close();
         original = ReadAll(SettingsPath(dir.path()));
         window = std::make_unique<MainWindow>(dir.path());
@@ -101,8 +102,10 @@ Settings OtherMachine() {
                               {{QStringLiteral("success"), QStringLiteral("已签到")}}});
     settings.own.insert(SiteNameKey(3), SettingText(QStringLiteral("论坛丙")));
     settings.own.insert(QString::fromUtf16(kNotifyKey), SettingText(QStringLiteral("ntfy")));
-    settings.own.insert(QString::fromUtf16(kNotifyUrlKey), SettingText(QStringLiteral("https://ntfy.sh/topic")));
-    settings.own.insert(QString::fromUtf16(kNotifyTokenKey), SettingText(QStringLiteral("THEIRTOKEN")));
+    settings.own.insert(QString::fromUtf16(kNotifyUrlKey),
+                        SettingText(QStringLiteral("https://ntfy.sh/topic")));
+    settings.own.insert(QString::fromUtf16(kNotifyTokenKey),
+                        SettingText(QStringLiteral("THEIRTOKEN")));
     return settings;
 }
 
@@ -112,8 +115,9 @@ TEST_F(SetupWindowTest, ThePreviewListsTheChangesAndTheImportIsUnsavedUntilSaved
         QStringLiteral("替换 站点1 地址：http://old.example/ → http://new.example/"),
         QStringLiteral("新增 站点3 地址：http://third.example/"),
         QStringLiteral("新增 站点3 名称：论坛丙"),
-        QStringLiteral("替换 签到规则1：G@1#http://old.example/sign.php → G@3#http://third.example/sign.php  "
-                       "[success=已签到]"),
+        QStringLiteral(
+            "替换 签到规则1：G@1#http://old.example/sign.php → G@3#http://third.example/sign.php  "
+            "[success=已签到]"),
     };
 
     // 取消: nothing changes.
@@ -127,14 +131,17 @@ TEST_F(SetupWindowTest, ThePreviewListsTheChangesAndTheImportIsUnsavedUntilSaved
     EXPECT_FALSE(window->hasUnsavedChanges());
 
     // 导入: the window shows the import as unsaved changes; the file is still as it was.
-    importThroughButton(path, [](ImportPreview& preview) { ButtonNamed(preview, u"导入确定")->click(); });
+    importThroughButton(path,
+                        [](ImportPreview& preview) { ButtonNamed(preview, u"导入确定")->click(); });
     EXPECT_EQ(Controls(*window).addressEdit(1)->text(), QStringLiteral("http://new.example/"));
     EXPECT_EQ(Controls(*window).addressEdit(3)->text(), QStringLiteral("http://third.example/"));
     ASSERT_EQ(Controls(*window).signInRules().count(), 1);
-    EXPECT_EQ(Controls(*window).signInRules().textAt(0), QStringLiteral("G@3#http://third.example/sign.php"));
+    EXPECT_EQ(Controls(*window).signInRules().textAt(0),
+              QStringLiteral("G@3#http://third.example/sign.php"));
     EXPECT_EQ(Controls(*window).tabs()->tabToolTip(2), QStringLiteral("论坛丙"));
     EXPECT_TRUE(window->hasUnsavedChanges());
-    EXPECT_TRUE(Controls(*window).statusLine().text().contains(QStringLiteral("已导入 4 项改动，尚未保存")))
+    EXPECT_TRUE(
+        Controls(*window).statusLine().text().contains(QStringLiteral("已导入 4 项改动，尚未保存")))
         << Controls(*window).statusLine().text().toStdString();
     EXPECT_EQ(ReadAll(SettingsPath(dir.path())), original);
 
@@ -158,7 +165,8 @@ TEST_F(SetupWindowTest, ThePreviewListsTheChangesAndTheImportIsUnsavedUntilSaved
 TEST_F(SetupWindowTest, AFileThatCannotBeImportedIsSaidAndChangesNothing) {
     const QString path = dir.filePath(QStringLiteral("broken.json"));
     for (const QByteArray& bytes :
-         {QByteArray("{\"app\": \"lumtrell-setup\", \"format\": 1, \"rules\": [{\"rule\": \"hello\"}]}"),
+         {QByteArray(
+              "{\"app\": \"lumtrell-setup\", \"format\": 1, \"rules\": [{\"rule\": \"hello\"}]}"),
           QByteArray("{\"app\": \"lumtrell-setup\", \"format\": 9}"), QByteArray("\x89PNG")}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1491,6 +1491,10 @@ Answer: %2</translation>
         <source>替换 %1：%2 → %3</source>
         <translation>Replaced %1: %2 → %3</translation>
     </message>
+    <message>
+        <source>已有同名文件，且不是 Lumtrell 设置文件，不会覆盖它</source>
+        <translation>a file of that name is there and is no Lumtrell setup file; it is not overwritten</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::SignInList</name>

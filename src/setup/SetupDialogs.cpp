@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace lumtrell {
 
@@ -97,7 +98,19 @@ QStringList ImportPreview::lines() const {
     return lines;
 }
 
+namespace {
+ImportFileChooser& ChooserInPlace() {
+    static ImportFileChooser chooser;
+    return chooser;
+}
+}  // namespace
+
+ImportFileChooser SetImportFileChooser(ImportFileChooser chooser) {
+    return std::exchange(ChooserInPlace(), std::move(chooser));
+}
+
 QString ChooseImportFile(QWidget* parent) {
+    if (ChooserInPlace()) return ChooserInPlace()(parent);
     QFileDialog dialog(parent, ImportPreview::tr("导入设置"), QDir::homePath(), SetupFileFilter());
     dialog.setObjectName(QStringLiteral("导入文件"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "setup/SetupFile.h"
 
@@ -45,5 +46,10 @@ private:
 // Asks for the setup file to import (a file dialog titled 导入设置); empty when the user
 // cancelled.
 QString ChooseImportFile(QWidget* parent);
+
+// Puts a chooser in place of the file dialog (an empty one brings the dialog back) and
+// returns the one that was in place. For tests.
+using ImportFileChooser = std::function<QString(QWidget* parent)>;
+ImportFileChooser SetImportFileChooser(ImportFileChooser chooser);
 
 }  // namespace lumtrell

@@ -515,9 +515,27 @@ SetupRead ReadSetupFile(const QString& path) {
     return ReadSetupJson(bytes);
 }
 
+namespace {
+
+// Whether the file at path is a setup file, however broken: one an export may replace.
+bool IsSetupFile(const QString& path) {
+    QFile file(path);
+    if (QFileInfo(path).size() > kMaxSetupFileBytes || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxSetupFileBytes));
+    return document.object().value(Name(kApp)).toString() == Name(kSetupAppMarker);
+}
+
+}  // namespace
+
 QString WriteSetupFile(const QString& path, const Setup& setup) {
-    if (QFileInfo(path).isDir())
-        return QCoreApplication::translate("lumtrell::SetupFile", "这是一个文件夹");
+    const QFileInfo info(path);
+    if (info.isDir()) return QCoreApplication::translate("lumtrell::SetupFile", "这是一个文件夹");
+    // An export replaces an earlier export only: a slip of the path must not cost the
+    // settings file, or any other file, its content.
+    if (info.exists() && (!info.isFile() || !IsSetupFile(path)))
+        return QCoreApplication::translate("lumtrell::SetupFile",
+                                           "已有同名文件，且不是 Lumtrell 设置文件，不会覆盖它");
     // Like the settings file, it holds forum addresses and post data: the user's alone.
     const std::optional<QString> failed = WriteFileAtomically(
         path, SetupJson(setup), QFileDevice::ReadOwner | QFileDevice::WriteOwner);

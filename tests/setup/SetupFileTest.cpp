@@ -43,6 +43,11 @@ Settings FullSettings() {
     return settings;
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 Setup RoundTrip(const Settings& settings, bool withSecrets) {
     const SetupRead read = ReadSetupJson(SetupJson(SetupOf(settings, withSecrets)));
     EXPECT_TRUE(read.problem.isEmpty()) << read.problem.toStdString();
@@ -276,6 +281,21 @@ TEST(SetupFileTest, AnExportIsTheUsersAloneAndAPlaceThatTakesNoFileSaysWhy) {
     ASSERT_TRUE(read.setup) << read.problem.toStdString();
     EXPECT_EQ(*read.setup, SetupOf(FullSettings(), true));
 
+    // An earlier export is replaced; any other file is not.
+    EXPECT_EQ(WriteSetupFile(path, SetupOf(FullSettings(), false)), QString());
+    EXPECT_FALSE(ReadAll(path).contains("SECRETTOKEN"));
+    const QString settings = SettingsPath(dir.path());
+    for (const QByteArray& other : {QByteArray("[站点配置]\r\nsiteuri1=http://a.example/\r\n"),
+                                    QByteArray("{}"), QByteArray("{\"app\": \"other\"}")}) {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(other);
+        file.close();
+        EXPECT_TRUE(WriteSetupFile(settings, SetupOf(FullSettings(), false))
+                        .contains(QStringLiteral("不会覆盖")))
+            << other.toStdString();
+        EXPECT_EQ(ReadAll(settings), other);
+    }
     EXPECT_FALSE(WriteSetupFile(dir.path(), SetupOf(FullSettings(), false)).isEmpty());
     EXPECT_FALSE(WriteSetupFile(dir.filePath(QStringLiteral("no/such/folder/setup.json")),
                                 SetupOf(FullSettings(), false))

@@ -183,6 +183,7 @@ TEST_F(SetupProgramTest, UnusableFilesAndPathsEndWithTwoAndLeaveTheSettingsFileA
         {QStringLiteral("--import"), dir.filePath(QStringLiteral("missing.json"))},
         {QStringLiteral("--export"), dir.filePath(QStringLiteral("no/such/folder/setup.json"))},
         {QStringLiteral("--export"), dir.path()},
+        {QStringLiteral("--export"), SettingsPath(source)},
         {QStringLiteral("--import"), bad, QStringLiteral("--with-secrets")},
         {QStringLiteral("--import"), bad, QStringLiteral("--export"), bad},
     };

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,16 +76,13 @@ protected:
         return path;
     }
 
-    // Clicks 导入… and picks path in the file dialog; `preview` answers the preview, if one
-    // comes.
+    // Clicks 导入… and picks path as the file dialog would; `preview` answers the preview,
+    // should one come.
     void importThroughButton(const QString& path, std::function<void(ImportPreview&)> preview) {
         const auto previewWatch = AnswerNext<ImportPreview>(preview);
-        const auto fileWatch = AnswerNext<QFileDialog>([path](QFileDialog& dialog) {
-            dialog.setDirectory(QFileInfo(path).absolutePath());
-            dialog.selectFile(QFileInfo(path).fileName());
-            static_cast<QDialog&>(dialog).accept();  // as its 打开 button does
-        });
+        const ImportFileChooser was = SetImportFileChooser([path](QWidget*) { return path; });
         ButtonNamed(*window, u"导入按钮")->click();
+        SetImportFileChooser(was);
     }
 
     QTemporaryDir dir;

@@ -234,6 +234,65 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     </message>
 </context>
 <context>
+    <name>lumtrell::ExportDialog</name>
+    <message>
+        <source>Lumtrell 设置 (*.json);;所有文件 (*)</source>
+        <translation>Lumtrell setup (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>导出设置</source>
+        <translation>Export setup</translation>
+    </message>
+    <message>
+        <source>网址、站点名称、间隔、签到规则、计划和通知设置写入一个 JSON 文件，可在另一台电脑或另一个数据文件夹中导入。</source>
+        <translation>The addresses, site names, intervals, sign-in rules, plan and notification settings go into one JSON file, which another computer or data folder can import.</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>包含通知密钥（notify_token 和通知地址中的参数）</source>
+        <translation>Include the notification secrets (notify_token and the parameters of the notification address)</translation>
+    </message>
+    <message>
+        <source>不勾选时，文件中没有令牌；导入时保留对方已有的令牌</source>
+        <translation>Unticked, the file holds no token; an import keeps the token already there</translation>
+    </message>
+    <message>
+        <source>通知设置中没有密钥</source>
+        <translation>The notification settings hold no secret</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::ImportPreview</name>
+    <message>
+        <source>导入设置</source>
+        <translation>Import setup</translation>
+    </message>
+    <message>
+        <source>从 %1 导入，将有 %2 项改动。导入后点“保存配置”写入配置文件。</source>
+        <extracomment>%1 is the file, %2 the number of changes.</extracomment>
+        <translation>Importing from %1 makes %2 changes. After the import, click “Save settings” to write them to the settings file.</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::Language</name>
     <message>
         <source>语言设置 language=%1 无效（应为 zh 或 en），已按系统语言显示</source>
@@ -427,6 +486,44 @@ Others could put links in it or swap its files, so Lumtrell does not start on it
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>把网址、名称、签到规则、计划和通知设置导出为文件</source>
+        <translation>Export the addresses, names, sign-in rules, plan and notification settings to a file</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>从导出的文件导入设置，先列出改动</source>
+        <translation>Import the settings of an exported file, listing the changes first</translation>
+    </message>
+    <message>
+        <source>已导出设置到 %1</source>
+        <translation>Setup exported to %1</translation>
+    </message>
+    <message>
+        <source>导出失败，%1 无法写入：%2</source>
+        <translation>Export failed, %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：%2；设置未改动</source>
+        <extracomment>%1 is the file, %2 why it cannot be imported.</extracomment>
+        <translation>Cannot import %1: %2; the settings are unchanged</translation>
+    </message>
+    <message>
+        <source>%1 中的设置与现在相同，没有改动</source>
+        <translation>The settings in %1 are the same as now; nothing changed</translation>
+    </message>
+    <message>
+        <source>已导入 %1 项改动，尚未保存：点“保存配置”写入配置文件</source>
+        <extracomment>%1 counts the changes.</extracomment>
+        <translation>Imported %1 changes, not saved yet: click “Save settings” to write them to the settings file</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1297,243 @@ Answer: %2</translation>
         <source>大于 64 MB</source>
         <extracomment>Follows &quot;the settings file&quot;.</extracomment>
         <translation>is larger than 64 MB</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::SetupCommand</name>
+    <message>
+        <source>数据文件夹 %1 %2；Lumtrell 不使用别人能控制的文件夹</source>
+        <extracomment>%1 is the data folder, %2 why it is refused.</extracomment>
+        <translation>the data folder %1 %2; Lumtrell does not use a folder that others control</translation>
+    </message>
+    <message>
+        <source>没有配置文件 %1，没有可导出的设置</source>
+        <translation>there is no settings file %1, so there is nothing to export</translation>
+    </message>
+    <message>
+        <source>配置文件 %1 %2</source>
+        <translation>the settings file %1 %2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <extracomment>%1 is the file, %2 why it was not written.</extracomment>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>已导出设置到 %1：%2 个站点，%3 条签到规则</source>
+        <extracomment>%1 is the file; %2 and %3 count the sites with an address and the rules.</extracomment>
+        <translation>Setup exported to %1: %2 sites, %3 sign-in rules</translation>
+    </message>
+    <message>
+        <source>文件中含有通知密钥，请妥善保管</source>
+        <translation>The file holds the notification secrets: keep it safe</translation>
+    </message>
+    <message>
+        <source>通知密钥未导出（需要时加 --with-secrets）</source>
+        <translation>The notification secrets were left out (add --with-secrets to include them)</translation>
+    </message>
+    <message>
+        <source>注意：签到规则%1不会发送（%2），导入此文件时会被拒绝</source>
+        <extracomment>%1 is the rule&apos;s number, %2 what is wrong with it.</extracomment>
+        <translation>Note: sign-in rule %1 sends nothing (%2); an import of this file will refuse it</translation>
+    </message>
+    <message>
+        <source>无法导入 %1：%2；设置未改动</source>
+        <extracomment>%1 is the file, %2 why it cannot be imported.</extracomment>
+        <translation>Cannot import %1: %2; the settings are unchanged</translation>
+    </message>
+    <message>
+        <source>数据文件夹 %1 正被运行中的 Lumtrell 使用；请先退出它，或在它的窗口中用“导入…”；设置未改动</source>
+        <translation>the data folder %1 is in use by a running Lumtrell; quit it first, or use “Import…” in its window; the settings are unchanged</translation>
+    </message>
+    <message>
+        <source>配置文件 %1 %2；设置未改动</source>
+        <translation>the settings file %1 %2; the settings are unchanged</translation>
+    </message>
+    <message>
+        <source>%1 中的设置与现有设置相同，没有改动</source>
+        <translation>The settings in %1 are the same as the current ones; nothing changed</translation>
+    </message>
+    <message>
+        <source>配置文件 %1 无法写入；设置未改动</source>
+        <translation>the settings file %1 cannot be written; the settings are unchanged</translation>
+    </message>
+    <message>
+        <source>已从 %1 导入到 %2，%3 项改动：</source>
+        <extracomment>%1 is the file, %2 the settings file, %3 the number of changes listed after it.</extracomment>
+        <translation>Imported %1 into %2, %3 changes:</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::SetupFile</name>
+    <message>
+        <source>未知的键“%1”（在 %2 中）</source>
+        <extracomment>%1 is the unknown key, %2 where it stands (&quot;the file&quot;, &quot;plan&quot;).</extracomment>
+        <translation>unknown key “%1” (in %2)</translation>
+    </message>
+    <message>
+        <source>%1 应为文字</source>
+        <translation>%1 must be a text</translation>
+    </message>
+    <message>
+        <source>%1 含有换行</source>
+        <translation>%1 holds a line break</translation>
+    </message>
+    <message>
+        <source>%1 应为数组</source>
+        <translation>%1 must be an array</translation>
+    </message>
+    <message>
+        <source>%1 有 %2 项，最多 8 个站点</source>
+        <extracomment>%1 names the part, %2 how many entries it has.</extracomment>
+        <translation>%1 has %2 entries; there are at most 8 sites</translation>
+    </message>
+    <message>
+        <source>%1 应为 0 到 32767 的整数</source>
+        <translation>%1 must be a whole number from 0 to 32767</translation>
+    </message>
+    <message>
+        <source>签到规则%1</source>
+        <extracomment>A sign-in rule of the file; %1 is its number, from 1.</extracomment>
+        <translation>sign-in rule %1</translation>
+    </message>
+    <message>
+        <source>%1 应为对象</source>
+        <translation>%1 must be an object</translation>
+    </message>
+    <message>
+        <source>%1 的 own 应为对象</source>
+        <translation>the own of %1 must be an object</translation>
+    </message>
+    <message>
+        <source>%1 的设置名“%2”不可用（只能是字母、数字和下划线）</source>
+        <translation>%1 has a setting named “%2”, which cannot be used (letters, digits and underscores only)</translation>
+    </message>
+    <message>
+        <source>（空）</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>（令牌，不显示）</source>
+        <translation>(token, not shown)</translation>
+    </message>
+    <message>
+        <source>（另有密钥，不显示）</source>
+        <translation> (with a key, not shown)</translation>
+    </message>
+    <message>
+        <source>不是 JSON 文件：%1（第 %2 字节）</source>
+        <extracomment>%1 is the JSON parser&apos;s reason, %2 the byte offset where it stopped.</extracomment>
+        <translation>not a JSON file: %1 (at byte %2)</translation>
+    </message>
+    <message>
+        <source>不是 Lumtrell 的设置文件（缺少 &quot;app&quot;: &quot;lumtrell-setup&quot;）</source>
+        <translation>not a Lumtrell setup file (no &quot;app&quot;: &quot;lumtrell-setup&quot;)</translation>
+    </message>
+    <message>
+        <source>文件的格式版本（format）缺失或不是正整数</source>
+        <translation>the file&apos;s format version (format) is missing or not a positive whole number</translation>
+    </message>
+    <message>
+        <source>文件是更新的格式 %1，本程序只认识到格式 %2；请先更新 Lumtrell</source>
+        <extracomment>%1 is the file&apos;s format version, %2 the newest this program reads.</extracomment>
+        <translation>the file is of the newer format %1, and this program reads formats up to %2; update Lumtrell first</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <extracomment>Where an unknown key stands: the file&apos;s top level.</extracomment>
+        <translation>the file</translation>
+    </message>
+    <message>
+        <source>secrets 应为 true 或 false</source>
+        <translation>secrets must be true or false</translation>
+    </message>
+    <message>
+        <source>%1 应为 true 或 false</source>
+        <translation>%1 must be true or false</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>文件太大（%1 MB），设置文件最多 %2 MB</source>
+        <extracomment>%1 is the file&apos;s size in MB, %2 the largest size read.</extracomment>
+        <translation>the file is too large (%1 MB); a setup file has at most %2 MB</translation>
+    </message>
+    <message>
+        <source>无法读取：%1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>文件太大，设置文件最多 %1 MB</source>
+        <translation>the file is too large; a setup file has at most %1 MB</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>%1 地址</source>
+        <extracomment>%1 is &quot;站点N&quot;.</extracomment>
+        <translation>%1 address</translation>
+    </message>
+    <message>
+        <source>%1 名称</source>
+        <translation>%1 name</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>刷新间隔（分钟）</source>
+        <translation>refresh interval (minutes)</translation>
+    </message>
+    <message>
+        <source>站点间隔（秒）</source>
+        <translation>site interval (seconds)</translation>
+    </message>
+    <message>
+        <source>计划：%1</source>
+        <translation>plan: %1</translation>
+    </message>
+    <message>
+        <source>通知：%1</source>
+        <translation>notify: %1</translation>
+    </message>
+    <message>
+        <source>（已更换）</source>
+        <translation> (changed)</translation>
+    </message>
+    <message>
+        <source>新增 %1：%2</source>
+        <extracomment>One change of an import: what, and its new value.</extracomment>
+        <translation>Added %1: %2</translation>
+    </message>
+    <message>
+        <source>删除 %1：%2</source>
+        <translation>Removed %1: %2</translation>
+    </message>
+    <message>
+        <source>替换 %1：%2 → %3</source>
+        <translation>Replaced %1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>已有同名文件，且不是 Lumtrell 设置文件，不会覆盖它</source>
+        <translation>a file of that name is there and is no Lumtrell setup file; it is not overwritten</translation>
+    </message>
+    <message>
+        <source>%1 独立登录</source>
+        <translation>%1 own login</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "app/RecordView.h"
 #include "app/RunAssembly.h"
 #include "app/SettingsController.h"
+#include "app/SetupButtons.h"
 #include "app/SiteTab.h"
 #include "app/SiteTabTitles.h"
 #include "app/WindowShape.h"
@@ -78,6 +79,8 @@ MainWindow::MainWindow(const QString& dataDir, BrowserProfile* profile, RunClock
     pageLifecycle_ = new PageLifecycle(*this, *tabs_, browserBoxes_, *runControl_, this);
     ShowRunRecord();
     MakeNotifier(clock);
+    // 导出… and 导入… beside 通知; a run locks 导入….
+    importButton_ = AddSetupButtons(*recordTab_, *settings_, *this);
 
     WindowCreated(std::move(read));
 
@@ -134,10 +137,7 @@ void MainWindow::MakeRun(BrowserProfile* profile, RunClock& clock) {
     wiring.testButton = testButton_;
     wiring.signInNowButton = signInNowButton_;
     run_ = AssembleRun(this, wiring);
-    runRecord_ = run_.record;
-    runGatherer_ = run_.gatherer;
     runControl_ = run_.run;
-    signInSchedule_ = run_.schedule;
     connect(runControl_, &RunControl::modeChanged, this, &MainWindow::ShowRunMode);
 }
 
@@ -213,6 +213,7 @@ void MainWindow::LockRunControls(bool locked) {
     duplicateRuleButton_->setDisabled(locked);
     deleteRuleButton_->setDisabled(locked);
     undoDeleteButton_->setEnabled(!locked && signInRules_->canUndoRemoval());
+    importButton_->setDisabled(locked);
 }
 
 // The button that started the run offers to stop it; the other one waits until it ends.
@@ -251,11 +252,7 @@ void MainWindow::WindowCreated(std::optional<Settings> read) {
     users.siteNames = [this] { tabTitles_->Refresh(); };
     users.ownLogins = [this](const std::array<bool, kSiteCount>& own) { ownLogins_->Show(own); };
     settings_->setUsers(std::move(users));
-    if (read) {
-        settings_->Load(*read);
-    } else {
-        settings_->Load();
-    }
+    read ? settings_->Load(*read) : settings_->Load();
 }
 
 QString MainWindow::settingsFilePath() const { return settings_->path(); }

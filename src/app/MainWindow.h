@@ -33,10 +33,7 @@ class Notifier;
 class OwnLogins;
 class PlanButton;
 class PageLifecycle;
-class SignInSchedule;
 class RecordTab;
-class RunGatherer;
-class RunRecord;
 class SettingsController;
 class SiteTabTitles;
 class TrayMode;
@@ -89,11 +86,11 @@ public:
 
     // The lock set of a run, visited in one order both ways: for each slot its address
     // box, jump button and browser box (silent: no dialogs of its own), then the 独立登录
-    // check boxes, both sliders,
-    // the save button and the sign-in list's 添加, 复制, 删除 and 撤销删除 buttons. Every write is
-    // made, even when the control already has that state. The tabs, the sign-in list, the About button and the
-    // two run buttons are not touched. The browser boxes take the mouse and keyboard during
-    // a run: only the box a pass is loading or reading is disabled, by the pass itself.
+    // check boxes, both sliders, the save button, the sign-in list's 添加, 复制, 删除 and
+    // 撤销删除 buttons and 导入…. Every write is made, even when the control already has that
+    // state. The tabs, the sign-in list, the About button and the two run buttons are not
+    // touched. The browser boxes take the mouse and keyboard during a run: only the box a
+    // pass is loading or reading is disabled, by the pass itself.
     void LockRunControls(bool locked);
 
 signals:
@@ -153,16 +150,14 @@ private:
     RunTimer* runTimer_ = nullptr;
     WindowDragger* dragger_ = nullptr;
     RunControl* runControl_ = nullptr;
-    SignInSchedule* signInSchedule_ = nullptr;
     TrayMode* trayMode_ = nullptr;
     PageLifecycle* pageLifecycle_ = nullptr;
-    RunRecord* runRecord_ = nullptr;
-    RunGatherer* runGatherer_ = nullptr;
     RecordTab* recordTab_ = nullptr;
     RunClock* clock_ = nullptr;
     RunParts run_;
     Notifier* notifier_ = nullptr;
     QPushButton* notifyButton_ = nullptr;
+    QPushButton* importButton_ = nullptr;
     // The settings: loaded, shown, edited and saved.
     SettingsController* settings_ = nullptr;
     // Whether the window has been shown: only then is its size and place kept.

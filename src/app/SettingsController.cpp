@@ -1,6 +1,7 @@
 #include "app/SettingsController.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -15,6 +16,8 @@
 #include "notify/ApplyNotifySettings.h"
 #include "notify/NotifyDialog.h"
 #include "notify/NotifySettings.h"
+#include "setup/SetupDialogs.h"
+#include "setup/SetupFile.h"
 #include "signin/SignInList.h"
 #include "signin/SignInRuleModel.h"
 
@@ -107,18 +110,9 @@ bool SettingsController::MayEnd(QWidget* window) {
 void SettingsController::Load() { Load(LoadSettingsFile(path_)); }
 
 void SettingsController::Load(const Settings& read) {
-    loaded_ = read;
-    value_ = read;
-    own_ = LumtrellSettings::Read(loaded_.own);
-    ApplySiteNames();
-    if (users_.ownLogins) users_.ownLogins(own_.ownLogins);
-    Show(loaded_);
-    saved_ = current();
     // Both problems stand on the status line at once: one must not hide the other.
-    QStringList said;
-    if (const QString planProblem = ApplyPlan(); !planProblem.isEmpty()) said << planProblem;
-    if (const QStringList problems = ApplyNotifySettings(*users_.notifier, own_.notify); !problems.isEmpty())
-        said << QCoreApplication::translate("lumtrell::MainWindow", "通知设置有误：%1").arg(problems.first());
+    QStringList said = Take(read);
+    saved_ = current();
     // The language was taken at start; a value that names none is said here.
     if (const QString problem = LanguageSettingProblem(own_.language); !problem.isEmpty()) said << problem;
     // A /regular expression/ of a rule that does not compile would match nothing unsaid.
@@ -212,6 +206,67 @@ void SettingsController::SetOwnLogin(int slot, bool ownLogin) {
 void SettingsController::ApplySiteNames() {
     SetSiteNames(own_.siteNames);
     if (users_.siteNames) users_.siteNames();
+}
+
+void SettingsController::ExportSetup(QWidget* parent) {
+    const Settings settings = current();
+    ExportDialog dialog(SettingsHoldSecret(settings), parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const QString failed = WriteSetupFile(dialog.path(), SetupOf(settings, dialog.withSecrets()));
+    const QString file = QDir::toNativeSeparators(dialog.path());
+    controls_.status->Write(
+        failed.isEmpty()
+            ? QCoreApplication::translate("lumtrell::MainWindow", "已导出设置到 %1").arg(file)
+            //: %1 is the file, %2 why it was not written.
+            : QCoreApplication::translate("lumtrell::MainWindow", "导出失败，%1 无法写入：%2")
+                  .arg(file, failed));
+}
+
+void SettingsController::ImportSetup(QWidget* parent, const QString& path) {
+    const QString file = QDir::toNativeSeparators(path);
+    const SetupRead read = ReadSetupFile(path);
+    if (!read.setup) {
+        //: %1 is the file, %2 why it cannot be imported.
+        controls_.status->Write(
+            QCoreApplication::translate("lumtrell::MainWindow", "无法导入 %1：%2；设置未改动")
+                .arg(file, read.problem));
+        return;
+    }
+    const Settings before = current();
+    const Settings after = WithSetup(before, *read.setup);
+    const QList<SetupChange> changes = SetupChanges(before, after);
+    if (changes.isEmpty()) {
+        controls_.status->Write(
+            QCoreApplication::translate("lumtrell::MainWindow", "%1 中的设置与现在相同，没有改动")
+                .arg(file));
+        return;
+    }
+    ImportPreview preview(path, changes, parent);
+    if (preview.exec() != QDialog::Accepted) return;
+    QStringList said = Take(after);
+    //: %1 counts the changes.
+    said.prepend(QCoreApplication::translate("lumtrell::MainWindow",
+                                             "已导入 %1 项改动，尚未保存：点“保存配置”写入配置文件")
+                     .arg(changes.size()));
+    controls_.status->Write(said.join(QCoreApplication::translate("lumtrell::MainWindow", "；")));
+}
+
+QStringList SettingsController::Take(const Settings& settings) {
+    // The settings are the loaded ones with edits: each text that reads as loaded keeps its
+    // bytes, and what differs from the last save is unsaved.
+    loaded_ = settings;
+    value_ = settings;
+    own_ = LumtrellSettings::Read(loaded_.own);
+    ApplySiteNames();
+    if (users_.ownLogins) users_.ownLogins(own_.ownLogins);
+    Show(loaded_);
+    QStringList said;
+    if (const QString planProblem = ApplyPlan(); !planProblem.isEmpty()) said << planProblem;
+    if (const QStringList problems = ApplyNotifySettings(*users_.notifier, own_.notify);
+        !problems.isEmpty())
+        said << QCoreApplication::translate("lumtrell::MainWindow", "通知设置有误：%1")
+                    .arg(problems.first());
+    return said;
 }
 
 void SettingsController::EditNotify(QWidget* parent) { EditNotifySettings(parent, *users_.notifier, own_.notify); }

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -94,6 +95,14 @@ public:
     // The 通知 dialog on the notifier's settings; on 确定 they are the section's.
     void EditNotify(QWidget* parent);
 
+    // 导出…: the 导出设置 dialog, then the settings as they stand now (unsaved edits too) in
+    // the file it names; the status line says where, or why not.
+    void ExportSetup(QWidget* parent);
+    // 导入… of the file at path: a file that cannot be imported is said on the status line and
+    // changes nothing; else the preview lists what the import changes, and on 导入 the window
+    // shows the imported settings as unsaved changes, which 保存配置 writes.
+    void ImportSetup(QWidget* parent, const QString& path);
+
     // The slot's name, as CleanSiteName keeps it; a new one counts as an unsaved change and
     // is shown at once (SetSiteNames).
     QString siteName(int slot) const;
@@ -103,6 +112,9 @@ public:
 
 private:
     void Show(const Settings& settings);
+    // Shows settings made from the current ones (an import) as unsaved changes; returns what
+    // is wrong with their plan and notification settings, for the status line.
+    QStringList Take(const Settings& settings);
     // Returns the status text of a plan refused, empty when none.
     QString ApplyPlan();
     void ApplySiteNames();

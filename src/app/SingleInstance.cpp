@@ -146,6 +146,18 @@ QString SingleInstance::socketPath() const {
 }
 
 SingleInstance::Claim SingleInstance::TryClaim(int answerTimeoutMs) {
+    if (const std::optional<Claim> claim = TakeLock()) return *claim;
+    return AskToShow(answerTimeoutMs);
+}
+
+SingleInstance::Claim SingleInstance::TryHold() {
+    if (const std::optional<Claim> claim = TakeLock()) return *claim;
+    problem_ = QStringLiteral("a running Lumtrell holds the data folder %1")
+                   .arg(QDir::toNativeSeparators(dataDir_));
+    return Claim::Held;
+}
+
+std::optional<SingleInstance::Claim> SingleInstance::TakeLock() {
     problem_.clear();
     // A link in the lock file's place is not the program's lock: it is left as it is, and
     // not followed to whatever it points to.
@@ -173,7 +185,7 @@ SingleInstance::Claim SingleInstance::TryClaim(int answerTimeoutMs) {
         TryLock(*lock_)) {
         return Claim::Taken;
     }
-    return AskToShow(answerTimeoutMs);
+    return std::nullopt;
 }
 
 namespace {

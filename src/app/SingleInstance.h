@@ -24,6 +24,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QEvent;
 class QLocalServer;
@@ -41,6 +42,7 @@ public:
         Shown,     // another program holds it and has shown its window
         NoAnswer,  // another program holds it but did not answer in time
         Failed,    // the lock file could not be made (no such folder, no permission)
+        Held,      // TryHold: another program holds it, and was not asked for anything
     };
 
     // dataDir must exist.
@@ -53,6 +55,11 @@ public:
     // Takes the data folder, or asks the program that holds it to show its window and waits
     // at most answerTimeoutMs for its answer. Blocks; needs no event loop.
     Claim TryClaim(int answerTimeoutMs = kAnswerTimeoutMs);
+
+    // Takes the data folder as TryClaim does, but asks a program that holds it for nothing:
+    // Taken, Held or Failed. For work on the data folder that must not run beside the program
+    // (an import into its settings file).
+    Claim TryHold();
 
     // After Taken: answers later starts on the socket (showRequested() for each); false
     // when the socket cannot be had. The answers come from the event loop.
@@ -96,6 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Taken, Failed, or nothing when a live program holds the lock.
+    std::optional<Claim> TakeLock();
     Claim AskToShow(int answerTimeoutMs);
     QString socketRecordPath() const;
     QString RecordedSocketPath() const;

@@ -23,6 +23,9 @@ struct OptionSet {
     QCommandLineOption dataDir;
     QCommandLineOption tray;
     QCommandLineOption language;
+    QCommandLineOption exportTo;
+    QCommandLineOption importFrom;
+    QCommandLineOption withSecrets;
 };
 
 OptionSet AddOptions(QCommandLineParser& parser) {
@@ -40,10 +43,29 @@ OptionSet AddOptions(QCommandLineParser& parser) {
                            QStringLiteral("Show the window's texts in <lang>: zh (Chinese) or en "
                                           "(English). Without it, the settings file's language= "
                                           "and then the desktop's language decide."),
-                           QStringLiteral("lang"))};
+                           QStringLiteral("lang")),
+        QCommandLineOption(
+            QStringLiteral("export"),
+            QStringLiteral("Write the setup (sites, names, intervals, sign-in rules, plan, "
+                           "notification channel without its secrets) to <file> as JSON, "
+                           "and end. Needs no display."),
+            QStringLiteral("file")),
+        QCommandLineOption(
+            QStringLiteral("import"),
+            QStringLiteral("Take the setup in <file> into the settings file, print what "
+                           "changed, and end. Refused while a Lumtrell runs on the data "
+                           "folder. Needs no display."),
+            QStringLiteral("file")),
+        QCommandLineOption(
+            QStringLiteral("with-secrets"),
+            QStringLiteral("With --export: the file also carries the notification token "
+                           "and the key in the notification address."))};
     parser.addOption(options.dataDir);
     parser.addOption(options.tray);
     parser.addOption(options.language);
+    parser.addOption(options.exportTo);
+    parser.addOption(options.importFrom);
+    parser.addOption(options.withSecrets);
     parser.addHelpOption();
     parser.addVersionOption();
     return options;
@@ -120,7 +142,8 @@ QStringList WithoutWindowSystemOptions(const QStringList& arguments) {
         }
         const QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
         const qsizetype equals = name.indexOf(u'=');
-        if (name == QStringLiteral("data-dir") || name == QStringLiteral("language")) {
+        if (name == QStringLiteral("data-dir") || name == QStringLiteral("language") ||
+            name == QStringLiteral("export") || name == QStringLiteral("import")) {
             // The program's own options with a value: the value is never an option.
             kept.append(argument);
             if (i + 1 < arguments.size()) kept.append(arguments.at(++i));
@@ -155,12 +178,20 @@ QString HelpEpilogue() {
         "  0  ended normally, or a running Lumtrell on the same data folder showed its window\n"
         "  2  the command line cannot be used (the reason on standard error)\n"
         "  3  the data folder is held by a Lumtrell that does not answer\n"
+        "  4  the data folder is refused because others control it\n"
+        "\n"
+        "--export and --import end with:\n"
+        "  0  the file was written, or the import is in the settings file (or changed nothing)\n"
+        "  1  the settings file could not be written (nothing changed)\n"
+        "  2  the file cannot be written or read, or is no usable setup (the reason on standard "
+        "error)\n"
+        "  3  a running Lumtrell holds the data folder (import only; nothing changed)\n"
         "  4  the data folder is refused because others control it\n");
 }
 
 StartOptions ParseStartOptions(const QStringList& arguments) {
     QCommandLineParser parser;
-    const auto [dataDir, tray, language] = AddOptions(parser);
+    const auto [dataDir, tray, language, exportTo, importFrom, withSecrets] = AddOptions(parser);
 
     StartOptions options;
     if (!parser.parse(arguments)) {
@@ -190,6 +221,19 @@ StartOptions ParseStartOptions(const QStringList& arguments) {
             return options;
         }
         options.language = LanguageCode(*chosen);
+    }
+    options.exportPath = parser.value(exportTo);
+    options.importPath = parser.value(importFrom);
+    options.withSecrets = parser.isSet(withSecrets);
+    if ((parser.isSet(exportTo) && options.exportPath.isEmpty()) ||
+        (parser.isSet(importFrom) && options.importPath.isEmpty())) {
+        options.error = QStringLiteral("--export and --import need a file");
+    } else if (parser.isSet(exportTo) && parser.isSet(importFrom)) {
+        options.error = QStringLiteral("--export and --import cannot be used together");
+    } else if (options.withSecrets && !parser.isSet(exportTo)) {
+        options.error = QStringLiteral("--with-secrets goes with --export");
+    } else if (options.tray && (parser.isSet(exportTo) || parser.isSet(importFrom))) {
+        options.error = QStringLiteral("--tray cannot be used with --export or --import");
     }
     return options;
 }

@@ -9,10 +9,14 @@ struct StartOptions {
     QString dataDir;    // --data-dir, empty when not given
     bool tray = false;  // --tray: start the unattended run in the tray at once
     QString language;   // --language: "zh" or "en", empty when not given
+    QString exportPath;        // --export FILE: write the setup file and end
+    QString importPath;        // --import FILE: take the setup file into the settings and end
+    bool withSecrets = false;  // --with-secrets: the export carries the notification secrets
     QString error;      // set when the command line cannot be used
 };
 
-// Reads the program's own options: --data-dir DIR, --tray and --language zh|en. --help prints the options,
+// Reads the program's own options: --data-dir DIR, --tray, --language zh|en, and --export FILE
+// [--with-secrets] or --import FILE (one of them, without --tray). --help prints the options,
 // --version the program's name and version, and either ends the program.
 StartOptions ParseStartOptions(const QStringList& arguments);
 

@@ -10,6 +10,7 @@
 #include "app/EngineLogging.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
+#include "app/SetupCommand.h"
 #include "app/ShutdownRequests.h"
 #include "app/SingleInstance.h"
 #include "app/StartOptions.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", qPrintable(early.error));
             return 2;
         }
+        // An export or import needs no window, nor a display.
+        if (!early.exportPath.isEmpty() || !early.importPath.isEmpty()) {
+            return lumtrell::RunSetupCommand(argc, argv, early);
+        }
     }
     lumtrell::PreferX11(argc, argv);
     lumtrell::QuietEngineLogging();
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
             break;
         case lumtrell::SingleInstance::Claim::Shown:
             return 0;  // the running program shows its window
+        case lumtrell::SingleInstance::Claim::Held:  // TryClaim asks: never Held
         case lumtrell::SingleInstance::Claim::NoAnswer:
             std::fprintf(stderr, "lumtrell: %s\n", qPrintable(instance.problem()));
             return 3;

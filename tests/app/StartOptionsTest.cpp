@@ -31,13 +31,26 @@ TEST(StartOptionsTest, OptionsAreReadWithTheirValues) {
         EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
         EXPECT_EQ(options.language, QString::fromLatin1(code));
     }
+
+    const StartOptions exporting = ParseStartOptions({"lumtrell", "--export", "/tmp/s.json", "--with-secrets"});
+    EXPECT_TRUE(exporting.error.isEmpty()) << exporting.error.toStdString();
+    EXPECT_EQ(exporting.exportPath, QStringLiteral("/tmp/s.json"));
+    EXPECT_TRUE(exporting.withSecrets);
+    const StartOptions importing = ParseStartOptions({"lumtrell", "--import=/tmp/s.json", "--data-dir", "/d"});
+    EXPECT_TRUE(importing.error.isEmpty()) << importing.error.toStdString();
+    EXPECT_EQ(importing.importPath, QStringLiteral("/tmp/s.json"));
+    EXPECT_FALSE(importing.withSecrets);
 }
 
 TEST(StartOptionsTest, BadCommandLinesAreRefusedWithAReason) {
     for (const QStringList& args :
          {QStringList{"lumtrell", "--data-dir"}, QStringList{"lumtrell", "--data-dir="},
           QStringList{"lumtrell", "--bogus"}, QStringList{"lumtrell", "stray"},
-          QStringList{"lumtrell", "--language", "de"}, QStringList{"lumtrell", "--language"}}) {
+          QStringList{"lumtrell", "--language", "de"}, QStringList{"lumtrell", "--language"},
+          QStringList{"lumtrell", "--export"}, QStringList{"lumtrell", "--import="},
+          QStringList{"lumtrell", "--export", "a", "--import", "b"},
+          QStringList{"lumtrell", "--import", "a", "--with-secrets"}, QStringList{"lumtrell", "--with-secrets"},
+          QStringList{"lumtrell", "--tray", "--import", "a"}}) {
         EXPECT_FALSE(ParseStartOptions(args).error.isEmpty()) << args.join(' ').toStdString();
     }
 }
@@ -56,6 +69,8 @@ TEST(StartOptionsTest, WindowSystemOptionsAreSetAsideBeforeTheCheck) {
         // The value of a program option is never taken for a window-system option.
         {{"lumtrell", "--data-dir", "-platform"}, {"lumtrell", "--data-dir", "-platform"}},
         {{"lumtrell", "--language", "-reverse"}, {"lumtrell", "--language", "-reverse"}},
+        {{"lumtrell", "--export", "-style", "-sync"}, {"lumtrell", "--export", "-style"}},
+        {{"lumtrell", "--import", "-display"}, {"lumtrell", "--import", "-display"}},
         {{"lumtrell", "-platform", "xcb", "--bogus"}, {"lumtrell", "--bogus"}},
         {{"lumtrell", "-platformx", "stray"}, {"lumtrell", "-platformx", "stray"}},
         {{"-platform"}, {"-platform"}},  // the program's own name

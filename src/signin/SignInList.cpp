@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCoreApplication>
@@ -19,6 +22,7 @@
 #include <utility>
 
 #include "signin/RuleCheck.h"
+#include "signin/ScriptRule.h"
 #include "signin/SignInRuleModel.h"
 
 namespace lumtrell {
@@ -31,15 +35,16 @@ SignInRuleAsker& Asker() {
 }
 
 std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
-                                     const QString& lastAnswer);
+                                     const QString& lastAnswer, std::optional<ScriptRule>* script = nullptr);
 
 // A test's asker answers the rule's text alone; the patterns stay as they are. A rule that
 // comes in (typed, or pasted with a problem) is asked about as one to add, a rule of the
 // list as one to change.
 std::optional<QString> Ask(QWidget* owner, const QString& text, RulePatterns& patterns,
-                           const QString& lastAnswer, bool editing) {
+                           const QString& lastAnswer, bool editing,
+                           std::optional<ScriptRule>* script = nullptr) {
     const SignInRuleAsker& asker = Asker();
-    return asker ? asker(owner, text) : AskWithDialog(owner, text, editing, patterns, lastAnswer);
+    return asker ? asker(owner, text) : AskWithDialog(owner, text, editing, patterns, lastAnswer, script);
 }
 
 // What a pattern field says of its text: nothing, or why it cannot be used (line, with %1
@@ -82,7 +87,7 @@ QString CheckLine(const RuleCheck& check) {
 class RuleDialog : public QInputDialog {
 public:
     RuleDialog(QWidget* owner, const QString& text, bool editing, RulePatterns* patterns = nullptr,
-               const QString& lastAnswer = QString())
+               const QString& lastAnswer = QString(), const std::optional<ScriptRule>* script = nullptr)
         : QInputDialog(owner), editing_(editing) {
         setObjectName(QStringLiteral("signInRuleDialog"));
         setWindowTitle(QCoreApplication::translate("lumtrell::SignInList", "请输入："));
@@ -107,6 +112,7 @@ public:
         checkLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
             box->insertWidget(box->count() - 1, checkLine_);
+            if (script != nullptr) box->insertWidget(box->count() - 1, MakeScriptFields(*script));
             if (patterns != nullptr) box->insertWidget(box->count() - 1, MakePatternFields(*patterns, lastAnswer));
         }
         if (QLineEdit* edit = findChild<QLineEdit*>()) {
@@ -123,9 +129,21 @@ public:
         return RulePatterns{successEdit_->text(), failureEdit_->text()};
     }
 
+    // The script request the fields describe (none: a plain rule, or no such fields).
+    std::optional<ScriptRule> script() const {
+        if (scriptBox_ == nullptr || !scriptBox_->isChecked()) return std::nullopt;
+        ScriptRule rule;
+        rule.body = bodyKind_->currentIndex() == 1 ? BodyKind::Json : BodyKind::Form;
+        rule.method = methodEdit_->text().trimmed().toUpper();
+        for (const QString& line : headersEdit_->toPlainText().split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty()) rule.headers << line.trimmed();
+        }
+        return rule;
+    }
+
     void done(int result) override {
         if (result == QDialog::Accepted) {
-            const RuleCheck check = CheckSignInRule(textValue());
+            const RuleCheck check = Check(textValue());
             if (check.kind == RuleCheck::Kind::Empty) return;
             if (!PatternProblems().isEmpty()) return;
             if (check.kind == RuleCheck::Kind::Problem && !KeepAnyway(check)) return;
@@ -194,8 +212,60 @@ private:
         return problems.join(QLatin1Char('\n'));
     }
 
+    RuleCheck Check(const QString& text) const {
+        QMap<QString, QString> own;
+        WriteScriptRule(own, script());
+        return CheckSignInRule(text, own);
+    }
+
+    // A script request's own fields: whether the rule is one, its body kind, its method and
+    // its headers, one a line.
+    QWidget* MakeScriptFields(const std::optional<ScriptRule>& script) {
+        auto* fields = new QWidget(this);
+        fields->setObjectName(QStringLiteral("ruleScriptFields"));
+        auto* form = new QFormLayout(fields);
+        form->setContentsMargins(0, 0, 0, 0);
+        scriptBox_ = new QCheckBox(QCoreApplication::translate("lumtrell::SignInList",
+                                                               "脚本请求（如页面的 fetch/XHR）"), fields);
+        scriptBox_->setObjectName(QStringLiteral("scriptRequestBox"));
+        scriptBox_->setChecked(script.has_value());
+        form->addRow(scriptBox_);
+        bodyKind_ = new QComboBox(fields);
+        bodyKind_->setObjectName(QStringLiteral("bodyKindBox"));
+        bodyKind_->addItem(QCoreApplication::translate("lumtrell::SignInList", "表单（urlencoded）"));
+        bodyKind_->addItem(QStringLiteral("JSON"));
+        bodyKind_->setCurrentIndex(script && script->body == BodyKind::Json ? 1 : 0);
+        methodEdit_ = new QLineEdit(script ? script->method : QString(), fields);
+        methodEdit_->setObjectName(QStringLiteral("methodEdit"));
+        methodEdit_->setPlaceholderText(
+            QCoreApplication::translate("lumtrell::SignInList", "可留空：G 为 GET，P 为 POST"));
+        headersEdit_ = new QPlainTextEdit(script ? script->headers.join(QLatin1Char('\n')) : QString(), fields);
+        headersEdit_->setObjectName(QStringLiteral("headersEdit"));
+        headersEdit_->setPlaceholderText(QStringLiteral("X-CSRF-Token: {csrf-token}"));
+        headersEdit_->setTabChangesFocus(true);
+        headersEdit_->setFixedHeight(3 * headersEdit_->fontMetrics().lineSpacing() + 12);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "请求体："), bodyKind_);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "方法："), methodEdit_);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "请求头："), headersEdit_);
+        const auto enable = [this] {
+            for (QWidget* field : {static_cast<QWidget*>(bodyKind_), static_cast<QWidget*>(methodEdit_),
+                                   static_cast<QWidget*>(headersEdit_)})
+                field->setEnabled(scriptBox_->isChecked());
+            Refresh(textValue());
+        };
+        connect(scriptBox_, &QCheckBox::toggled, this, enable);
+        connect(bodyKind_, &QComboBox::currentIndexChanged, this, [this] { Refresh(textValue()); });
+        connect(methodEdit_, &QLineEdit::textChanged, this, [this] { Refresh(textValue()); });
+        connect(headersEdit_, &QPlainTextEdit::textChanged, this, [this] { Refresh(textValue()); });
+        for (QWidget* field : {static_cast<QWidget*>(bodyKind_), static_cast<QWidget*>(methodEdit_),
+                               static_cast<QWidget*>(headersEdit_)})
+            field->setEnabled(scriptBox_->isChecked());
+        return fields;
+    }
+
     void Refresh(const QString& text) {
-        const RuleCheck check = CheckSignInRule(text);
+        if (checkLine_ == nullptr) return;
+        const RuleCheck check = Check(text);
         const QString line = CheckLine(check);
         checkLine_->setText(line);
         checkLine_->setToolTip(line);
@@ -244,6 +314,10 @@ private:
 
     bool editing_;
     QLabel* checkLine_ = nullptr;
+    QCheckBox* scriptBox_ = nullptr;
+    QComboBox* bodyKind_ = nullptr;
+    QLineEdit* methodEdit_ = nullptr;
+    QPlainTextEdit* headersEdit_ = nullptr;
     QLineEdit* successEdit_ = nullptr;
     QLineEdit* failureEdit_ = nullptr;
     QLabel* patternLine_ = nullptr;
@@ -264,10 +338,11 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
 namespace {
 
 std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
-                                     const QString& lastAnswer) {
-    RuleDialog dialog(owner, text, editing, &patterns, lastAnswer);
+                                     const QString& lastAnswer, std::optional<ScriptRule>* script) {
+    RuleDialog dialog(owner, text, editing, &patterns, lastAnswer, script);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     patterns = dialog.patterns();
+    if (script != nullptr) *script = dialog.script();
     return dialog.textValue();
 }
 
@@ -280,10 +355,12 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
 
 void AddSignInRule(SignInRuleModel& rules, QWidget* owner) {
     RulePatterns patterns;
-    const std::optional<QString> text = Ask(owner, QString(), patterns, QString(), false);
+    std::optional<ScriptRule> script;
+    const std::optional<QString> text = Ask(owner, QString(), patterns, QString(), false, &script);
     if (!text || text->trimmed().isEmpty()) return;
     const int row = rules.append(*text);
     if (patterns != RulePatterns{}) rules.setPatternsAt(row, patterns);
+    if (script) rules.setScriptAt(row, script);
 }
 
 bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
@@ -291,17 +368,20 @@ bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
     const QString old = rules.textAt(index);
     const RulePatterns oldPatterns = rules.patternsAt(index);
     RulePatterns patterns = oldPatterns;
+    const std::optional<ScriptRule> oldScript = rules.scriptAt(index);
+    std::optional<ScriptRule> script = oldScript;
     const RuleProgress progress = rules.progressAt(index);
     const QString lastAnswer =
         progress.last ? QStringLiteral("%1 %2").arg(VerdictText(*progress.last), progress.answer) : QString();
-    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer, true);
+    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer, true, &script);
     // The list may have changed while the dialog was open.
     if (!text || text->trimmed().isEmpty() || index >= rules.count() || rules.textAt(index) != old ||
-        (*text == old && patterns == oldPatterns)) {
+        (*text == old && patterns == oldPatterns && script == oldScript)) {
         return false;
     }
     if (*text != old) rules.replaceAt(index, *text);
     if (patterns != oldPatterns) rules.setPatternsAt(index, patterns);
+    if (script != oldScript) rules.setScriptAt(index, script);
     return true;
 }
 

@@ -857,7 +857,9 @@ Answer: %2</translation>
     </message>
     <message>
         <source>、</source>
-        <extracomment>Joins the other &quot;{name}&quot; texts of a rule.</extracomment>
+        <extracomment>Joins the other &quot;{name}&quot; texts of a rule.
+----------
+Joins the variables of a rule.</extracomment>
         <translation>, </translation>
     </message>
     <message>
@@ -920,6 +922,49 @@ Answer: %2</translation>
     <message>
         <source>站点%1：提交到 %2</source>
         <translation>Site %1: posts to %2</translation>
+    </message>
+    <message>
+        <source>网址须为 http 或 https 网址</source>
+        <translation>the address must be an http or https address</translation>
+    </message>
+    <message>
+        <source>JSON 数据无效：%1</source>
+        <translation>the JSON data is invalid: %1</translation>
+    </message>
+    <message>
+        <source>站点%1：脚本请求 %2 %3</source>
+        <translation>Site %1: script request %2 %3</translation>
+    </message>
+    <message>
+        <source>站点%1：脚本请求 %2 %3，变量 %4</source>
+        <translation>Site %1: script request %2 %3, variables %4</translation>
+    </message>
+    <message>
+        <source>请求方法 %1 不能由脚本发送</source>
+        <translation>a script cannot send the method %1</translation>
+    </message>
+    <message>
+        <source>请求头“%1”无效</source>
+        <translation>the header “%1” is invalid</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RuleProposal</name>
+    <message>
+        <source>表单</source>
+        <translation>form</translation>
+    </message>
+    <message>
+        <source>请求发往其他网站（%1），未生成规则</source>
+        <translation>The request went to another site (%1): no rule was made</translation>
+    </message>
+    <message>
+        <source>请求是文件上传（multipart），无法录制为规则</source>
+        <translation>The request is a file upload (multipart): it cannot be recorded as a rule</translation>
+    </message>
+    <message>
+        <source>请求体超过 8 KB，未生成规则</source>
+        <translation>The request body is over 8 KB: no rule was made</translation>
     </message>
 </context>
 <context>
@@ -1242,6 +1287,37 @@ Answer: %2</translation>
     <message>
         <source>返回修改</source>
         <translation>Keep Editing</translation>
+    </message>
+    <message>
+        <source>脚本请求（如页面的 fetch/XHR）</source>
+        <translation>Script request (like the page&apos;s fetch/XHR)</translation>
+    </message>
+    <message>
+        <source>表单（urlencoded）</source>
+        <translation>Form (urlencoded)</translation>
+    </message>
+    <message>
+        <source>可留空：G 为 GET，P 为 POST</source>
+        <translation>May be empty: GET for G, POST for P</translation>
+    </message>
+    <message>
+        <source>请求体：</source>
+        <translation>Body:</translation>
+    </message>
+    <message>
+        <source>方法：</source>
+        <translation>Method:</translation>
+    </message>
+    <message>
+        <source>请求头：</source>
+        <translation>Headers:</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::SignInPass</name>
+    <message>
+        <source>脚本请求没有回答</source>
+        <translation>The script request got no answer</translation>
     </message>
 </context>
 <context>

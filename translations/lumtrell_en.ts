@@ -812,6 +812,21 @@ Answer: %2</translation>
     </message>
 </context>
 <context>
+    <name>lumtrell::RecordSignIn</name>
+    <message>
+        <source>运行中不能录制签到</source>
+        <translation>A sign-in cannot be recorded while a run is going on</translation>
+    </message>
+    <message>
+        <source>已添加录制的签到规则（未保存）</source>
+        <translation>The recorded sign-in rule was added (not saved)</translation>
+    </message>
+    <message>
+        <source>录制中：请在页面上点一次签到按钮</source>
+        <translation>Recording: click the sign-in button on the page once</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::RecordTab</name>
     <message>
         <source>没有打开文件夹的程序。运行记录的日志文件在这个文件夹里：
@@ -965,6 +980,25 @@ Joins the variables of a rule.</extracomment>
     <message>
         <source>请求体超过 8 KB，未生成规则</source>
         <translation>The request body is over 8 KB: no rule was made</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RuleRecorder</name>
+    <message>
+        <source>录制已取消</source>
+        <translation>Recording cancelled</translation>
+    </message>
+    <message>
+        <source>录制已停止：两分钟内没有看到请求</source>
+        <translation>Recording stopped: no request was seen within two minutes</translation>
+    </message>
+    <message>
+        <source>录制失败：页面在看到请求之前已离开，未生成规则</source>
+        <translation>Recording failed: the page went elsewhere before its request was seen; no rule was made</translation>
+    </message>
+    <message>
+        <source>录制失败：站点页面尚未打开</source>
+        <translation>Recording failed: the site&apos;s page is not open yet</translation>
     </message>
 </context>
 <context>
@@ -1312,6 +1346,32 @@ Joins the variables of a rule.</extracomment>
         <source>请求头：</source>
         <translation>Headers:</translation>
     </message>
+    <message>
+        <source>这次点击发出了%1个请求，已选中最像签到的一个：</source>
+        <translation>This click made %1 requests; the likeliest sign-in is selected:</translation>
+    </message>
+    <message>
+        <source>密码字段未记录：%1</source>
+        <translation>Password fields not recorded: %1</translation>
+    </message>
+    <message>
+        <source>下次将发送：
+%1</source>
+        <translation>Sends next time:
+%1</translation>
+    </message>
+    <message>
+        <source>录制的签到规则</source>
+        <translation>Recorded sign-in rule</translation>
+    </message>
+    <message>
+        <source>点击没有发出请求，未生成规则</source>
+        <translation>The click made no request; no rule was made</translation>
+    </message>
+    <message>
+        <source>未添加录制的规则</source>
+        <translation>The recorded rule was not added</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::SignInPass</name>
@@ -1379,6 +1439,14 @@ Joins the variables of a rule.</extracomment>
     <message>
         <source>跳转</source>
         <translation>Go</translation>
+    </message>
+    <message>
+        <source>录制签到(&amp;R)</source>
+        <translation>&amp;Record</translation>
+    </message>
+    <message>
+        <source>录制签到：点一下，再在页面上点一次网站自己的签到按钮（Esc 或再点一下取消）</source>
+        <translation>Record a sign-in: press this, then click the site&apos;s own sign-in button on the page once (Esc or a second press cancels)</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "app/RecordView.h"
 #include "app/RunAssembly.h"
 #include "app/SettingsController.h"
+#include "app/RecordSignIn.h"
 #include "app/SiteTab.h"
 #include "app/SiteTabTitles.h"
 #include "app/WindowShape.h"
@@ -131,6 +132,16 @@ void MainWindow::ConnectEditing() {
 
     ConnectRuleList(*signInRules_,
                     {signInList_, addRuleButton_, deleteRuleButton_, undoDeleteButton_, duplicateRuleButton_}, this);
+    RecordButtons record;
+    for (int slot = 1; slot <= kSiteCount; ++slot) {
+        record.buttons[slot - 1] = Bind<QPushButton>(this, QStringLiteral("录制") + QString::number(slot));
+        record.boxes[slot - 1] = browserBox(slot);
+    }
+    record.rules = signInRules_;
+    record.writeStatus = [this](const QString& text) { statusLine_->Write(text); };
+    // A run holds the boxes, and locks the rule list with the add button.
+    record.locked = [this] { return !addRuleButton_->isEnabled(); };
+    ConnectRecordButtons(record, this);
 }
 
 // The run and what it reads of the window: the boxes, the addresses, the intervals and the

@@ -1,7 +1,7 @@
 #pragma once
 // A site's tab page: the address box, the jump button at its right and the browser box
 // below them. The main window's form holds one per slot; setSlot gives the controls the
-// slot's names (网址N, 跳转N, 浏览N), by which UI automation and the window find them.
+// slot's names (网址N, 跳转N, 录制N, 浏览N), by which UI automation and the window find them.
 
 #include <QWidget>
 
@@ -22,6 +22,7 @@ public:
 private:
     QLineEdit* addressEdit_;
     QPushButton* jumpButton_;
+    QPushButton* recordButton_;
     BrowserBox* browserBox_;
 };
 

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QListWidget>
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <utility>
 
 #include "signin/RuleCheck.h"
+#include "signin/RuleProposal.h"
 #include "signin/ScriptRule.h"
 #include "signin/SignInRuleModel.h"
 
@@ -129,6 +132,45 @@ public:
         return RulePatterns{successEdit_->text(), failureEdit_->text()};
     }
 
+    // Puts the recorded requests above the rule (a list when there are several, chosen
+    // selected), and fills the rule, its script fields and the preview from the one
+    // selected.
+    void ShowProposals(const QList<RuleProposal>& proposals, const QStringList& lines, int chosen) {
+        proposals_ = proposals;
+        auto* box = qobject_cast<QBoxLayout*>(layout());
+        if (box == nullptr) return;
+        auto* top = new QWidget(this);
+        auto* column = new QVBoxLayout(top);
+        column->setContentsMargins(0, 0, 0, 0);
+        if (proposals.size() > 1) {
+            column->addWidget(new QLabel(QCoreApplication::translate(
+                                             "lumtrell::SignInList", "这次点击发出了%1个请求，已选中最像签到的一个：")
+                                             .arg(proposals.size()),
+                                         top));
+            requestList_ = new QListWidget(top);
+            requestList_->setObjectName(QStringLiteral("recordedRequests"));
+            requestList_->addItems(lines);
+            requestList_->setFixedHeight(4 * requestList_->fontMetrics().lineSpacing() + 8);
+            column->addWidget(requestList_);
+            connect(requestList_, &QListWidget::currentRowChanged, this, &RuleDialog::ChooseProposal);
+        }
+        noteLine_ = new QLabel(top);
+        noteLine_->setObjectName(QStringLiteral("recordNoteLine"));
+        noteLine_->setWordWrap(true);
+        noteLine_->setStyleSheet(QStringLiteral("color: #c00000;"));
+        column->addWidget(noteLine_);
+        box->insertWidget(0, top);
+        previewLine_ = new QLabel(this);
+        previewLine_->setObjectName(QStringLiteral("rulePreview"));
+        previewLine_->setTextFormat(Qt::PlainText);
+        previewLine_->setWordWrap(true);
+        previewLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        previewLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box->insertWidget(box->count() - 1, previewLine_);
+        if (requestList_ != nullptr) requestList_->setCurrentRow(chosen);
+        ChooseProposal(chosen);
+    }
+
     // The script request the fields describe (none: a plain rule, or no such fields).
     std::optional<ScriptRule> script() const {
         if (scriptBox_ == nullptr || !scriptBox_->isChecked()) return std::nullopt;
@@ -142,6 +184,7 @@ public:
     }
 
     void done(int result) override {
+        if (result == QDialog::Accepted && !proposalUsable_) return;
         if (result == QDialog::Accepted) {
             const RuleCheck check = Check(textValue());
             if (check.kind == RuleCheck::Kind::Empty) return;
@@ -212,6 +255,33 @@ private:
         return problems.join(QLatin1Char('\n'));
     }
 
+    void ChooseProposal(int row) {
+        if (row < 0 || row >= proposals_.size()) return;
+        const RuleProposal& proposal = proposals_[row];
+        proposalUsable_ = proposal.made;
+        QStringList notes;
+        if (!proposal.made) notes << proposal.why;
+        if (!proposal.leftOut.isEmpty()) {
+            notes << QCoreApplication::translate("lumtrell::SignInList", "密码字段未记录：%1")
+                         .arg(proposal.leftOut.join(QStringLiteral(", ")));
+        }
+        noteLine_->setText(notes.join(QLatin1Char('\n')));
+        noteLine_->setVisible(!notes.isEmpty());
+        if (proposal.made) {
+            setTextValue(proposal.ruleText);
+            if (scriptBox_ != nullptr) {
+                scriptBox_->setChecked(proposal.script.has_value());
+                bodyKind_->setCurrentIndex(proposal.script && proposal.script->body == BodyKind::Json ? 1 : 0);
+                methodEdit_->setText(proposal.script ? proposal.script->method : QString());
+                headersEdit_->setPlainText(proposal.script ? proposal.script->headers.join(QLatin1Char('\n')) : QString());
+            }
+            previewLine_->setText(QCoreApplication::translate("lumtrell::SignInList", "下次将发送：\n%1").arg(proposal.preview));
+        } else {
+            previewLine_->clear();
+        }
+        Refresh(textValue());
+    }
+
     RuleCheck Check(const QString& text) const {
         QMap<QString, QString> own;
         WriteScriptRule(own, script());
@@ -279,7 +349,9 @@ private:
         }
         if (auto* buttons = findChild<QDialogButtonBox*>()) {
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
-                ok->setEnabled(check.kind != RuleCheck::Kind::Empty && patternProblems.isEmpty());
+                ok->setEnabled(check.kind != RuleCheck::Kind::Empty && patternProblems.isEmpty() &&
+                               proposalUsable_);
+                ok->setDefault(true);
             }
         }
     }
@@ -314,6 +386,11 @@ private:
 
     bool editing_;
     QLabel* checkLine_ = nullptr;
+    QList<RuleProposal> proposals_;
+    bool proposalUsable_ = true;
+    QListWidget* requestList_ = nullptr;
+    QLabel* noteLine_ = nullptr;
+    QLabel* previewLine_ = nullptr;
     QCheckBox* scriptBox_ = nullptr;
     QComboBox* bodyKind_ = nullptr;
     QLineEdit* methodEdit_ = nullptr;
@@ -351,6 +428,55 @@ std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool e
 std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
                                                RulePatterns& patterns, const QString& lastAnswer) {
     return AskWithDialog(owner, text, !text.isEmpty(), patterns, lastAnswer);
+}
+
+namespace {
+
+RecordedRuleAsker& RecordedAsker() {
+    static RecordedRuleAsker asker;
+    return asker;
+}
+
+}  // namespace
+
+RecordedRuleAsker SetRecordedRuleAsker(RecordedRuleAsker asker) {
+    return std::exchange(RecordedAsker(), std::move(asker));
+}
+
+std::optional<RecordedChoice> AskRecordedRuleWithDialog(QWidget* owner, const QList<RuleProposal>& proposals,
+                                                         const QStringList& lines, int chosen) {
+    RulePatterns patterns;
+    std::optional<ScriptRule> script;
+    RuleDialog dialog(owner, QString(), false, &patterns, QString(), &script);
+    dialog.setWindowTitle(QCoreApplication::translate("lumtrell::SignInList", "录制的签到规则"));
+    dialog.ShowProposals(proposals, lines, chosen);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return RecordedChoice{dialog.textValue(), dialog.script(), dialog.patterns()};
+}
+
+QString AddRecordedRule(SignInRuleModel& rules, QWidget* owner, const Recording& recording, int site,
+                        const QUrl& page) {
+    if (recording.requests.isEmpty())
+        return QCoreApplication::translate("lumtrell::SignInList", "点击没有发出请求，未生成规则");
+    QList<RuleProposal> proposals;
+    QStringList lines;
+    for (const SeenRequest& request : recording.requests) {
+        proposals << ProposeRule(request, recording.page, site, page);
+        lines << SeenRequestLine(request);
+    }
+    const int chosen = std::max(0, LikelySignIn(recording.requests, recording.page, page));
+    const bool any = std::any_of(proposals.cbegin(), proposals.cend(), [](const RuleProposal& p) { return p.made; });
+    // One request that makes no rule: there is nothing to choose, only why.
+    if (!any && proposals.size() == 1) return proposals.front().why;
+    const RecordedRuleAsker& asker = RecordedAsker();
+    const std::optional<RecordedChoice> choice =
+        asker ? asker(owner, proposals, lines, chosen) : AskRecordedRuleWithDialog(owner, proposals, lines, chosen);
+    if (!choice) return QCoreApplication::translate("lumtrell::SignInList", "未添加录制的规则");
+    if (choice->text.trimmed().isEmpty()) return QCoreApplication::translate("lumtrell::SignInList", "未添加录制的规则");
+    const int row = rules.append(choice->text);
+    if (choice->script) rules.setScriptAt(row, choice->script);
+    if (choice->patterns != RulePatterns{}) rules.setPatternsAt(row, choice->patterns);
+    return QString();
 }
 
 void AddSignInRule(SignInRuleModel& rules, QWidget* owner) {

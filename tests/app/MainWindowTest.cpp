@@ -97,8 +97,9 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
         {"状态条", "QStatusBar", 0, {0, 378, 462, 20}, {}},
     };
     for (int n = 1; n <= 8; ++n) {
-        controls.push_back({QStringLiteral("网址%1").arg(n), "QLineEdit", n, {6, 24, 440, 24}, {}});
-        controls.push_back({QStringLiteral("跳转%1").arg(n), "QPushButton", n, {454, 24, 64, 24}, "跳转"});
+        controls.push_back({QStringLiteral("网址%1").arg(n), "QLineEdit", n, {6, 24, 344, 24}, {}});
+        controls.push_back({QStringLiteral("跳转%1").arg(n), "QPushButton", n, {358, 24, 64, 24}, "跳转"});
+        controls.push_back({QStringLiteral("录制%1").arg(n), "QPushButton", n, {430, 24, 88, 24}, "录制签到(&R)"});
         controls.push_back({QStringLiteral("浏览%1").arg(n), "QWidget", n, {7, 55, 507, 256}, {}});
     }
 

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "signin/RecordScripts.h"
 #include "signin/RuleCheck.h"
 #include "signin/RuleProposal.h"
 #include "signin/SignInRule.h"
@@ -134,6 +135,37 @@ TEST(RuleProposalTest, ThePreviewShowsWhatTheRuleSends) {
     EXPECT_EQ(proposal.preview, "POST http://bbs.example.com/api/sign\nX-CSRF-Token: {csrf-token}\n"
                                 "Content-Type: application/json\n\n{\"formhash\":\"{formhash}\"}");
     EXPECT_EQ(proposal.placeholders, QStringList({"formhash", "csrf-token"}));
+}
+
+TEST(RuleProposalTest, TheRecordingIsReadFromWhatThePageKept) {
+    EXPECT_FALSE(RecordingFrom(QVariant()));
+    EXPECT_FALSE(RecordingFrom(QVariant(QString())));
+    EXPECT_FALSE(RecordingFrom(QVariant(QStringLiteral("[1]"))));
+    const auto read = RecordingFrom(QVariant(QStringLiteral(R"({
+        "requests": [
+            {"kind": "xhr", "method": "post", "address": "http://h/api", "headers": [["X-A", "1"], ["bad"]],
+             "hasBody": true, "body": "a=1", "contentType": "text/plain", "bodyBytes": 3,
+             "multipart": false, "passwordFields": ["pw"]},
+            {"kind": "fetch", "method": "", "address": "http://h/none"},
+            "odd",
+            {"kind": "other", "method": "GET", "address": "http://h/link"}
+        ],
+        "page": [{"name": "formhash", "value": "abcd"}, {"name": "", "value": "x"}, 5],
+        "armed": true
+    })")));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->armed);
+    ASSERT_EQ(read->requests.size(), 2);  // one without a method is no request
+    const SeenRequest& xhr = read->requests[0];
+    EXPECT_EQ(xhr.kind, SeenRequest::Kind::Xhr);
+    EXPECT_EQ(xhr.method, "POST");
+    EXPECT_EQ(xhr.headers, (QList<QPair<QString, QString>>{{"X-A", "1"}}));
+    EXPECT_TRUE(xhr.hasBody);
+    EXPECT_EQ(xhr.bodyBytes, 3);
+    EXPECT_EQ(xhr.passwordFields, QStringList({"pw"}));
+    EXPECT_EQ(read->requests[1].kind, SeenRequest::Kind::Form);
+    ASSERT_EQ(read->page.size(), 1);
+    EXPECT_EQ(read->page[0].name, "formhash");
 }
 
 }  // namespace

@@ -495,7 +495,7 @@ TEST_F(MainWindowEndToEndTest, ALaterRuleReadsTheValueFromTheSitesAddressAgain) 
 
 // 录制签到 on a site's tab (Alt+R while it is shown): the status line asks for the click,
 // the click on the page's own button is the day's sign-in and goes out, and the rule dialog
-// brings the proposed rule into the list, unsaved. A second press cancels.
+// brings the proposed rule into the list, unsaved. A second press, or Esc, cancels.
 TEST_F(MainWindowEndToEndTest, RecordingAClickAddsTheProposedRule) {
     SharedSite().newDay();
     test::Controls(*window).tabs()->setCurrentIndex(0);
@@ -543,6 +543,16 @@ TEST_F(MainWindowEndToEndTest, RecordingAClickAddsTheProposedRule) {
     record->click();
     EXPECT_FALSE(record->isChecked());
     EXPECT_EQ(test::Controls(*window).statusLine().message(), QStringLiteral("录制已取消"));
+    record->click();
+    EXPECT_TRUE(record->isChecked());
+    test::Controls(*window).statusLine().Write(QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_EQ(test::Controls(*window).statusLine().message(), QStringLiteral("录制已取消"));
+    // Cancelled, the page's click is noted no more and adds nothing.
+    box->runPageScript(QStringLiteral("document.getElementById('xhr-sign').click();"), nullptr);
+    EXPECT_TRUE(SharedSite().waitForPath("/api/xhr-sign"));
+    test::Pump(500);
     EXPECT_EQ(rules.count(), before + 1);
 }
 

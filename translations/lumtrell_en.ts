@@ -949,6 +949,21 @@ Answer: %2</translation>
     </message>
 </context>
 <context>
+    <name>lumtrell::RecordSignIn</name>
+    <message>
+        <source>运行中不能录制签到</source>
+        <translation>A sign-in cannot be recorded while a run is going on</translation>
+    </message>
+    <message>
+        <source>已添加录制的签到规则（未保存）</source>
+        <translation>The recorded sign-in rule was added (not saved)</translation>
+    </message>
+    <message>
+        <source>录制中：请在页面上点一次签到按钮</source>
+        <translation>Recording: click the sign-in button on the page once</translation>
+    </message>
+</context>
+<context>
     <name>lumtrell::RecordTab</name>
     <message>
         <source>没有打开文件夹的程序。运行记录的日志文件在这个文件夹里：
@@ -994,7 +1009,9 @@ Answer: %2</translation>
     </message>
     <message>
         <source>、</source>
-        <extracomment>Joins the other &quot;{name}&quot; texts of a rule.</extracomment>
+        <extracomment>Joins the other &quot;{name}&quot; texts of a rule.
+----------
+Joins the variables of a rule.</extracomment>
         <translation>, </translation>
     </message>
     <message>
@@ -1057,6 +1074,68 @@ Answer: %2</translation>
     <message>
         <source>站点%1：提交到 %2</source>
         <translation>Site %1: posts to %2</translation>
+    </message>
+    <message>
+        <source>网址须为 http 或 https 网址</source>
+        <translation>the address must be an http or https address</translation>
+    </message>
+    <message>
+        <source>JSON 数据无效：%1</source>
+        <translation>the JSON data is invalid: %1</translation>
+    </message>
+    <message>
+        <source>站点%1：脚本请求 %2 %3</source>
+        <translation>Site %1: script request %2 %3</translation>
+    </message>
+    <message>
+        <source>站点%1：脚本请求 %2 %3，变量 %4</source>
+        <translation>Site %1: script request %2 %3, variables %4</translation>
+    </message>
+    <message>
+        <source>请求方法 %1 不能由脚本发送</source>
+        <translation>a script cannot send the method %1</translation>
+    </message>
+    <message>
+        <source>请求头“%1”无效</source>
+        <translation>the header “%1” is invalid</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RuleProposal</name>
+    <message>
+        <source>表单</source>
+        <translation>form</translation>
+    </message>
+    <message>
+        <source>请求发往其他网站（%1），未生成规则</source>
+        <translation>The request went to another site (%1): no rule was made</translation>
+    </message>
+    <message>
+        <source>请求是文件上传（multipart），无法录制为规则</source>
+        <translation>The request is a file upload (multipart): it cannot be recorded as a rule</translation>
+    </message>
+    <message>
+        <source>请求体超过 8 KB，未生成规则</source>
+        <translation>The request body is over 8 KB: no rule was made</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::RuleRecorder</name>
+    <message>
+        <source>录制已取消</source>
+        <translation>Recording cancelled</translation>
+    </message>
+    <message>
+        <source>录制已停止：两分钟内没有看到请求</source>
+        <translation>Recording stopped: no request was seen within two minutes</translation>
+    </message>
+    <message>
+        <source>录制失败：页面在看到请求之前已离开，未生成规则</source>
+        <translation>Recording failed: the page went elsewhere before its request was seen; no rule was made</translation>
+    </message>
+    <message>
+        <source>录制失败：站点页面尚未打开</source>
+        <translation>Recording failed: the site&apos;s page is not open yet</translation>
     </message>
 </context>
 <context>
@@ -1617,6 +1696,63 @@ Answer: %2</translation>
         <source>返回修改</source>
         <translation>Keep Editing</translation>
     </message>
+    <message>
+        <source>脚本请求（如页面的 fetch/XHR）</source>
+        <translation>Script request (like the page&apos;s fetch/XHR)</translation>
+    </message>
+    <message>
+        <source>表单（urlencoded）</source>
+        <translation>Form (urlencoded)</translation>
+    </message>
+    <message>
+        <source>可留空：G 为 GET，P 为 POST</source>
+        <translation>May be empty: GET for G, POST for P</translation>
+    </message>
+    <message>
+        <source>请求体：</source>
+        <translation>Body:</translation>
+    </message>
+    <message>
+        <source>方法：</source>
+        <translation>Method:</translation>
+    </message>
+    <message>
+        <source>请求头：</source>
+        <translation>Headers:</translation>
+    </message>
+    <message>
+        <source>这次点击发出了%1个请求，已选中最像签到的一个：</source>
+        <translation>This click made %1 requests; the likeliest sign-in is selected:</translation>
+    </message>
+    <message>
+        <source>密码字段未记录：%1</source>
+        <translation>Password fields not recorded: %1</translation>
+    </message>
+    <message>
+        <source>下次将发送：
+%1</source>
+        <translation>Sends next time:
+%1</translation>
+    </message>
+    <message>
+        <source>录制的签到规则</source>
+        <translation>Recorded sign-in rule</translation>
+    </message>
+    <message>
+        <source>点击没有发出请求，未生成规则</source>
+        <translation>The click made no request; no rule was made</translation>
+    </message>
+    <message>
+        <source>未添加录制的规则</source>
+        <translation>The recorded rule was not added</translation>
+    </message>
+</context>
+<context>
+    <name>lumtrell::SignInPass</name>
+    <message>
+        <source>脚本请求没有回答</source>
+        <translation>The script request got no answer</translation>
+    </message>
 </context>
 <context>
     <name>lumtrell::SignInRuleModel</name>
@@ -1685,6 +1821,14 @@ Answer: %2</translation>
     <message>
         <source>此站点用自己的浏览器数据（Cookie、登录），与其他站点分开，可登录另一个账号</source>
         <translation>This site keeps browser data of its own (cookies, login), apart from the other sites: log in with another account</translation>
+    </message>
+    <message>
+        <source>录制签到(&amp;R)</source>
+        <translation>&amp;Record</translation>
+    </message>
+    <message>
+        <source>录制签到：点一下，再在页面上点一次网站自己的签到按钮（Esc 或再点一下取消）</source>
+        <translation>Record a sign-in: press this, then click the site&apos;s own sign-in button on the page once (Esc or a second press cancels)</translation>
     </message>
 </context>
 <context>

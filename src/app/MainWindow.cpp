@@ -19,6 +19,7 @@
 #include "app/RunAssembly.h"
 #include "app/SettingsController.h"
 #include "app/SetupButtons.h"
+#include "app/RecordSignIn.h"
 #include "app/SiteTab.h"
 #include "app/SiteTabTitles.h"
 #include "app/WindowShape.h"
@@ -115,6 +116,10 @@ void MainWindow::ConnectEditing() {
     for (int slot = 1; slot <= kSiteCount; ++slot) ConnectSiteJump(*addressEdit(slot), *jumpButton(slot), *browserBox(slot));
     ConnectRuleList(*signInRules_,
                     {signInList_, addRuleButton_, deleteRuleButton_, undoDeleteButton_, duplicateRuleButton_}, this);
+    // 录制签到: a run holds the boxes, and locks the rule list with the add button.
+    ConnectRecordButtons({{}, browserBoxes_, signInRules_, [this](const QString& text) { statusLine_->Write(text); },
+                          [this] { return !addRuleButton_->isEnabled(); }},
+                         this);
 }
 
 // The run and what it reads: the boxes, the settings value and the sign-in rules; the run

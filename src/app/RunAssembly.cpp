@@ -117,6 +117,10 @@ RunParts AssembleRun(QObject* owner, const RunWiring& wiring) {
         if (report.sent == SignInReport::Sent::Sent) watch->RunLoads(report.site);
         gatherer->SignInReported(report);
     };
+    signIn.scriptAnswered = [gatherer](int rule, int slot, const LoadOutcome& outcome,
+                                       const std::optional<QVariant>& facts) {
+        gatherer->ScriptAnswered(rule, slot, outcome, facts);
+    };
     signIn.reloading = [gatherer, watch](int slot, const QString& address) {
         watch->RunLoads(slot);
         gatherer->SiteRequested(slot, address);

@@ -101,6 +101,15 @@ QUrl BrowserBox::currentUrl() const {
 
 void BrowserBox::runIsolatedScript(const QString& source,
                                    std::function<void(const QVariant&)> done) {
+    RunScript(source, std::move(done), QWebEngineScript::ApplicationWorld);
+}
+
+void BrowserBox::runPageScript(const QString& source, std::function<void(const QVariant&)> done) {
+    RunScript(source, std::move(done), QWebEngineScript::MainWorld);
+}
+
+void BrowserBox::RunScript(const QString& source, std::function<void(const QVariant&)> done,
+                           quint32 world) {
     if (!done) done = [](const QVariant&) {};
     // A frozen page runs no script and a discarded one has no document: both are woken
     // first (a discarded page loads again, which the caller sees as Loading). Run at once,
@@ -112,16 +121,17 @@ void BrowserBox::runIsolatedScript(const QString& source,
         return;
     }
     if (reloadingDiscarded_) {
-        heldScripts_.push_back({source, std::move(done)});
+        heldScripts_.push_back({source, std::move(done), world});
         return;
     }
-    RunScriptNow(source, std::move(done));
+    RunScriptNow(source, std::move(done), world);
 }
 
-void BrowserBox::RunScriptNow(const QString& source, std::function<void(const QVariant&)> done) {
+void BrowserBox::RunScriptNow(const QString& source, std::function<void(const QVariant&)> done,
+                              quint32 world) {
     std::weak_ptr<int> alive = lifeToken_;
     ++scriptsAwaited_;
-    page_->runJavaScript(source, QWebEngineScript::ApplicationWorld,
+    page_->runJavaScript(source, world,
                          [this, alive, page = pageNumber_, done = std::move(done)](const QVariant& result) {
                              if (alive.expired()) return;
                              if (page == pageNumber_) --scriptsAwaited_;
@@ -137,7 +147,7 @@ void BrowserBox::RunHeldScripts() {
     held.swap(heldScripts_);
     for (HeldScript& script : held) {
         if (page_ == nullptr) break;
-        RunScriptNow(script.source, std::move(script.done));
+        RunScriptNow(script.source, std::move(script.done), script.world);
     }
 }
 

@@ -51,6 +51,7 @@ public:
 
     void runIsolatedScript(const QString& source,
                            std::function<void(const QVariant&)> done) override;
+    void runPageScript(const QString& source, std::function<void(const QVariant&)> done) override;
 
     // Every navigation the box is asked for ends within the time limit, and while it loads
     // its renderer may not grow past the memory bound. A load past either is stopped and
@@ -111,7 +112,8 @@ private:
     void CutLoad(const QString& reason);
     bool mayTryAgain(const QWebEngineLoadingInfo& info) const;
     bool mayRest() const;
-    void RunScriptNow(const QString& source, std::function<void(const QVariant&)> done);
+    void RunScript(const QString& source, std::function<void(const QVariant&)> done, quint32 world);
+    void RunScriptNow(const QString& source, std::function<void(const QVariant&)> done, quint32 world);
     void RunHeldScripts();
     void AnswerHeldScriptsEmpty();
 
@@ -144,6 +146,7 @@ private:
     struct HeldScript {
         QString source;
         std::function<void(const QVariant&)> done;
+        quint32 world = 0;
     };
     std::vector<HeldScript> heldScripts_;
     // Scripts sent to the page whose answer has not come: the page is in use until it has.

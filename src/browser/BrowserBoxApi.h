@@ -58,6 +58,11 @@ public:
     // is gone.
     virtual void runIsolatedScript(const QString& source,
                                    std::function<void(const QVariant&)> done) = 0;
+
+    // Runs the script in the page's own world, as one of the page's scripts: what it sends
+    // goes with the page's origin, cookies and login, and the page's scripts can see it.
+    // Answered as runIsolatedScript is.
+    virtual void runPageScript(const QString& source, std::function<void(const QVariant&)> done) = 0;
 };
 
 // Keeps the box (none: nothing) from the user's mouse and keyboard while it lives: a pass

@@ -56,16 +56,25 @@ private:
 
 }  // namespace
 
-ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, RunClock& clock,
-                                 int timeoutMs) {
+namespace {
+
+enum class World { Isolated, Page };
+
+ScriptAnswer AwaitScript(BrowserBoxApi& box, const QString& source, RunClock& clock, int timeoutMs,
+                         World world) {
     if (IsQuitting()) return {Outcome::Quitting, {}};
     auto pending = std::make_shared<PendingAnswer>();
-    box.runIsolatedScript(source, [pending](const QVariant& value) {
+    auto done = [pending](const QVariant& value) {
         if (pending->answered) return;
         pending->answered = true;
         pending->value = value;
         pending->wake();
-    });
+    };
+    if (world == World::Page) {
+        box.runPageScript(source, std::move(done));
+    } else {
+        box.runIsolatedScript(source, std::move(done));
+    }
 
     const qint64 endMs = clock.elapsedMs() + timeoutMs;
     while (!pending->answered) {
@@ -81,6 +90,17 @@ ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, RunC
         return {Outcome::Failed, {}};
     }
     return {Outcome::Done, pending->value};
+}
+
+}  // namespace
+
+ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source, RunClock& clock,
+                                 int timeoutMs) {
+    return AwaitScript(box, source, clock, timeoutMs, World::Isolated);
+}
+
+ScriptAnswer AwaitPageScript(BrowserBoxApi& box, const QString& source, RunClock& clock, int timeoutMs) {
+    return AwaitScript(box, source, clock, timeoutMs, World::Page);
 }
 
 Outcome AttachPage(BrowserBoxApi& box, const QString& lookupName, PageSnapshot& documents,

@@ -41,6 +41,10 @@ struct ScriptAnswer {
 ScriptAnswer AwaitIsolatedScript(BrowserBoxApi& box, const QString& source,
                                  RunClock& clock = SystemClock(), int timeoutMs = kScriptAnswerMs);
 
+// The same for a script run in the page's own world (runPageScript).
+ScriptAnswer AwaitPageScript(BrowserBoxApi& box, const QString& source,
+                             RunClock& clock = SystemClock(), int timeoutMs = kScriptAnswerMs);
+
 // Reads the box's page documents for the lookup name into documents. Failed (documents
 // untouched) when the box has no page to read: it never finished loading one, it shows
 // only about:blank, or a navigation is under way (the page being replaced must not

@@ -164,7 +164,17 @@ const ElementSnapshot* FindNamedElement(const PageSnapshot& page, const QString&
     if (const ElementSnapshot* exact = Search(documents, name, NameMatch::Exact)) {
         return exact;
     }
-    return Search(documents, name, NameMatch::AnyAsciiCase);
+    if (const ElementSnapshot* anyCase = Search(documents, name, NameMatch::AnyAsciiCase)) {
+        return anyCase;
+    }
+    for (const NameMatch match : {NameMatch::Exact, NameMatch::AnyAsciiCase}) {
+        for (const DocumentSnapshot* document : documents) {
+            for (const ElementSnapshot& meta : document->metas) {
+                if (SameName(meta.name, name, match)) return &meta;
+            }
+        }
+    }
+    return nullptr;
 }
 
 QString ReadElementValue(const ElementSnapshot* element) {
@@ -186,6 +196,7 @@ PageSnapshot PageSnapshotFromJson(const QJsonObject& object) {
     document.byName = ElementsFromJson(object, QLatin1StringView("byName"));
     document.inputs = ElementsFromJson(object, QLatin1StringView("inputs"));
     document.buttons = ElementsFromJson(object, QLatin1StringView("buttons"));
+    document.metas = ElementsFromJson(object, QLatin1StringView("metas"));
     const QJsonValue frames = object.value(QLatin1StringView("frames"));
     if (frames.isArray()) {
         for (const QJsonValue& frame : frames.toArray()) {

@@ -18,6 +18,9 @@
 //                                  whose name differs only in case)
 //     "inputs":  [Element, ...],   the <input> elements in document.body, document order
 //     "buttons": [Element, ...],   the <button> elements in document.body, document order
+//     "metas":   [Element, ...],   the <meta> elements whose name is the lookup name in any
+//                                  ASCII letter case, their content as "value" (a <meta> is
+//                                  in no "byName" list)
 //     "frames":  [Document, ...]   for each frame element (<iframe>, <frame>) in
 //                                  document.body, in document order, the document behind
 //                                  its content window; a frame whose document the script
@@ -58,6 +61,7 @@ struct DocumentSnapshot {
     QList<ElementSnapshot> byName;
     QList<ElementSnapshot> inputs;
     QList<ElementSnapshot> buttons;
+    QList<ElementSnapshot> metas;
     std::vector<DocumentSnapshot> frames;
 };
 
@@ -80,7 +84,8 @@ QString LookupName(const QString& variable);
 // When that finds nothing, the same search runs again with names compared without
 // regard to ASCII letter case (A-Z and a-z only; ids still exactly, and in the by-name
 // lookup simply the first element whose name matches), so an element of the exact name
-// anywhere on the page wins over one that differs in case.
+// anywhere on the page wins over one that differs in case. When that too finds nothing, a
+// <meta name content> of the name (exactly, then in any ASCII case) gives its content.
 // A lookup name that is empty matches nothing. The pointer is into page.
 const ElementSnapshot* FindNamedElement(const PageSnapshot& page, const QString& variable);
 

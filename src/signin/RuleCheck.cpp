@@ -1,6 +1,8 @@
 #include "signin/RuleCheck.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRegularExpression>
 
 #include "browser/BrowserRequest.h"
@@ -53,6 +55,45 @@ void CheckOtherVariables(const ParsedRule& rule, const QString& filled, QStringL
 // The address as the box takes it: nothing to load when blank or no address at all.
 bool Loadable(const QString& address) { return !AddressToUrl(address).isEmpty(); }
 
+// The script request the rule makes with a plain value for every placeholder.
+ScriptRequest TriedScriptRequest(const ParsedRule& rule) {
+    QMap<QString, QString> values;
+    for (const QString& name : ScriptPlaceholders(rule)) values.insert(name, QStringLiteral("x"));
+    return BuildScriptRequest(rule.method, rule.isGet() ? rule.target : rule.address, rule.postData,
+                              rule.isPost(), *rule.script, values);
+}
+
+// The problems of a script request rule; true when it sends nothing: no web address to send
+// to, or a "P" line without its <...>. A bad header is left out, a JSON body that is no JSON
+// still goes.
+bool CheckScript(const ParsedRule& rule, QStringList& problems) {
+    bool fatal = false;
+    const QString address = rule.isGet() ? rule.target : rule.address;
+    if (rule.isPost() && !rule.hasPostOpen) {
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "POST 数据须写在 <> 里");
+        fatal = true;
+    }
+    const ScriptRequest request = TriedScriptRequest(rule);
+    if (address.trimmed().isEmpty()) {
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "缺少网址");
+        fatal = true;
+    } else if (!IsWebAddress(request.address)) {
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "网址须为 http 或 https 网址");
+        fatal = true;
+    }
+    if (rule.isPost() && rule.hasPostOpen && !rule.postClosed) {
+        problems << QCoreApplication::translate("lumtrell::RuleCheck", "“<”缺少“>”");
+    }
+    if (rule.script->body == BodyKind::Json && request.hasBody) {
+        QJsonParseError error{};
+        QJsonDocument::fromJson(request.body.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            problems << QCoreApplication::translate("lumtrell::RuleCheck", "JSON 数据无效：%1").arg(error.errorString());
+    }
+    problems << ScriptRuleProblems(*rule.script);
+    return fatal;
+}
+
 }  // namespace
 
 RuleCheck CheckRule(const ParsedRule& rule) {
@@ -82,7 +123,9 @@ RuleCheck CheckRule(const ParsedRule& rule) {
         fatal = true;
     }
 
-    if (isGet && rule.hasHash) {
+    if (rule.script && (isGet || isPost) && rule.hasHash) {
+        if (CheckScript(rule, problems)) fatal = true;
+    } else if (isGet && rule.hasHash) {
         if (rule.target.trimmed().isEmpty()) {
             problems << QCoreApplication::translate("lumtrell::RuleCheck", "缺少网址");
             fatal = true;
@@ -122,7 +165,18 @@ RuleCheck CheckRule(const ParsedRule& rule) {
     }
     check.kind = RuleCheck::Kind::Ok;
     const QString site = QString::number(rule.site);
-    if (isGet) {
+    if (rule.script) {
+        const ScriptRequest request = TriedScriptRequest(rule);
+        const QStringList names = ScriptPlaceholders(rule);
+        //: Joins the variables of a rule.
+        const QString separator = QCoreApplication::translate("lumtrell::RuleCheck", "、");
+        check.text = names.isEmpty()
+                         ? QCoreApplication::translate("lumtrell::RuleCheck", "站点%1：脚本请求 %2 %3")
+                               .arg(site, request.method, isGet ? rule.target : rule.address)
+                         : QCoreApplication::translate("lumtrell::RuleCheck", "站点%1：脚本请求 %2 %3，变量 %4")
+                               .arg(site, request.method, isGet ? rule.target : rule.address,
+                                    names.join(separator));
+    } else if (isGet) {
         check.text =
             rule.hasVariable
                 ? QCoreApplication::translate("lumtrell::RuleCheck", "站点%1：访问 %2，变量 %3")
@@ -141,5 +195,9 @@ RuleCheck CheckRule(const ParsedRule& rule) {
 }
 
 RuleCheck CheckSignInRule(const QString& text) { return CheckRule(ParseRuleText(text)); }
+
+RuleCheck CheckSignInRule(const QString& text, const QMap<QString, QString>& own) {
+    return CheckRule(ParseRuleText(text, own));
+}
 
 }  // namespace lumtrell

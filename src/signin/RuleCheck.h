@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -36,5 +37,7 @@ RuleCheck CheckRule(const ParsedRule& rule);
 // The check of a rule as typed (the rule dialog, at every keystroke): parsed once, then
 // CheckRule.
 RuleCheck CheckSignInRule(const QString& text);
+// The same with the rule's own settings, which may make it a script request.
+RuleCheck CheckSignInRule(const QString& text, const QMap<QString, QString>& own);
 
 }  // namespace lumtrell

@@ -2,6 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QListWidget>
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCoreApplication>
@@ -19,6 +24,8 @@
 #include <utility>
 
 #include "signin/RuleCheck.h"
+#include "signin/RuleProposal.h"
+#include "signin/ScriptRule.h"
 #include "signin/SignInRuleModel.h"
 
 namespace lumtrell {
@@ -31,15 +38,16 @@ SignInRuleAsker& Asker() {
 }
 
 std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
-                                     const QString& lastAnswer);
+                                     const QString& lastAnswer, std::optional<ScriptRule>* script = nullptr);
 
 // A test's asker answers the rule's text alone; the patterns stay as they are. A rule that
 // comes in (typed, or pasted with a problem) is asked about as one to add, a rule of the
 // list as one to change.
 std::optional<QString> Ask(QWidget* owner, const QString& text, RulePatterns& patterns,
-                           const QString& lastAnswer, bool editing) {
+                           const QString& lastAnswer, bool editing,
+                           std::optional<ScriptRule>* script = nullptr) {
     const SignInRuleAsker& asker = Asker();
-    return asker ? asker(owner, text) : AskWithDialog(owner, text, editing, patterns, lastAnswer);
+    return asker ? asker(owner, text) : AskWithDialog(owner, text, editing, patterns, lastAnswer, script);
 }
 
 // What a pattern field says of its text: nothing, or why it cannot be used (line, with %1
@@ -82,7 +90,7 @@ QString CheckLine(const RuleCheck& check) {
 class RuleDialog : public QInputDialog {
 public:
     RuleDialog(QWidget* owner, const QString& text, bool editing, RulePatterns* patterns = nullptr,
-               const QString& lastAnswer = QString())
+               const QString& lastAnswer = QString(), const std::optional<ScriptRule>* script = nullptr)
         : QInputDialog(owner), editing_(editing) {
         setObjectName(QStringLiteral("signInRuleDialog"));
         setWindowTitle(QCoreApplication::translate("lumtrell::SignInList", "请输入："));
@@ -107,6 +115,7 @@ public:
         checkLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
             box->insertWidget(box->count() - 1, checkLine_);
+            if (script != nullptr) box->insertWidget(box->count() - 1, MakeScriptFields(*script));
             if (patterns != nullptr) box->insertWidget(box->count() - 1, MakePatternFields(*patterns, lastAnswer));
         }
         if (QLineEdit* edit = findChild<QLineEdit*>()) {
@@ -123,9 +132,61 @@ public:
         return RulePatterns{successEdit_->text(), failureEdit_->text()};
     }
 
+    // Puts the recorded requests above the rule (a list when there are several, chosen
+    // selected), and fills the rule, its script fields and the preview from the one
+    // selected.
+    void ShowProposals(const QList<RuleProposal>& proposals, const QStringList& lines, int chosen) {
+        proposals_ = proposals;
+        auto* box = qobject_cast<QBoxLayout*>(layout());
+        if (box == nullptr) return;
+        auto* top = new QWidget(this);
+        auto* column = new QVBoxLayout(top);
+        column->setContentsMargins(0, 0, 0, 0);
+        if (proposals.size() > 1) {
+            column->addWidget(new QLabel(QCoreApplication::translate(
+                                             "lumtrell::SignInList", "这次点击发出了%1个请求，已选中最像签到的一个：")
+                                             .arg(proposals.size()),
+                                         top));
+            requestList_ = new QListWidget(top);
+            requestList_->setObjectName(QStringLiteral("recordedRequests"));
+            requestList_->addItems(lines);
+            requestList_->setFixedHeight(4 * requestList_->fontMetrics().lineSpacing() + 8);
+            column->addWidget(requestList_);
+            connect(requestList_, &QListWidget::currentRowChanged, this, &RuleDialog::ChooseProposal);
+        }
+        noteLine_ = new QLabel(top);
+        noteLine_->setObjectName(QStringLiteral("recordNoteLine"));
+        noteLine_->setWordWrap(true);
+        noteLine_->setStyleSheet(QStringLiteral("color: #c00000;"));
+        column->addWidget(noteLine_);
+        box->insertWidget(0, top);
+        previewLine_ = new QLabel(this);
+        previewLine_->setObjectName(QStringLiteral("rulePreview"));
+        previewLine_->setTextFormat(Qt::PlainText);
+        previewLine_->setWordWrap(true);
+        previewLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        previewLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box->insertWidget(box->count() - 1, previewLine_);
+        if (requestList_ != nullptr) requestList_->setCurrentRow(chosen);
+        ChooseProposal(chosen);
+    }
+
+    // The script request the fields describe (none: a plain rule, or no such fields).
+    std::optional<ScriptRule> script() const {
+        if (scriptBox_ == nullptr || !scriptBox_->isChecked()) return std::nullopt;
+        ScriptRule rule;
+        rule.body = bodyKind_->currentIndex() == 1 ? BodyKind::Json : BodyKind::Form;
+        rule.method = methodEdit_->text().trimmed().toUpper();
+        for (const QString& line : headersEdit_->toPlainText().split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty()) rule.headers << line.trimmed();
+        }
+        return rule;
+    }
+
     void done(int result) override {
+        if (result == QDialog::Accepted && !proposalUsable_) return;
         if (result == QDialog::Accepted) {
-            const RuleCheck check = CheckSignInRule(textValue());
+            const RuleCheck check = Check(textValue());
             if (check.kind == RuleCheck::Kind::Empty) return;
             if (!PatternProblems().isEmpty()) return;
             if (check.kind == RuleCheck::Kind::Problem && !KeepAnyway(check)) return;
@@ -194,8 +255,87 @@ private:
         return problems.join(QLatin1Char('\n'));
     }
 
+    void ChooseProposal(int row) {
+        if (row < 0 || row >= proposals_.size()) return;
+        const RuleProposal& proposal = proposals_[row];
+        proposalUsable_ = proposal.made;
+        QStringList notes;
+        if (!proposal.made) notes << proposal.why;
+        if (!proposal.leftOut.isEmpty()) {
+            notes << QCoreApplication::translate("lumtrell::SignInList", "密码字段未记录：%1")
+                         .arg(proposal.leftOut.join(QStringLiteral(", ")));
+        }
+        noteLine_->setText(notes.join(QLatin1Char('\n')));
+        noteLine_->setVisible(!notes.isEmpty());
+        if (proposal.made) {
+            setTextValue(proposal.ruleText);
+            if (scriptBox_ != nullptr) {
+                scriptBox_->setChecked(proposal.script.has_value());
+                bodyKind_->setCurrentIndex(proposal.script && proposal.script->body == BodyKind::Json ? 1 : 0);
+                methodEdit_->setText(proposal.script ? proposal.script->method : QString());
+                headersEdit_->setPlainText(proposal.script ? proposal.script->headers.join(QLatin1Char('\n')) : QString());
+            }
+            previewLine_->setText(QCoreApplication::translate("lumtrell::SignInList", "下次将发送：\n%1").arg(proposal.preview));
+        } else {
+            previewLine_->clear();
+        }
+        Refresh(textValue());
+    }
+
+    RuleCheck Check(const QString& text) const {
+        QMap<QString, QString> own;
+        WriteScriptRule(own, script());
+        return CheckSignInRule(text, own);
+    }
+
+    // A script request's own fields: whether the rule is one, its body kind, its method and
+    // its headers, one a line.
+    QWidget* MakeScriptFields(const std::optional<ScriptRule>& script) {
+        auto* fields = new QWidget(this);
+        fields->setObjectName(QStringLiteral("ruleScriptFields"));
+        auto* form = new QFormLayout(fields);
+        form->setContentsMargins(0, 0, 0, 0);
+        scriptBox_ = new QCheckBox(QCoreApplication::translate("lumtrell::SignInList",
+                                                               "脚本请求（如页面的 fetch/XHR）"), fields);
+        scriptBox_->setObjectName(QStringLiteral("scriptRequestBox"));
+        scriptBox_->setChecked(script.has_value());
+        form->addRow(scriptBox_);
+        bodyKind_ = new QComboBox(fields);
+        bodyKind_->setObjectName(QStringLiteral("bodyKindBox"));
+        bodyKind_->addItem(QCoreApplication::translate("lumtrell::SignInList", "表单（urlencoded）"));
+        bodyKind_->addItem(QStringLiteral("JSON"));
+        bodyKind_->setCurrentIndex(script && script->body == BodyKind::Json ? 1 : 0);
+        methodEdit_ = new QLineEdit(script ? script->method : QString(), fields);
+        methodEdit_->setObjectName(QStringLiteral("methodEdit"));
+        methodEdit_->setPlaceholderText(
+            QCoreApplication::translate("lumtrell::SignInList", "可留空：G 为 GET，P 为 POST"));
+        headersEdit_ = new QPlainTextEdit(script ? script->headers.join(QLatin1Char('\n')) : QString(), fields);
+        headersEdit_->setObjectName(QStringLiteral("headersEdit"));
+        headersEdit_->setPlaceholderText(QStringLiteral("X-CSRF-Token: {csrf-token}"));
+        headersEdit_->setTabChangesFocus(true);
+        headersEdit_->setFixedHeight(3 * headersEdit_->fontMetrics().lineSpacing() + 12);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "请求体："), bodyKind_);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "方法："), methodEdit_);
+        form->addRow(QCoreApplication::translate("lumtrell::SignInList", "请求头："), headersEdit_);
+        const auto enable = [this] {
+            for (QWidget* field : {static_cast<QWidget*>(bodyKind_), static_cast<QWidget*>(methodEdit_),
+                                   static_cast<QWidget*>(headersEdit_)})
+                field->setEnabled(scriptBox_->isChecked());
+            Refresh(textValue());
+        };
+        connect(scriptBox_, &QCheckBox::toggled, this, enable);
+        connect(bodyKind_, &QComboBox::currentIndexChanged, this, [this] { Refresh(textValue()); });
+        connect(methodEdit_, &QLineEdit::textChanged, this, [this] { Refresh(textValue()); });
+        connect(headersEdit_, &QPlainTextEdit::textChanged, this, [this] { Refresh(textValue()); });
+        for (QWidget* field : {static_cast<QWidget*>(bodyKind_), static_cast<QWidget*>(methodEdit_),
+                               static_cast<QWidget*>(headersEdit_)})
+            field->setEnabled(scriptBox_->isChecked());
+        return fields;
+    }
+
     void Refresh(const QString& text) {
-        const RuleCheck check = CheckSignInRule(text);
+        if (checkLine_ == nullptr) return;
+        const RuleCheck check = Check(text);
         const QString line = CheckLine(check);
         checkLine_->setText(line);
         checkLine_->setToolTip(line);
@@ -209,7 +349,9 @@ private:
         }
         if (auto* buttons = findChild<QDialogButtonBox*>()) {
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
-                ok->setEnabled(check.kind != RuleCheck::Kind::Empty && patternProblems.isEmpty());
+                ok->setEnabled(check.kind != RuleCheck::Kind::Empty && patternProblems.isEmpty() &&
+                               proposalUsable_);
+                ok->setDefault(true);
             }
         }
     }
@@ -244,6 +386,15 @@ private:
 
     bool editing_;
     QLabel* checkLine_ = nullptr;
+    QList<RuleProposal> proposals_;
+    bool proposalUsable_ = true;
+    QListWidget* requestList_ = nullptr;
+    QLabel* noteLine_ = nullptr;
+    QLabel* previewLine_ = nullptr;
+    QCheckBox* scriptBox_ = nullptr;
+    QComboBox* bodyKind_ = nullptr;
+    QLineEdit* methodEdit_ = nullptr;
+    QPlainTextEdit* headersEdit_ = nullptr;
     QLineEdit* successEdit_ = nullptr;
     QLineEdit* failureEdit_ = nullptr;
     QLabel* patternLine_ = nullptr;
@@ -264,10 +415,11 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
 namespace {
 
 std::optional<QString> AskWithDialog(QWidget* owner, const QString& text, bool editing, RulePatterns& patterns,
-                                     const QString& lastAnswer) {
-    RuleDialog dialog(owner, text, editing, &patterns, lastAnswer);
+                                     const QString& lastAnswer, std::optional<ScriptRule>* script) {
+    RuleDialog dialog(owner, text, editing, &patterns, lastAnswer, script);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     patterns = dialog.patterns();
+    if (script != nullptr) *script = dialog.script();
     return dialog.textValue();
 }
 
@@ -278,12 +430,63 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
     return AskWithDialog(owner, text, !text.isEmpty(), patterns, lastAnswer);
 }
 
+namespace {
+
+RecordedRuleAsker& RecordedAsker() {
+    static RecordedRuleAsker asker;
+    return asker;
+}
+
+}  // namespace
+
+RecordedRuleAsker SetRecordedRuleAsker(RecordedRuleAsker asker) {
+    return std::exchange(RecordedAsker(), std::move(asker));
+}
+
+std::optional<RecordedChoice> AskRecordedRuleWithDialog(QWidget* owner, const QList<RuleProposal>& proposals,
+                                                         const QStringList& lines, int chosen) {
+    RulePatterns patterns;
+    std::optional<ScriptRule> script;
+    RuleDialog dialog(owner, QString(), false, &patterns, QString(), &script);
+    dialog.setWindowTitle(QCoreApplication::translate("lumtrell::SignInList", "录制的签到规则"));
+    dialog.ShowProposals(proposals, lines, chosen);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return RecordedChoice{dialog.textValue(), dialog.script(), dialog.patterns()};
+}
+
+QString AddRecordedRule(SignInRuleModel& rules, QWidget* owner, const Recording& recording, int site,
+                        const QUrl& page) {
+    if (recording.requests.isEmpty())
+        return QCoreApplication::translate("lumtrell::SignInList", "点击没有发出请求，未生成规则");
+    QList<RuleProposal> proposals;
+    QStringList lines;
+    for (const SeenRequest& request : recording.requests) {
+        proposals << ProposeRule(request, recording.page, site, page);
+        lines << SeenRequestLine(request);
+    }
+    const int chosen = std::max(0, LikelySignIn(recording.requests, recording.page, page));
+    const bool any = std::any_of(proposals.cbegin(), proposals.cend(), [](const RuleProposal& p) { return p.made; });
+    // One request that makes no rule: there is nothing to choose, only why.
+    if (!any && proposals.size() == 1) return proposals.front().why;
+    const RecordedRuleAsker& asker = RecordedAsker();
+    const std::optional<RecordedChoice> choice =
+        asker ? asker(owner, proposals, lines, chosen) : AskRecordedRuleWithDialog(owner, proposals, lines, chosen);
+    if (!choice) return QCoreApplication::translate("lumtrell::SignInList", "未添加录制的规则");
+    if (choice->text.trimmed().isEmpty()) return QCoreApplication::translate("lumtrell::SignInList", "未添加录制的规则");
+    const int row = rules.append(choice->text);
+    if (choice->script) rules.setScriptAt(row, choice->script);
+    if (choice->patterns != RulePatterns{}) rules.setPatternsAt(row, choice->patterns);
+    return QString();
+}
+
 void AddSignInRule(SignInRuleModel& rules, QWidget* owner) {
     RulePatterns patterns;
-    const std::optional<QString> text = Ask(owner, QString(), patterns, QString(), false);
+    std::optional<ScriptRule> script;
+    const std::optional<QString> text = Ask(owner, QString(), patterns, QString(), false, &script);
     if (!text || text->trimmed().isEmpty()) return;
     const int row = rules.append(*text);
     if (patterns != RulePatterns{}) rules.setPatternsAt(row, patterns);
+    if (script) rules.setScriptAt(row, script);
 }
 
 bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
@@ -291,17 +494,20 @@ bool EditSignInRule(SignInRuleModel& rules, int index, QWidget* owner) {
     const QString old = rules.textAt(index);
     const RulePatterns oldPatterns = rules.patternsAt(index);
     RulePatterns patterns = oldPatterns;
+    const std::optional<ScriptRule> oldScript = rules.scriptAt(index);
+    std::optional<ScriptRule> script = oldScript;
     const RuleProgress progress = rules.progressAt(index);
     const QString lastAnswer =
         progress.last ? QStringLiteral("%1 %2").arg(VerdictText(*progress.last), progress.answer) : QString();
-    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer, true);
+    const std::optional<QString> text = Ask(owner, old, patterns, lastAnswer, true, &script);
     // The list may have changed while the dialog was open.
     if (!text || text->trimmed().isEmpty() || index >= rules.count() || rules.textAt(index) != old ||
-        (*text == old && patterns == oldPatterns)) {
+        (*text == old && patterns == oldPatterns && script == oldScript)) {
         return false;
     }
     if (*text != old) rules.replaceAt(index, *text);
     if (patterns != oldPatterns) rules.setPatternsAt(index, patterns);
+    if (script != oldScript) rules.setScriptAt(index, script);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "signin/RecordScripts.h"
+#include "signin/RuleProposal.h"
 #include "signin/Verdict.h"
 
 class QAbstractItemView;
@@ -42,6 +44,37 @@ std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& te
 // gets the confirmed ones.
 std::optional<QString> AskSignInRuleWithDialog(QWidget* owner, const QString& text,
                                                RulePatterns& patterns, const QString& lastAnswer);
+
+// A rule taken from a recorded click: its text, its script request settings and its own
+// success and failure texts.
+struct RecordedChoice {
+    QString text;
+    std::optional<ScriptRule> script;
+    RulePatterns patterns;
+};
+
+// Asks about the rules proposed from the requests of one click (lines: each request as a
+// list line; chosen: the one selected at first): the chosen rule, or nothing when the user
+// cancelled.
+using RecordedRuleAsker = std::function<std::optional<RecordedChoice>(
+    QWidget* owner, const QList<RuleProposal>& proposals, const QStringList& lines, int chosen)>;
+// Puts an asker in place of the real dialog (empty: the dialog); returns the one in place.
+RecordedRuleAsker SetRecordedRuleAsker(RecordedRuleAsker asker);
+
+// The rule dialog, captioned "录制的签到规则", filled with the chosen proposal: above the rule
+// the requests when there are several (another may be picked, which fills the rule anew),
+// and why a request makes no rule or which password fields were left out ("密码字段未记录");
+// below it what the rule sends next time. A request that makes no rule cannot be
+// confirmed; Enter confirms (the OK button is the default).
+std::optional<RecordedChoice> AskRecordedRuleWithDialog(QWidget* owner, const QList<RuleProposal>& proposals,
+                                                         const QStringList& lines, int chosen);
+
+// The end of a recording on the slot's site page: proposes a rule for each request (the
+// likely sign-in chosen), asks, and appends the confirmed rule unsaved, as 添加签到 does.
+// Returns why nothing was added (empty when a rule was): no request, a single request
+// that makes no rule (to another site, a multipart upload, a body over 8 KB), a cancel.
+QString AddRecordedRule(SignInRuleModel& rules, QWidget* owner, const Recording& recording, int site,
+                        const QUrl& page);
 
 // Click on 添加签到: asks for a rule (the dialog owned by `owner`) and appends the confirmed
 // text unchanged as the last rule, with its success and failure texts; the selection stays

@@ -1,6 +1,8 @@
 #include "signin/SignInPass.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #include "cycle/RunControl.h"
 #include "signin/PageField.h"
 #include "signin/PageLookup.h"
+#include "signin/PageScripts.h"
 #include "signin/SignInRule.h"
 #include "signin/ValueEncoding.h"
 
@@ -48,7 +51,7 @@ SignInReport ReportOf(int number, const ParsedRule& rule, SignInReport::Sent sen
     return report;
 }
 
-enum class Reload { Done, NoPage, Quitting };
+enum class Reload { Done, NoPage, Quitting, Stopped };
 
 // Loads the site's own page in the box again, after the answer under way there has come.
 Reload ReloadSitePage(const SignInInputs& inputs, BrowserBoxApi& box, int site,
@@ -91,6 +94,104 @@ std::optional<QString> CharsetToSend(const SignInInputs& inputs, BrowserBoxApi& 
     return read.charset;
 }
 
+// Before a rule reads its variables: the site's own page is loaded again when an earlier rule
+// sent the box elsewhere, when the box never showed it (立即签到 before any pass) or its last
+// load of it failed, and once per site for a pass that asks for fresh pages.
+Reload PrepareSitePage(const SignInInputs& inputs, BrowserBoxApi& box, const ParsedRule& parsed,
+                       SlotInPass& slot, RunClock& clock) {
+    const BrowserBoxApi::LoadState state = box.loadState();
+    const bool siteHasAddress = inputs.siteAddress && !inputs.siteAddress(parsed.site).trimmed().isEmpty();
+    const bool noPageYet = !box.hasLoadedPage() &&
+                           (state == BrowserBoxApi::LoadState::Empty || state == BrowserBoxApi::LoadState::Failed) &&
+                           siteHasAddress;
+    const bool afresh = inputs.freshPage && !slot.loadedAfresh && siteHasAddress;
+    if (!slot.sentElsewhere && !noPageYet && !afresh) return Reload::Done;
+    if (Stopped(inputs)) return Reload::Stopped;
+    const Reload reload = ReloadSitePage(inputs, box, parsed.site, slot, clock);
+    if (reload == Reload::Done) slot.sentElsewhere = false;
+    if (reload != Reload::Quitting) slot.loadedAfresh = true;
+    return reload;
+}
+
+QString NewAnswerKey() {
+    return QStringLiteral("__lumtrellAnswer") +
+           QString::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+// A script request: every placeholder read from the site's page, then sent from the page's
+// own world and its answer awaited; the box stays on the site's page.
+RuleEnd CarryOutScript(const SignInInputs& inputs, BrowserBoxApi& box, const ParsedRule& parsed,
+                       int number, SlotInPass& slot, RunClock& clock) {
+    const QStringList names = ScriptPlaceholders(parsed);
+    SignInReport report = ReportOf(number, parsed, SignInReport::Sent::Sent, inputs);
+    report.address = parsed.isGet() ? parsed.target : parsed.address;
+    report.variable = names.isEmpty() ? QString() : names.first();
+    QMap<QString, QString> values;
+    if (!names.isEmpty()) {
+        const Reload reload = PrepareSitePage(inputs, box, parsed, slot, clock);
+        if (reload == Reload::Quitting) return RuleEnd::Quitting;
+        if (reload == Reload::Stopped) return RuleEnd::Done;
+        for (const QString& name : names) {
+            PageField field;
+            if (reload != Reload::NoPage) {
+                field = LookupPageField(box, name, clock, inputs.pageBudgetMs);
+                if (field.outcome == Outcome::Quitting) return RuleEnd::Quitting;
+            }
+            if (field.outcome != Outcome::Done || !field.found) {
+                report.sent = field.outcome == Outcome::Done ? SignInReport::Sent::FieldMissing
+                                                             : SignInReport::Sent::PageNotReady;
+                report.variable = name;
+                report.variableMissing = true;
+                if (!Stopped(inputs)) Report(inputs, report);
+                return RuleEnd::Done;
+            }
+            values.insert(name, field.value);
+            if (report.filledValue.isEmpty()) report.filledValue = field.value;
+        }
+    }
+    if (Stopped(inputs)) return RuleEnd::Done;
+    const QString address = parsed.isGet() ? parsed.target : parsed.address;
+    const ScriptRequest request =
+        BuildScriptRequest(parsed.method, address, parsed.postData, parsed.isPost(), *parsed.script, values);
+    // A script request goes only to the web, whatever the page gave.
+    if (!IsWebAddress(request.address)) {
+        report.sent = SignInReport::Sent::AddressRefused;
+        Report(inputs, report);
+        return RuleEnd::Done;
+    }
+    report.opened = request.address;
+    report.charset = QStringLiteral("UTF-8");
+    Report(inputs, report);
+    const QString key = NewAnswerKey();
+    const ScriptAnswer started =
+        AwaitPageScript(box, ScriptRequestScript(request, key, inputs.scriptAnswerMs), clock);
+    if (started.outcome == Outcome::Quitting) return RuleEnd::Quitting;
+    std::optional<ScriptRequestAnswer> answer;
+    if (started.outcome == Outcome::Done && started.value.toString() == QLatin1String("sent")) {
+        const qint64 endMs = clock.elapsedMs() + inputs.scriptAnswerMs + kScriptAnswerMs;
+        while (!answer && clock.elapsedMs() < endMs) {
+            if (clock.Wait(kScriptPollMs) == WaitResult::Quitting) return RuleEnd::Quitting;
+            const ScriptAnswer polled = AwaitPageScript(box, ScriptAnswerScript(key), clock);
+            if (polled.outcome == Outcome::Quitting) return RuleEnd::Quitting;
+            // The page went elsewhere meanwhile: its answer is gone with it.
+            if (polled.outcome == Outcome::Done && !polled.value.isValid()) break;
+            if (polled.outcome == Outcome::Done) answer = ScriptAnswerFrom(polled.value, request.address);
+        }
+    }
+    if (inputs.scriptAnswered) {
+        if (answer) {
+            inputs.scriptAnswered(number, parsed.site, answer->outcome, answer->facts);
+        } else {
+            LoadOutcome none;
+            none.requested = QUrl(request.address);
+            none.final = none.requested;
+            none.errorText = QCoreApplication::translate("lumtrell::SignInPass", "脚本请求没有回答");
+            inputs.scriptAnswered(number, parsed.site, none, std::nullopt);
+        }
+    }
+    return RuleEnd::Done;
+}
+
 RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRule& parsed,
                  int number, SlotInPass& slot, RunClock& clock) {
     if (box == nullptr) return RuleEnd::Done;
@@ -108,25 +209,12 @@ RuleEnd CarryOut(const SignInInputs& inputs, BrowserBoxApi* box, const ParsedRul
         Report(inputs, report);
         return RuleEnd::Done;
     }
+    if (parsed.script) return CarryOutScript(inputs, *box, parsed, number, slot, clock);
     std::optional<PageField> field;
     if (rule.hasVariable) {
-        // The variable comes from the site's page, not from an earlier rule's answer.
-        Reload reload = Reload::Done;
-        // A box that never showed its site's page (立即签到 before any pass), or whose last
-        // load of it failed, loads it first.
-        const BrowserBoxApi::LoadState state = box->loadState();
-        const bool siteHasAddress = inputs.siteAddress && !inputs.siteAddress(parsed.site).trimmed().isEmpty();
-        const bool noPageYet = !box->hasLoadedPage() &&
-                               (state == BrowserBoxApi::LoadState::Empty || state == BrowserBoxApi::LoadState::Failed) &&
-                               siteHasAddress;
-        const bool afresh = inputs.freshPage && !slot.loadedAfresh && siteHasAddress;
-        if (slot.sentElsewhere || noPageYet || afresh) {
-            if (Stopped(inputs)) return RuleEnd::Done;
-            reload = ReloadSitePage(inputs, *box, parsed.site, slot, clock);
-            if (reload == Reload::Quitting) return RuleEnd::Quitting;
-            if (reload == Reload::Done) slot.sentElsewhere = false;
-            slot.loadedAfresh = true;
-        }
+        const Reload reload = PrepareSitePage(inputs, *box, parsed, slot, clock);
+        if (reload == Reload::Quitting) return RuleEnd::Quitting;
+        if (reload == Reload::Stopped) return RuleEnd::Done;
         if (reload == Reload::NoPage) {
             field = PageField{};
         } else {

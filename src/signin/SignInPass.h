@@ -3,12 +3,15 @@
 // out in its site's browser box.
 
 #include <QString>
+#include <QVariant>
+#include <optional>
 #include <array>
 #include <functional>
 #include <vector>
 
 #include "browser/BrowserBoxApi.h"
 #include "browser/BrowserRequest.h"
+#include "browser/LoadOutcome.h"
 #include "config/SiteSlots.h"
 #include "cycle/RunClock.h"
 #include "signin/SignInRule.h"
@@ -20,6 +23,11 @@ namespace lumtrell {
 // The one header a sign-in post carries. Like a browser's form post it names no charset:
 // the body is in the charset of the site's page, which the site knows as its own.
 inline constexpr char kSignInPostHeader[] = "Content-Type: application/x-www-form-urlencoded";
+
+// How long a script request may take before it is given up.
+inline constexpr int kScriptRequestMs = 30'000;
+// How often the page is asked whether a script request's answer has come.
+inline constexpr int kScriptPollMs = 100;
 
 // What became of one rule of a sign-in pass, told before its request is made (or instead of
 // it). Never carries the rule's post data.
@@ -86,6 +94,13 @@ struct SignInInputs {
     // before it reads it: for a pass that does not follow a refresh pass (立即签到, a retry),
     // whose boxes may show a page the user left, or one that answered earlier.
     bool freshPage = false;
+    // Told of a script request rule's answer (its 1-based place, site, how it ended and the
+    // facts of its answer page, for AnswerFrom), or that none came in time (empty: nobody
+    // listens). A script request makes no load in the box.
+    std::function<void(int number, int site, const LoadOutcome& outcome, const std::optional<QVariant>& facts)>
+        scriptAnswered;
+    // How long a script request's answer is waited for.
+    int scriptAnswerMs = kScriptRequestMs;
 };
 
 // Carries out the due rules in list order, each in its site's box (boxes[site - 1]), as the
@@ -98,7 +113,10 @@ struct SignInInputs {
 // element; the value is encoded for its place (FillGetTarget, FillPostData), and an address
 // the value opens must be a web address (IsWebAddress). Every rule of a site is reported
 // once and followed by the site pause; its box takes no input meanwhile. Requests are not
-// awaited. Returns Quitting at once when the program quits; after `stopped` no request is
+// awaited. A script request rule (ParsedRule::script) is sent from the page's own world
+// instead, as the page's fetch() would (ScriptRequestScript): every placeholder is read from
+// the site's page first, and the rule sends nothing while one has no value; its answer is
+// awaited (scriptAnswerMs) and told to scriptAnswered. Returns Quitting at once when the program quits; after `stopped` no request is
 // made.
 WaitResult SignInPass(const SignInInputs& inputs, RunClock& clock = SystemClock());
 

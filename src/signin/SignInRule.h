@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
+
+#include "signin/ScriptRule.h"
 
 namespace lumtrell {
 
@@ -53,11 +56,19 @@ struct ParsedRule {
     bool variableClosed = false;  // a "}" follows the variable's "{"
     // The address a "G" rule would load, its variable tried with a plain value.
     QString loadAddress;
+    // A script request's own settings (ScriptRuleFromSettings); none: a plain rule.
+    std::optional<ScriptRule> script;
 
     bool isGet() const { return method == QLatin1String("G"); }
     bool isPost() const { return method == QLatin1String("P"); }
 };
 
 ParsedRule ParseRuleText(const QString& text);
+// The rule with its own settings: a script request when they say so.
+ParsedRule ParseRuleText(const QString& text, const QMap<QString, QString>& own);
+
+// A script request rule's placeholder names: in its address, its <...> text ("P" lines)
+// and its header values, each once, in that order.
+QStringList ScriptPlaceholders(const ParsedRule& rule);
 
 }  // namespace lumtrell

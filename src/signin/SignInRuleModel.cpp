@@ -94,7 +94,7 @@ SignInRuleModel::SignInRuleModel(QObject* parent) : QAbstractListModel(parent) {
 
 SignInRuleModel::Row SignInRuleModel::MakeRow(SettingText text, QMap<QString, QString> own) {
     Row row;
-    row.rule = ParseRuleText(text.text);
+    row.rule = ParseRuleText(text.text, own);
     row.check = CheckRule(row.rule);
     row.text = std::move(text);
     row.own = std::move(own);
@@ -255,6 +255,20 @@ void SignInRuleModel::setPatternsAt(int index, const RulePatterns& patterns) {
     };
     put(kSuccessPatternKey, patterns.success);
     put(kFailurePatternKey, patterns.failure);
+    const QModelIndex changed = this->index(index);
+    emit dataChanged(changed, changed);
+}
+
+std::optional<ScriptRule> SignInRuleModel::scriptAt(int index) const {
+    return isRow(index) ? rows_[size_t(index)].rule.script : std::nullopt;
+}
+
+void SignInRuleModel::setScriptAt(int index, const std::optional<ScriptRule>& script) {
+    if (!isRow(index)) return;
+    Row& row = rows_[size_t(index)];
+    WriteScriptRule(row.own, script);
+    row.rule = ParseRuleText(row.text.text, row.own);
+    row.check = CheckRule(row.rule);
     const QModelIndex changed = this->index(index);
     emit dataChanged(changed, changed);
 }

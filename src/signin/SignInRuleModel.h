@@ -83,6 +83,11 @@ public:
     RulePatterns patternsAt(int index) const;
     void setPatternsAt(int index, const RulePatterns& patterns);
 
+    // The rule's script request settings (none: a plain rule); setting them checks the rule
+    // anew.
+    std::optional<ScriptRule> scriptAt(int index) const;
+    void setScriptAt(int index, const std::optional<ScriptRule>& script);
+
     // How the rule's tries went; not a setting. A rule whose text changes starts afresh.
     RuleProgress progressAt(int index) const;
     void setProgressAt(int index, const RuleProgress& progress);

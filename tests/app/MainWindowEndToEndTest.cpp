@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -20,6 +24,8 @@
 #include "app/RecordView.h"
 #include "browser/BrowserProfile.h"
 #include "config/SettingsFile.h"
+#include "controls/StatusLine.h"
+#include "signin/SignInRuleModel.h"
 #include "signin/RuleWords.h"
 #include "BrowserTestSupport.h"
 #include "MainWindowFixture.h"
@@ -558,6 +564,68 @@ TEST_F(MainWindowEndToEndTest, TwoSlotsOnOneForumSignInAsTwoUsers) {
     QFile saved(SettingsPath(dir.path()));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("\r\nown_login2=0\r\n"));
+
+// 录制签到 on a site's tab (Alt+R while it is shown): the status line asks for the click,
+// the click on the page's own button is the day's sign-in and goes out, and the rule dialog
+// brings the proposed rule into the list, unsaved. A second press, or Esc, cancels.
+TEST_F(MainWindowEndToEndTest, RecordingAClickAddsTheProposedRule) {
+    SharedSite().newDay();
+    test::Controls(*window).tabs()->setCurrentIndex(0);
+    test::Controls(*window).addressEdit(1)->setText(SharedSite().address("/sign-page"));
+    test::Controls(*window).jumpButton(1)->click();
+    BrowserBox* box = test::Controls(*window).browserBox(1);
+    ASSERT_TRUE(test::WaitUntil([&] { return box->loadState() == BrowserBoxApi::LoadState::Loaded; }));
+    SignInRuleModel& rules = test::Controls(*window).signInRules();
+    const int before = rules.count();
+    auto* record = window->findChild<QPushButton*>(QStringLiteral("录制1"));
+    ASSERT_NE(record, nullptr);
+
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    // The mnemonic clicks the button as a mouse would, a moment later.
+    ASSERT_TRUE(test::WaitUntil([&] { return record->isChecked(); }, 2000));
+    EXPECT_EQ(test::Controls(*window).statusLine().message(), QStringLiteral("录制中：请在页面上点一次签到按钮"));
+    QString preview;
+    QObject context;
+    auto* poll = new QTimer(&context);
+    QObject::connect(poll, &QTimer::timeout, poll, [&preview, poll] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll->stop();
+        if (auto* line = dialog->findChild<QLabel*>(QStringLiteral("rulePreview"))) preview = line->text();
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    poll->start(20);
+    test::Pump(300);
+    box->runPageScript(QStringLiteral("document.getElementById('fetch-sign').click();"), nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return rules.count() == before + 1; }, 15000));
+    EXPECT_TRUE(SharedSite().waitForPath("/api/sign"));
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_EQ(rules.textAt(before),
+              "P@1#" + SharedSite().address("/api/sign") + R"(<{"formhash":"{formhash}","mood":"kx"}>)");
+    ASSERT_TRUE(rules.scriptAt(before));
+    EXPECT_EQ(rules.scriptAt(before)->headers, QStringList{QStringLiteral("x-csrf-token: {csrf-token}")});
+    EXPECT_TRUE(preview.contains(QStringLiteral("x-csrf-token: {csrf-token}"))) << preview.toStdString();
+    EXPECT_EQ(test::Controls(*window).statusLine().message(), QStringLiteral("已添加录制的签到规则（未保存）"));
+
+    record->click();
+    EXPECT_TRUE(record->isChecked());
+    record->click();
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_EQ(test::Controls(*window).statusLine().message(), QStringLiteral("录制已取消"));
+    record->click();
+    EXPECT_TRUE(record->isChecked());
+    test::Controls(*window).statusLine().Write(QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_EQ(test::Controls(*window).statusLine().message(), QStringLiteral("录制已取消"));
+    // Cancelled, the page's click is noted no more and adds nothing.
+    box->runPageScript(QStringLiteral("document.getElementById('xhr-sign').click();"), nullptr);
+    EXPECT_TRUE(SharedSite().waitForPath("/api/xhr-sign"));
+    test::Pump(500);
+    EXPECT_EQ(rules.count(), before + 1);
 }
 
 }  // namespace

@@ -97,9 +97,11 @@ TEST_F(MainWindowTest, EveryControlHasItsNameKindPagePlaceAndCaption) {
         {"状态条", "QStatusBar", 0, {0, 378, 462, 20}, {}},
     };
     for (int n = 1; n <= 8; ++n) {
-        // The 独立登录 check box takes its room from the address box, between it and the jump.
-        controls.push_back({QStringLiteral("网址%1").arg(n), "QLineEdit", n, {6, 24, 359, 24}, {}});
-        controls.push_back({QStringLiteral("独立登录%1").arg(n), "QCheckBox", n, {373, 24, 73, 24}, {}});
+        // The 独立登录 check box and the 录制签到 button take their room from the address box,
+        // between it and the jump button, which keeps its place.
+        controls.push_back({QStringLiteral("网址%1").arg(n), "QLineEdit", n, {6, 24, 263, 24}, {}});
+        controls.push_back({QStringLiteral("独立登录%1").arg(n), "QCheckBox", n, {277, 24, 73, 24}, {}});
+        controls.push_back({QStringLiteral("录制%1").arg(n), "QPushButton", n, {358, 24, 88, 24}, "录制签到(&R)"});
         controls.push_back({QStringLiteral("跳转%1").arg(n), "QPushButton", n, {454, 24, 64, 24}, "跳转"});
         controls.push_back({QStringLiteral("浏览%1").arg(n), "QWidget", n, {7, 55, 507, 256}, {}});
     }

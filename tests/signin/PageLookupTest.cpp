@@ -330,5 +330,37 @@ TEST(PageSnapshotFromJsonTest, WrongTypesAndMissingMembersCountAsAbsent) {
     EXPECT_EQ(FindFieldValue(wrongEntries, "inner"), "in");
 }
 
+DocumentSnapshot Metas(QList<ElementSnapshot> metas, QList<ElementSnapshot> byName = {}) {
+    DocumentSnapshot document;
+    document.metas = std::move(metas);
+    document.byName = std::move(byName);
+    return document;
+}
+
+ElementSnapshot Meta(const QString& name, const QString& content) {
+    return ElementSnapshot{name, {}, "meta", content, {}};
+}
+
+TEST(PageLookupTest, AMetaGivesItsContentOnlyWhenNoElementHasTheName) {
+    ExpectLookups({
+        {"a csrf token in a meta", Metas({Meta("csrf-token", "t0k")}), "csrf-token", "t0k"},
+        {"an input of the name wins over the meta",
+         Metas({Meta("formhash", "meta")}, {Named("formhash", "input")}), "formhash", "input"},
+        {"an input of another letter case still wins over an exact meta",
+         Metas({Meta("formhash", "meta")}, {Named("FORMHASH", "input")}), "formhash", "input"},
+        {"an exact meta name beats an earlier one of another case",
+         Metas({Meta("CSRF-Token", "upper"), Meta("csrf-token", "exact")}), "csrf-token", "exact"},
+        {"a meta in any case", Metas({Meta("CSRF-Token", "upper")}), "csrf-token", "upper"},
+        {"a meta in a frame", WithFrames(DocumentSnapshot{}, {Metas({Meta("csrf", "framed")})}), "csrf",
+         "framed"},
+        {"an empty content is a value", Metas({Meta("csrf", "")}), "csrf", ""},
+        {"a meta of another name", Metas({Meta("viewport", "width")}), "csrf", std::nullopt},
+    });
+    const PageSnapshot read = PageSnapshotFromJson(ParseObject(R"({
+        "metas": [{"name": "csrf-token", "type": "meta", "value": "from-json"}]
+    })"));
+    EXPECT_EQ(FindFieldValue(read, "csrf-token"), "from-json");
+}
+
 }  // namespace
 }  // namespace lumtrell

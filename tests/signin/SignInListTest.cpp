@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -358,9 +362,9 @@ TEST_F(SignInDialogTest, DialogLooksAsItShould) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("请输入："));
         EXPECT_TRUE(dialog->isModal());
         EXPECT_GE(dialog->width(), 520) << "wide enough for a real rule";
-        // The rule's field, then its own success and failure texts.
+        // The rule's field, a script request's method, then its own success and failure texts.
         const auto edits = dialog->findChildren<QLineEdit*>();
-        ASSERT_EQ(edits.size(), 3);
+        ASSERT_EQ(edits.size(), 4);
         EXPECT_EQ(edits[0], dialog->findChild<QLineEdit*>()) << "the rule's field comes first";
         for (QLineEdit* edit : edits) EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_NE(dialog->findChild<QLineEdit*>(QStringLiteral("successPatternEdit")), nullptr);
@@ -369,7 +373,13 @@ TEST_F(SignInDialogTest, DialogLooksAsItShould) {
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             if (label->isVisible()) shown << label->text();
         }
-        ASSERT_EQ(shown.size(), 4) << shown.join('|').toStdString();
+        ASSERT_EQ(shown.size(), 7) << shown.join('|').toStdString();
+        // A plain rule at first: the script request's fields are there, turned off.
+        for (const char* label : {"请求体：", "方法：", "请求头："}) EXPECT_TRUE(shown.contains(QString::fromUtf8(label)));
+        auto* script = dialog->findChild<QCheckBox*>(QStringLiteral("scriptRequestBox"));
+        ASSERT_NE(script, nullptr);
+        EXPECT_FALSE(script->isChecked());
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("headersEdit"))->isEnabled());
         EXPECT_TRUE(shown.contains(QStringLiteral("成功文字：")));
         EXPECT_TRUE(shown.contains(QStringLiteral("失败文字：")));
         EXPECT_TRUE(shown.contains(QStringLiteral(
@@ -599,6 +609,82 @@ TEST_F(SignInDialogTest, EditingStartsFromTheRuleAndReplacesIt) {
     EXPECT_TRUE(EditSignInRule(list, 1));
     EXPECT_EQ(prefilled, QStringLiteral("G@2#b"));
     EXPECT_EQ(Items(list), (QStringList{"G@1#a", "G@2#http://bbs.example.com/b", "P@3#c<d>"}));
+}
+
+// A script request is made in the dialog: turned on, the body kind and the headers set; the
+// check line reads it as one, and the rule joins the list with its keys.
+TEST_F(SignInDialogTest, AScriptRequestIsTypedWithItsBodyKindAndHeaders) {
+    window.show();
+    QString line;
+    whenShown([&](QInputDialog* dialog) {
+        dialog->findChild<QCheckBox*>(QStringLiteral("scriptRequestBox"))->setChecked(true);
+        dialog->findChild<QComboBox*>(QStringLiteral("bodyKindBox"))->setCurrentIndex(1);
+        auto* headers = dialog->findChild<QPlainTextEdit*>(QStringLiteral("headersEdit"));
+        headers->setPlainText(QStringLiteral("X-CSRF-Token: {csrf-token}\nCookie: no"));
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        QTest::keyClicks(edit, QStringLiteral(R"(P@2#http://bbs/api<{"h":"{formhash}"}>)"));
+        line = checkLine(dialog)->text();
+        headers->setPlainText(QStringLiteral("X-CSRF-Token: {csrf-token}"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    AddSignInRule(list);
+    EXPECT_TRUE(line.contains(QStringLiteral("Cookie: no"))) << line.toStdString();
+    ASSERT_EQ(model.count(), 4);
+    EXPECT_EQ(model.textAt(3), QStringLiteral(R"(P@2#http://bbs/api<{"h":"{formhash}"}>)"));
+    EXPECT_EQ(model.scriptAt(3), (ScriptRule{BodyKind::Json, {}, {"X-CSRF-Token: {csrf-token}"}}));
+    EXPECT_EQ(model.checkAt(3).kind, RuleCheck::Kind::Ok);
+    EXPECT_TRUE(model.checkAt(3).text.contains(QStringLiteral("csrf-token")));
+}
+
+// The rules proposed from one click: the likely sign-in chosen and filled in, another one
+// that makes no rule says why and cannot be confirmed, Enter takes the chosen one.
+TEST_F(SignInDialogTest, ARecordedClickFillsTheRuleAndListsItsRequests) {
+    window.show();
+    Recording recording;
+    recording.page = {{"formhash", "abcd1234"}};
+    SeenRequest beacon;
+    beacon.kind = SeenRequest::Kind::Beacon;
+    beacon.method = "POST";
+    beacon.address = "http://stats.other.net/hit";
+    SeenRequest sign;
+    sign.kind = SeenRequest::Kind::Fetch;
+    sign.method = "POST";
+    sign.address = "http://bbs.example.com/api/sign";
+    sign.hasBody = true;
+    sign.body = R"({"formhash":"abcd1234"})";
+    sign.contentType = "application/json";
+    sign.passwordFields = {"pw"};
+    recording.requests = {beacon, sign};
+    QString note;
+    QString preview;
+    bool refused = false;
+    whenShown([&](QInputDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("录制的签到规则"));
+        auto* requests = dialog->findChild<QListWidget*>(QStringLiteral("recordedRequests"));
+        EXPECT_EQ(requests->count(), 2);
+        EXPECT_EQ(requests->currentRow(), 1);
+        EXPECT_EQ(dialog->textValue(), QStringLiteral(R"(P@1#http://bbs.example.com/api/sign<{"formhash":"{formhash}"}>)"));
+        note = dialog->findChild<QLabel*>(QStringLiteral("recordNoteLine"))->text();
+        preview = dialog->findChild<QLabel*>(QStringLiteral("rulePreview"))->text();
+        requests->setCurrentRow(0);
+        refused = !okButton(dialog)->isEnabled() &&
+                  dialog->findChild<QLabel*>(QStringLiteral("recordNoteLine"))->text().contains("stats.other.net");
+        requests->setCurrentRow(1);
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    EXPECT_EQ(AddRecordedRule(model, &window, recording, 1, QUrl("http://bbs.example.com/")), QString());
+    EXPECT_TRUE(note.contains(QStringLiteral("密码字段未记录"))) << note.toStdString();
+    EXPECT_TRUE(preview.contains(QStringLiteral("Content-Type: application/json"))) << preview.toStdString();
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(model.count(), 4);
+    EXPECT_EQ(model.scriptAt(3), (ScriptRule{BodyKind::Json, {}, {}}));
+
+    // A click that made no request, or only one that makes no rule, adds nothing.
+    EXPECT_FALSE(AddRecordedRule(model, &window, Recording{}, 1, QUrl("http://bbs.example.com/")).isEmpty());
+    Recording away;
+    away.requests = {beacon};
+    EXPECT_TRUE(AddRecordedRule(model, &window, away, 1, QUrl("http://bbs.example.com/")).contains("stats.other.net"));
+    EXPECT_EQ(model.count(), 4);
 }
 
 }  // namespace

@@ -566,3 +566,89 @@ TEST_F(SignInPassTest, QuittingDuringALookupEndsThePassWithoutItsRequest) {
 
 }  // namespace
 }  // namespace lumtrell::test
+
+namespace lumtrell::test {
+namespace {
+
+// A script request rule: its placeholders are read from the page first, the request goes
+// out from the page's own world with them filled, and its answer (or that none came in
+// time) is told, in virtual time.
+TEST(ScriptRequestPassTest, TheRequestGoesFromThePageAndItsAnswerIsTold) {
+    struct Case {
+        const char* what;
+        QString rule;
+        QMap<QString, QString> own;
+        QVariant answer;          // what the page leaves for the poll
+        bool sent;                // a request goes out
+        std::optional<int> told;  // the status the answer tells (none: no answer)
+        SignInReport::Sent report;
+    };
+    const QMap<QString, QString> json{{"body", "json"}, {"header1", "X-CSRF-Token: {csrf}"}};
+    const QVariant ok = QStringLiteral(R"({"status":200,"url":"http://forum.test/api","text":"{\"code\":0}"})");
+    const Case cases[] = {
+        {"answered", R"(P@1#http://forum.test/api<{"h":"{formhash}"}>)", json, ok, true, 200,
+         SignInReport::Sent::Sent},
+        {"refused", R"(P@1#http://forum.test/api<{"h":"{formhash}"}>)", json,
+         QStringLiteral(R"({"status":403,"url":"http://forum.test/api"})"), true, 403, SignInReport::Sent::Sent},
+        {"never answered", R"(P@1#http://forum.test/api<{"h":"{formhash}"}>)", json, QStringLiteral(""), true,
+         std::nullopt, SignInReport::Sent::Sent},
+        {"a placeholder the page lacks", R"(P@1#http://forum.test/api<{"h":"{missing}"}>)", json, ok, false,
+         std::nullopt, SignInReport::Sent::FieldMissing},
+        {"an address the page gives that is no web address", "G@1#{formhash}", {{"method", "GET"}}, ok, false,
+         std::nullopt, SignInReport::Sent::AddressRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VirtualClock clock;
+        FakeBrowserBox box;
+        FakeDocument page = HiddenField("formhash", "ab\"12");
+        page.byName.append(Element("hidden", "csrf", "tok-9"));
+        ShowPage(box, std::vector<QVariant>{Answer(page)});
+        // The lookup asks for one name at a time: answer every name from the one page.
+        box.scriptAnswer = [page](const QString&) { return Answer(page); };
+        box.pageScriptAnswer = [&c](const QString& source) -> QVariant {
+            return source.contains("fetch(args.address") ? QVariant(QStringLiteral("sent")) : c.answer;
+        };
+        SignInInputs inputs;
+        inputs.siteIntervalSeconds = [] { return 0; };
+        inputs.boxes[0] = &box;
+        inputs.rules = {ParseRuleText(c.rule, c.own)};
+        std::vector<SignInReport> reports;
+        inputs.report = [&reports](const SignInReport& report) { reports.push_back(report); };
+        std::optional<LoadOutcome> told;
+        bool answered = false;
+        inputs.scriptAnswered = [&](int number, int site, const LoadOutcome& outcome,
+                                    const std::optional<QVariant>& facts) {
+            EXPECT_EQ(number, 1);
+            EXPECT_EQ(site, 1);
+            told = outcome;
+            answered = facts.has_value();
+        };
+        EXPECT_EQ(SignInPass(inputs, clock), WaitResult::Elapsed);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].sent, c.report);
+        EXPECT_TRUE(box.calls.empty());  // no navigation
+        const bool sent = !box.pageScripts.empty();
+        EXPECT_EQ(sent, c.sent);
+        if (!c.sent) {
+            EXPECT_FALSE(told);
+            continue;
+        }
+        // The request carries the filled values, escaped for their place.
+        EXPECT_TRUE(box.pageScripts[0].contains(R"({\"h\":\"ab\\\"12\"})")) << box.pageScripts[0].toStdString();
+        EXPECT_TRUE(box.pageScripts[0].contains(R"(["X-CSRF-Token","tok-9"])"));
+        ASSERT_TRUE(told);
+        EXPECT_EQ(answered, c.told.has_value());
+        if (c.told) {
+            EXPECT_EQ(told->ok, *c.told < 400);
+            EXPECT_EQ(told->httpStatus, *c.told < 400 ? 0 : *c.told);
+        } else {
+            EXPECT_FALSE(told->ok);
+            EXPECT_FALSE(told->errorText.isEmpty());
+            EXPECT_GE(clock.elapsedMs(), kScriptRequestMs);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumtrell::test

@@ -71,6 +71,20 @@ public:
         });
     }
 
+    // The answer to every page-world script, and the scripts run there.
+    std::function<QVariant(const QString&)> pageScriptAnswer = [](const QString&) {
+        return QVariant();
+    };
+    std::vector<QString> pageScripts;
+    void runPageScript(const QString& source, std::function<void(const QVariant&)> done) override {
+        pageScripts.push_back(source);
+        const QVariant answer = pageScriptAnswer(source);
+        std::weak_ptr<int> alive = alive_;
+        QTimer::singleShot(0, [alive, done = std::move(done), answer] {
+            if (!alive.expired() && done) done(answer);
+        });
+    }
+
 private:
     void loaded(const QString& address) {
         url = QUrl::fromUserInput(address);

@@ -1,5 +1,8 @@
 #include "TestSite.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <httplib.h>
 
 #include <QCoreApplication>
@@ -293,6 +296,17 @@ QByteArray TestSite::formhashOf(const QByteArray& sid) const {
     return found == formhashes_.end() ? QByteArray() : found->second;
 }
 
+void TestSite::newDay() {
+    std::lock_guard lock(mutex_);
+    dayToken_ = "csrf-" + RandomHex(6);
+    formhashes_.clear();
+}
+
+QByteArray TestSite::dayToken() const {
+    std::lock_guard lock(mutex_);
+    return dayToken_;
+}
+
 void TestSite::setCannedAnswer(const QByteArray& path, CannedAnswer answer) {
     std::lock_guard lock(mutex_);
     cannedAnswers_[path] = std::move(answer);
@@ -539,6 +553,77 @@ void TestSite::handle(const httplib::Request& in, httplib::Response& out) {
             out.set_header("Set-Cookie", "turns=1; Path=/turns-login");
             html(Page("forum", "<p>welcome back</p><input type=\"password\" hidden>"));
         }
+    } else if (path == "/sign-page" || path == "/sign-form" || path == "/sign-link" || path == "/api/sign" ||
+               path == "/api/xhr-sign") {
+        QByteArray sid = Plain(r.cookie("sid"));
+        if (sid.isEmpty()) {
+            sid = RandomHex(8);
+            out.set_header("Set-Cookie", Std("sid=" + sid + "; Path=/"));
+        }
+        const QByteArray hash = sessionFormhash(sid);
+        QByteArray token;
+        {
+            std::lock_guard lock(mutex_);
+            if (dayToken_.isEmpty()) dayToken_ = "csrf-" + RandomHex(6);
+            token = dayToken_;
+        }
+        if (path == "/sign-page") {
+            html(Page("sign page",
+                      "<meta name=\"csrf-token\" content=\"" + token + "\">"
+                      "<input type=\"hidden\" name=\"formhash\" value=\"" + hash + "\">"
+                      "<form method=\"post\" action=\"/sign-form\">"
+                      "<input type=\"hidden\" name=\"formhash\" value=\"" + hash + "\">"
+                      "<input type=\"hidden\" name=\"qdmode\" value=\"1\">"
+                      "<button type=\"submit\" id=\"form-sign\" name=\"signsubmit\" value=\"yes\">form</button>"
+                      "</form>"
+                      "<a id=\"link-sign\" href=\"/sign-link?formhash=" + hash + "&amp;mode=link\">link</a>"
+                      "<button id=\"fetch-sign\" onclick=\"fetchSign()\">fetch</button>"
+                      "<button id=\"xhr-sign\" onclick=\"xhrSign()\">xhr</button>"
+                      "<button id=\"beacon-sign\" onclick=\"beaconSign()\">beacon</button>"
+                      "<p id=\"said\"></p>"
+                      "<script>\n"
+                      "function token() { return document.querySelector('meta[name=csrf-token]').content; }\n"
+                      "function hash() { return document.getElementsByName('formhash')[0].value; }\n"
+                      "function fetchSign() {\n"
+                      "  return fetch('/api/sign', { method: 'POST', headers: { 'Content-Type': 'application/json',\n"
+                      "    'X-CSRF-Token': token() }, body: JSON.stringify({ formhash: hash(), mood: 'kx' }) })\n"
+                      "    .then(function (r) { return r.text(); })\n"
+                      "    .then(function (t) { document.getElementById('said').textContent = t; });\n"
+                      "}\n"
+                      "function xhrSign() {\n"
+                      "  var x = new XMLHttpRequest();\n"
+                      "  x.open('POST', '/api/xhr-sign');\n"
+                      "  x.setRequestHeader('Content-Type', 'application/x-www-form-urlencoded');\n"
+                      "  x.setRequestHeader('X-Requested-With', 'XMLHttpRequest');\n"
+                      "  x.onload = function () { document.getElementById('said').textContent = x.responseText; };\n"
+                      "  x.send('formhash=' + encodeURIComponent(hash()) + '&mood=kx');\n"
+                      "}\n"
+                      "function beaconSign() { fetch('/counter?c=1'); fetchSign(); }\n"
+                      "</script>"));
+            return;
+        }
+        QByteArray sent;
+        bool tokenOk = true;
+        if (path == "/sign-link") {
+            sent = r.queryValue("formhash");
+        } else if (path == "/api/sign") {
+            sent = QJsonDocument::fromJson(r.body).object().value("formhash").toString().toUtf8();
+            tokenOk = r.header("X-CSRF-Token") == token;
+        } else {
+            sent = r.formValue("formhash");
+        }
+        const bool ok = tokenOk && !hash.isEmpty() && sent == hash;
+        out.status = ok ? 200 : 403;
+        if (path.startsWith("/api/")) {
+            out.set_content(ok ? Std(QByteArray(R"({"code":0,"msg":"\u7b7e\u5230\u6210\u529f"})"))
+                               : Std(QByteArray(R"({"code":1,"msg":"\u7b7e\u5230\u5931\u8d25"})")),
+                            "application/json");
+        } else {
+            html(ok ? Page("\xe7\xad\xbe\xe5\x88\xb0\xe6\x88\x90\xe5\x8a\x9f", "<p>ok</p>")
+                    : Page("\xe7\xad\xbe\xe5\x88\xb0\xe5\xa4\xb1\xe8\xb4\xa5", "<p>refused</p>"));
+        }
+    } else if (path == "/counter") {
+        out.set_content("", "text/plain");
     } else if (path == "/slow") {
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         html(Page("slow", "<p>slow page</p>"));

@@ -57,6 +57,20 @@
 //                        getter of inputs, getAttribute and JSON.stringify so that they all
 //                        answer "forged"; its hidden input "formhash" holds "genuine-hash",
 //                        and its title is "hostile " + what the replaced lookup answers
+//   /sign-page           a sign-in page of this day (see newDay): a <meta name="csrf-token">
+//                        holding the day's token, a hidden "formhash" holding the session's,
+//                        and five buttons, each signing in its own way: #form-sign posts a
+//                        form (to /sign-form, with the button's name "signsubmit"), #link-sign
+//                        is a link (/sign-link?formhash=...), #fetch-sign sends a fetch()
+//                        (/api/sign, JSON {"formhash":..., "mood":"kx"} with the header
+//                        X-CSRF-Token), #xhr-sign an XMLHttpRequest (/api/xhr-sign, urlencoded
+//                        formhash=...&mood=kx with X-Requested-With), and #beacon-sign sends a
+//                        counter request (/counter) before the fetch of #fetch-sign
+//   /sign-form, /sign-link, /api/sign, /api/xhr-sign
+//                        take the sign-in: the formhash must be the session's and, for
+//                        /api/sign, the X-CSRF-Token the day's; 200 "签到成功" (JSON for the
+//                        api) or 403 "签到失败"
+//   /counter             an empty answer
 // Anything else answers 404 (and is recorded all the same).
 
 #include <QByteArray>
@@ -140,6 +154,10 @@ public:
     // The formhash that /form shows to the session with this sid.
     QByteArray formhashOf(const QByteArray& sid) const;
 
+    // A new day: /sign-page gives a new csrf token, and every session a new formhash.
+    void newDay();
+    QByteArray dayToken() const;
+
     // Called on the server's thread for every request as it is recorded.
     void setRequestLogger(std::function<void(const RecordedRequest&)> logger);
 
@@ -169,6 +187,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<RecordedRequest> requests_;
     std::map<QByteArray, QByteArray> formhashes_;
+    QByteArray dayToken_;
     std::map<QByteArray, CannedAnswer> cannedAnswers_;
     std::map<QByteArray, QByteArray> cannedLocations_;
     std::function<void(const RecordedRequest&)> logger_;

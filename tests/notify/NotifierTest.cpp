@@ -196,12 +196,12 @@ TEST_F(NotifierTest, AFailedPushIsRecordedAndTriedOnceMore) {
         pushTook.start();
         notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("x"), 1, {}, clock_.now()});
         EXPECT_LT(pushTook.elapsed(), 100) << "a push never waits for its answer";
-        QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 1, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 1; }, 5000)) << notices().size();
         EXPECT_EQ(ResultText(notices()[0]).left(5), QStringLiteral("通知失败："));
         EXPECT_TRUE(notices()[0].resultText.contains(QString::fromUtf8(f.says))) << notices()[0].resultText.toStdString();
         EXPECT_TRUE(notices()[0].resultText.contains(QStringLiteral("再试")));
         // The one more try fails as well and is recorded without a further one.
-        QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 2, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 2; }, 5000)) << notices().size();
         EXPECT_FALSE(notices()[1].resultText.contains(QStringLiteral("再试")));
         QTest::qWait(600);
         EXPECT_EQ(int(notices().size()), 2) << "tried twice at most";
@@ -305,7 +305,7 @@ TEST_F(NotifierTest, TokensAndAddressesStayOutOfTheLogFile) {
     NotifySettings webhook = WebhookTo(QStringLiteral("http://127.0.0.1:%1/hook/SECRETPATH?key=SECRETKEY").arg(refused));
     notifier_->setSettings(webhook);
     notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("x"), 1, {}, clock_.now()});
-    QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 1; }, 5000)) << notices().size();
     NotifySettings telegram;
     telegram.channel = Channel::Telegram;
     telegram.url = site_.address(QStringLiteral("/status?code=401"));
@@ -313,7 +313,7 @@ TEST_F(NotifierTest, TokensAndAddressesStayOutOfTheLogFile) {
     telegram.chat = QStringLiteral("CHATSECRET");
     notifier_->setSettings(telegram);
     notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("y"), 1, {}, clock_.now()});
-    QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 2; }, 5000)) << notices().size();
 
     const QByteArray lines = log();
     EXPECT_TRUE(lines.contains("通知失败："));
@@ -487,7 +487,7 @@ TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
     at(day.addDays(2), 22, 41);
     EXPECT_EQ(int(pushed.size()), said + 2);
     // It goes to the service as any message does.
-    QTRY_VERIFY_WITH_TIMEOUT(pushesTo("/hook") >= 2, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pushesTo("/hook") >= 2; }, 5000)) << pushesTo("/hook");
 }
 
 // The digest's look wakes the program only while a digest may go out: a run going, a time set
@@ -568,7 +568,8 @@ TEST_F(NotifierTest, TheDialogsTestSendsAtOnceAndShowsTheAnswer) {
         NotifyDialog dialog(WebhookTo(c.url), {}, notifier_->sender());
         dialog.findChild<QPushButton*>(QStringLiteral("测试通知"))->click();
         auto* answer = dialog.findChild<QLabel*>(QStringLiteral("通知测试结果"));
-        QTRY_VERIFY_WITH_TIMEOUT(!answer->text().startsWith(QStringLiteral("发送中")), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answer->text().startsWith(QStringLiteral("发送中")); }, 5000))
+            << answer->text().toStdString();
         for (const QString& shown : c.shows) {
             EXPECT_TRUE(answer->text().contains(shown)) << answer->text().toStdString();
         }

@@ -76,7 +76,8 @@ TEST(NotifyThroughTheWindow, TheDigestGoesOutOnceADayWhileARunIsGoing) {
     ASSERT_FALSE(test::Controls(window).runControl().isRunActive());
     at(day.addDays(3), 21, 30);
     // The signed-out rule's own push and the two digests, in whatever order they arrive.
-    QTRY_COMPARE_WITH_TIMEOUT(int(site.requestsTo("/hook").size()), 3, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestsTo("/hook").size() == 3; }, 5000))
+        << site.requestsTo("/hook").size() << " pushes";
     QTest::qWait(500);
     const QStringList said = digests();
     ASSERT_EQ(said.size(), 3) << said.join(QStringLiteral(" | ")).toStdString();

@@ -256,7 +256,8 @@ TEST_F(NotifierTest, APushFollowsARedirectOnlyOnItsOwnHost) {
             const std::optional<RecordedRequest> arrived = site_.waitForPath("/hook", 5000);
             ASSERT_TRUE(arrived.has_value());
             EXPECT_TRUE(arrived->header("Authorization").contains(secret) || arrived->body.contains(secret));
-            QTest::qWait(300);
+            // A failure is recorded as the push's answer comes in, so before it counts as done.
+            ASSERT_TRUE(QTest::qWaitFor([this] { return notifier_->sender().inFlight() == 0; }, 5000));
             EXPECT_TRUE(notices().empty()) << notices()[0].resultText.toStdString();
             continue;
         }

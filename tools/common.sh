@@ -1,7 +1,7 @@
 # Shared by ./run and ./run-tests. Everything Lumtrell needs comes from Debian's packages.
 
 LUMTRELL_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-tools-dev
   qt6-l10n-tools qt6-translations-l10n
   libpng-dev zlib1g-dev libgl-dev libxkbcommon-dev

@@ -375,7 +375,7 @@ void SingleInstance::TakeConnections() {
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
         connect(idle, &QTimer::timeout, this, [this, socket] { Drop(socket); });
-        idle->start(kIdleMs);
+        idle->start(idleMs_);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
     }

@@ -84,6 +84,9 @@ public:
 
     // How often the socket is looked at besides (kListenCheckMs); a test shortens it.
     void setListenCheckMs(int ms);
+    // How long a connection may stay open without its request (kIdleMs), for the
+    // connections taken from now on; a test shortens it.
+    void setIdleMs(int ms) { idleMs_ = ms; }
 
     static constexpr int kAnswerTimeoutMs = 2000;
     static constexpr int kMaxConnections = 16;
@@ -123,6 +126,7 @@ private:
     QLocalServer* server_ = nullptr;
     QTimer* listenCheck_ = nullptr;
     int listenCheckMs_ = kListenCheckMs;
+    int idleMs_ = kIdleMs;
     // The connections open now, the oldest first.
     QList<QLocalSocket*> open_;
     // The folder of the program's own made for the socket, and whether the socket record is

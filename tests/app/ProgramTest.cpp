@@ -39,6 +39,7 @@ namespace lumtrell {
 namespace {
 
 using test::ChildRun;
+using test::RecordedLoadsOf;
 using test::RunProcess;
 using test::Succeeded;
 using test::VisibleWindowsOf;
@@ -289,19 +290,6 @@ TEST_F(ProgramTest, ALockOfAKilledProgramIsTakenOverAndOneOfAStoppedProgramKept)
     ::kill(pid_t(next.processId()), SIGTERM);
     ASSERT_TRUE(WaitForEnd(next));
     EXPECT_EQ(next.exitCode(), 0);
-}
-
-// How many loads of `site` ("站点1") the run record in `dataDir` holds: one line each, written
-// as the load ends.
-int RecordedLoadsOf(const QString& dataDir, const QString& site) {
-    QFile log(QDir(dataDir).filePath(QStringLiteral("lumtrell-record.log")));
-    if (!log.open(QIODevice::ReadOnly)) return 0;
-    int loads = 0;
-    while (!log.atEnd()) {
-        const QString line = QString::fromUtf8(log.readLine());
-        if (line.endsWith(u'\n') && line.section(u'\t', 1, 1) == site) ++loads;
-    }
-    return loads;
 }
 
 // SIGTERM, SIGINT and SIGHUP once a login has loaded, in the middle of a pass: the program

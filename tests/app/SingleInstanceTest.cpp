@@ -371,11 +371,14 @@ TEST(SingleInstanceTest, AnotherUserIsNotAnswered) {
 }
 
 // Connections that send nothing, or what no start sends, do not use up the program: at most
-// kMaxConnections stay open, idle ones end after kIdleMs, one that sends anything but a
-// beginning of the request ends at once, and a later start is answered all the while.
+// kMaxConnections stay open, idle ones end after the idle time, one that sends anything but
+// a beginning of the request ends at once, and a later start is answered all the while.
 TEST(SingleInstanceTest, IdleAndStrangeConnectionsAreEnded) {
     QTemporaryDir dir;
     SingleInstance first(dir.path());
+    // Well above the 300 ms the checks below give a connection, well below kIdleMs.
+    constexpr int kIdleMs = 1000;
+    first.setIdleMs(kIdleMs);
     ASSERT_EQ(first.TryClaim(), Claim::Taken);
     ASSERT_TRUE(first.Listen()) << first.problem().toStdString();
     QSignalSpy shown(&first, &SingleInstance::showRequested);
@@ -417,8 +420,8 @@ TEST(SingleInstanceTest, IdleAndStrangeConnectionsAreEnded) {
     EXPECT_EQ(later.claim, Claim::Shown) << later.problem.toStdString();
     EXPECT_EQ(shown.count(), 1);
 
-    QTest::qWait(SingleInstance::kIdleMs + 500);
-    EXPECT_EQ(CountOpen(idle), 0) << "idle connections were kept";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CountOpen(idle) == 0; }, kIdleMs + 5000))
+        << CountOpen(idle) << " idle connections were kept";
     for (const int fd : idle) ::close(fd);
 }
 

@@ -196,12 +196,12 @@ TEST_F(NotifierTest, AFailedPushIsRecordedAndTriedOnceMore) {
         pushTook.start();
         notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("x"), 1, {}, clock_.now()});
         EXPECT_LT(pushTook.elapsed(), 100) << "a push never waits for its answer";
-        QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 1, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 1; }, 5000)) << notices().size();
         EXPECT_EQ(ResultText(notices()[0]).left(5), QStringLiteral("通知失败："));
         EXPECT_TRUE(notices()[0].resultText.contains(QString::fromUtf8(f.says))) << notices()[0].resultText.toStdString();
         EXPECT_TRUE(notices()[0].resultText.contains(QStringLiteral("再试")));
         // The one more try fails as well and is recorded without a further one.
-        QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 2, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 2; }, 5000)) << notices().size();
         EXPECT_FALSE(notices()[1].resultText.contains(QStringLiteral("再试")));
         QTest::qWait(600);
         EXPECT_EQ(int(notices().size()), 2) << "tried twice at most";
@@ -256,7 +256,8 @@ TEST_F(NotifierTest, APushFollowsARedirectOnlyOnItsOwnHost) {
             const std::optional<RecordedRequest> arrived = site_.waitForPath("/hook", 5000);
             ASSERT_TRUE(arrived.has_value());
             EXPECT_TRUE(arrived->header("Authorization").contains(secret) || arrived->body.contains(secret));
-            QTest::qWait(300);
+            // A failure is recorded as the push's answer comes in, so before it counts as done.
+            ASSERT_TRUE(QTest::qWaitFor([this] { return notifier_->sender().inFlight() == 0; }, 5000));
             EXPECT_TRUE(notices().empty()) << notices()[0].resultText.toStdString();
             continue;
         }
@@ -305,7 +306,7 @@ TEST_F(NotifierTest, TokensAndAddressesStayOutOfTheLogFile) {
     NotifySettings webhook = WebhookTo(QStringLiteral("http://127.0.0.1:%1/hook/SECRETPATH?key=SECRETKEY").arg(refused));
     notifier_->setSettings(webhook);
     notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("x"), 1, {}, clock_.now()});
-    QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 1; }, 5000)) << notices().size();
     NotifySettings telegram;
     telegram.channel = Channel::Telegram;
     telegram.url = site_.address(QStringLiteral("/status?code=401"));
@@ -313,7 +314,7 @@ TEST_F(NotifierTest, TokensAndAddressesStayOutOfTheLogFile) {
     telegram.chat = QStringLiteral("CHATSECRET");
     notifier_->setSettings(telegram);
     notifier_->Push({QStringLiteral("Lumtrell 签到"), QStringLiteral("y"), 1, {}, clock_.now()});
-    QTRY_COMPARE_WITH_TIMEOUT(int(notices().size()), 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return notices().size() == 2; }, 5000)) << notices().size();
 
     const QByteArray lines = log();
     EXPECT_TRUE(lines.contains("通知失败："));
@@ -487,7 +488,7 @@ TEST_F(NotifierTest, TheDigestGoesOutOnceADayAtItsTimeWhileARunIsGoing) {
     at(day.addDays(2), 22, 41);
     EXPECT_EQ(int(pushed.size()), said + 2);
     // It goes to the service as any message does.
-    QTRY_VERIFY_WITH_TIMEOUT(pushesTo("/hook") >= 2, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pushesTo("/hook") >= 2; }, 5000)) << pushesTo("/hook");
 }
 
 // The digest's look wakes the program only while a digest may go out: a run going, a time set
@@ -568,7 +569,8 @@ TEST_F(NotifierTest, TheDialogsTestSendsAtOnceAndShowsTheAnswer) {
         NotifyDialog dialog(WebhookTo(c.url), {}, notifier_->sender());
         dialog.findChild<QPushButton*>(QStringLiteral("测试通知"))->click();
         auto* answer = dialog.findChild<QLabel*>(QStringLiteral("通知测试结果"));
-        QTRY_VERIFY_WITH_TIMEOUT(!answer->text().startsWith(QStringLiteral("发送中")), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answer->text().startsWith(QStringLiteral("发送中")); }, 5000))
+            << answer->text().toStdString();
         for (const QString& shown : c.shows) {
             EXPECT_TRUE(answer->text().contains(shown)) << answer->text().toStdString();
         }

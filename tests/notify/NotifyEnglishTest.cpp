@@ -183,7 +183,8 @@ TEST_F(NotifyInEnglish, PushesAndTheDigestAreEnglishSentencesWithTheirValues) {
               QStringLiteral("Sign-ins today: 0/4 succeeded, Site 1: not tried yet, Site 3: not tried yet, "
                              "Rule 3: not tried yet, Site 5: not tried yet"));
     // What reaches the service is English too.
-    QTRY_COMPARE_WITH_TIMEOUT(int(site_.requestsTo("/hook").size()), int(pushed.size()), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qsizetype(site_.requestsTo("/hook").size()) == pushed.size(); }, 5000))
+        << site_.requestsTo("/hook").size() << " of " << pushed.size() << " pushes";
     QSet<QString> titles;
     for (const auto& request : site_.requestsTo("/hook")) {
         const QJsonObject sent = QJsonDocument::fromJson(request.body).object();
@@ -226,7 +227,8 @@ TEST_F(NotifyInEnglish, AFailedPushIsRecordedInEnglish) {
         notifier.setSettings(WebhookTo(f.url));
         notifier.Push(
             {QStringLiteral("Lumtrell sign-in"), QStringLiteral("x"), 1, {}, clock_.now()});
-        QTRY_COMPARE_WITH_TIMEOUT(int(record.events().size()), 2, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return record.events().size() == 2; }, 5000))
+            << record.events().size() << " events";
         const RunEvent& first = record.events()[0];
         EXPECT_EQ(SiteText(first), QStringLiteral("Notify"));
         EXPECT_EQ(WhatText(first), "Push Webhook " + f.shown);
@@ -346,7 +348,8 @@ TEST_F(NotifyInEnglish, TheDialogIsEnglishForEveryChannel) {
     dialog.findChild<QLineEdit*>(QStringLiteral("通知地址"))
         ->setText(site_.address(QStringLiteral("/hook")));
     dialog.SendTest();
-    QTRY_VERIFY_WITH_TIMEOUT(!answer->text().startsWith(QStringLiteral("Sending")), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer->text().startsWith(QStringLiteral("Sending")); }, 5000))
+        << answer->text().toStdString();
     EXPECT_EQ(answer->text(), QStringLiteral("Sent: HTTP 200\nAnswer: {\"ok\":true}"));
     ASSERT_EQ(site_.requestsTo("/hook").size(), 1u);
     const QJsonObject sent =

@@ -76,8 +76,10 @@ TEST(NotifyThroughTheWindow, TheDigestGoesOutOnceADayWhileARunIsGoing) {
     ASSERT_FALSE(test::Controls(window).runControl().isRunActive());
     at(day.addDays(3), 21, 30);
     // The signed-out rule's own push and the two digests, in whatever order they arrive.
-    QTRY_COMPARE_WITH_TIMEOUT(int(site.requestsTo("/hook").size()), 3, 5000);
-    QTest::qWait(500);
+    // Once every push has had its answer, none is still on its way to the service.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return site.requestsTo("/hook").size() >= 3 && notifier->sender().inFlight() == 0;
+    }, 5000)) << site.requestsTo("/hook").size() << " pushes";
     const QStringList said = digests();
     ASSERT_EQ(said.size(), 3) << said.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("今日签到 1/2 成功，站点4 需要登录")));

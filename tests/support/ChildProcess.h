@@ -3,6 +3,8 @@
 // click its windows on the X display.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -60,6 +62,19 @@ inline std::optional<QList<QByteArray>> VisibleWindowsOf(
     }
     if (!Succeeded(run)) return std::nullopt;
     return run.output.trimmed().split('\n');
+}
+
+// How many loads of `site` ("站点1") the run record in `dataDir` holds: one line each, written
+// as the load ends.
+inline int RecordedLoadsOf(const QString& dataDir, const QString& site) {
+    QFile log(QDir(dataDir).filePath(QStringLiteral("lumtrell-record.log")));
+    if (!log.open(QIODevice::ReadOnly)) return 0;
+    int loads = 0;
+    while (!log.atEnd()) {
+        const QString line = QString::fromUtf8(log.readLine());
+        if (line.endsWith(u'\n') && line.section(u'\t', 1, 1) == site) ++loads;
+    }
+    return loads;
 }
 
 }  // namespace lumtrell::test

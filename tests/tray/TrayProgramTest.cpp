@@ -132,7 +132,9 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     // The pass has loaded the login page, which set the login cookie, and waits before the
     // next site.
     ASSERT_TRUE(site.waitForPath("/login", 60'000)) << "the --tray run made no pass";
-    QTest::qWait(2000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return test::RecordedLoadsOf(dir.path(), QStringLiteral("站点1")) >= 1; }, 30'000))
+        << "the login page did not finish loading";
     const int requestsBefore = PageRequests();
     ChooseFromTrayMenu(kQuit);
     QElapsedTimer sinceQuit;
@@ -174,7 +176,8 @@ TEST_F(TrayProgramTest, QuitFromTheTrayMenuDuringAPassEndsTheProgramAndKeepsItsC
     ASSERT_TRUE(Succeeded(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")})));
     ASSERT_TRUE(WaitForWindowOf(program.processId(), QStringLiteral("关于"), false))
         << "Esc did not close the About window";
-    QTest::qWait(1500);
+    // A quit ends the program in well under 100 ms (above): one would show within 500 ms.
+    QTest::qWait(500);
     ASSERT_EQ(program.state(), QProcess::Running) << "closing the About window ended the program";
 
     ChooseFromTrayMenu(kQuit);

@@ -623,6 +623,9 @@ TEST_F(MainWindowEndToEndTest, RecordingAClickAddsTheProposedRule) {
     record->click();
     EXPECT_TRUE(record->isChecked());
     test::Controls(*window).statusLine().Write(QString());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    test::Controls(*window).addressEdit(1)->setFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(record->isChecked());

@@ -47,16 +47,18 @@ bool SiteProfiles::RemoveOwnData(int slot) {
     const QString path = BrowserProfile::OwnStoragePathFor(dataDir_, slot);
     if (!QDir(path).exists()) return true;
     // The engine ends a profile's storage after the profile object is gone, and may still
-    // write there for a moment: the folder leaves the slot's place now (a new own login
-    // of the slot starts empty), and is deleted now and again shortly, and at the next start
-    // if need be.
+    // write there for a moment: the folder leaves the slot's place now, and is deleted now,
+    // again shortly (with whatever the engine made anew in its place while the slot has no
+    // own profile), and at the next start if need be.
     const QString leaving = LeavingPath(dataDir_, slot);
     if (QDir old(leaving); old.exists()) old.removeRecursively();
     if (!QDir().rename(path, leaving)) return QDir(path).removeRecursively();
     QDir(leaving).removeRecursively();
-    for (const int ms : {1000, 5000}) {
-        QTimer::singleShot(ms, this, [leaving] {
+    // What the engine still writes as it lets go may make the slot's folder anew.
+    for (const int ms : {500, 2000, 5000}) {
+        QTimer::singleShot(ms, this, [this, slot, path, leaving] {
             if (QDir folder(leaving); folder.exists()) folder.removeRecursively();
+            if (own_[size_t(slot - 1)] == nullptr) QDir(path).removeRecursively();
         });
     }
     return true;

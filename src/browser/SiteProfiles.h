@@ -24,8 +24,8 @@ public:
 
     // Whether the slot's own folder is there (cookies from an earlier own login).
     bool hasOwnData(int slot) const;
-    // Ends the slot's own profile (its box's page goes first) and deletes its folder.
-    // Whether the folder is gone from the slot's place.
+    // Ends the slot's own profile (its box's page goes first) and deletes its folder, at
+    // once or within a few seconds. False when the folder cannot be moved or deleted.
     bool RemoveOwnData(int slot);
 
 private:

@@ -11,7 +11,7 @@
 
 #include "config/AtomicFile.h"
 #include "config/SiteNames.h"
-#include "cycle/RunPlan.h"
+#include "plan/RunPlan.h"
 #include "notify/NotifySettings.h"
 #include "signin/RuleCheck.h"
 #include "signin/SignInRuleModel.h"

@@ -552,7 +552,8 @@ TEST_F(MainWindowEndToEndTest, TwoSlotsOnOneForumSignInAsTwoUsers) {
     ownLogin->click();
     EXPECT_FALSE(ownLogin->isChecked());
     EXPECT_EQ(second->profile(), first->profile());
-    EXPECT_FALSE(QDir(ownFolder).exists()) << "删除 takes the slot's cookies away";
+    // The engine lets go of a profile's folder a moment after the profile ends.
+    EXPECT_TRUE(test::WaitUntil([&] { return !QDir(ownFolder).exists(); }, 10000)) << "删除 takes the slot's cookies away";
     EXPECT_EQ(test::Controls(*window).statusLine().message(), OwnLogins::SwitchedOffStatusText(2, true));
     ASSERT_TRUE(test::WaitForLoad(*second));
     const auto visit = SharedSite().waitForPath("/whoami");
@@ -564,6 +565,7 @@ TEST_F(MainWindowEndToEndTest, TwoSlotsOnOneForumSignInAsTwoUsers) {
     QFile saved(SettingsPath(dir.path()));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("\r\nown_login2=0\r\n"));
+}
 
 // 录制签到 on a site's tab (Alt+R while it is shown): the status line asks for the click,
 // the click on the page's own button is the day's sign-in and goes out, and the rule dialog
@@ -583,6 +585,9 @@ TEST_F(MainWindowEndToEndTest, RecordingAClickAddsTheProposedRule) {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The keys go where the user's would: to the control that has the focus on the tab.
+    test::Controls(*window).addressEdit(1)->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
     // The mnemonic clicks the button as a mouse would, a moment later.
     ASSERT_TRUE(test::WaitUntil([&] { return record->isChecked(); }, 2000));
@@ -618,6 +623,10 @@ TEST_F(MainWindowEndToEndTest, RecordingAClickAddsTheProposedRule) {
     record->click();
     EXPECT_TRUE(record->isChecked());
     test::Controls(*window).statusLine().Write(QString());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    test::Controls(*window).addressEdit(1)->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(record->isChecked());
     EXPECT_EQ(test::Controls(*window).statusLine().message(), QStringLiteral("录制已取消"));

@@ -206,7 +206,7 @@ TEST(SetupFileTest, TheChangesNameWhatIsAddedReplacedAndRemovedAndNeverASecret) 
     for (const SetupChange& change : SetupChanges(before, after)) lines << SetupChangeText(change);
     const QStringList expected = {
         QStringLiteral("删除 站点1 地址：http://bbs.example.com/"),
-        QStringLiteral("替换 站点2 自行登录：是 → 否"),
+        QStringLiteral("替换 站点2 独立登录：是 → 否"),
         QStringLiteral("新增 站点3 地址：http://c.example/"),
         QStringLiteral("替换 刷新间隔（分钟）：7 → 9"),
         QStringLiteral("替换 签到规则1：") + QString::fromUtf8(kRule1) +

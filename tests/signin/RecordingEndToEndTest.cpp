@@ -128,7 +128,9 @@ TEST_F(RecordingEndToEndTest, EachKindOfSignInIsRecordedAndWorksTheNextDay) {
         EXPECT_EQ(carryOut(rule), Verdict::SignedIn);
         const auto next = SharedSite().waitForPath(c.path);
         ASSERT_TRUE(next);
-        if (c.path == "/api/sign") EXPECT_EQ(next->header("X-CSRF-Token"), SharedSite().dayToken());
+        if (c.path == "/api/sign") {
+            EXPECT_EQ(next->header("X-CSRF-Token"), SharedSite().dayToken());
+        }
     }
     const QString path = dir.filePath("lumtrell.ini");
     ASSERT_TRUE(SaveSettingsFile(path, saved));

@@ -149,9 +149,19 @@ TEST_F(SignInEndToEndTest, RuleTextGoesOutInTheCharsetOfTheSitesPage) {
 
     // The page's own form sends the same body.
     show(1, "/gbk-form");
-    // The post's answer may still be finishing: the form's page must be the one in view.
-    ASSERT_TRUE(WaitUntil([&] { return box(1).currentUrl().path() == QStringLiteral("/gbk-form"); }));
-    box(1).view()->page()->runJavaScript(QStringLiteral("document.forms[0].submit();"));
+    // The post's answer may still be finishing when the form's page is asked for: the form is
+    // submitted once the page in view holds it (asked again until the form has gone out).
+    QElapsedTimer asked;
+    asked.start();
+    ASSERT_TRUE(WaitUntil([&] {
+        if (!SharedSite().requestsTo("/form-sent").empty()) return true;
+        if (asked.elapsed() >= 200) {
+            box(1).view()->page()->runJavaScript(
+                QStringLiteral("if (location.pathname === '/gbk-form' && document.forms.length) document.forms[0].submit();"));
+            asked.restart();
+        }
+        return false;
+    }));
     const auto formSent = waitFor("POST", "/form-sent");
     ASSERT_TRUE(formSent);
     EXPECT_EQ(formSent->body, gbkPost->body);

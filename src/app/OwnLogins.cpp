@@ -63,7 +63,7 @@ void OwnLogins::setLocked(bool locked) {
 void OwnLogins::Switched(int slot, bool ownLogin) {
     bool deleted = false;
     const bool kept = profiles_->hasOwnData(slot);
-    if (!ownLogin && profiles_->hasOwnData(slot)) {
+    if (!ownLogin && kept) {
         const OwnDataAnswer answer = Ask(slot);
         if (answer == OwnDataAnswer::Cancel) {
             const QSignalBlocker quiet(checks_[size_t(slot - 1)]);

@@ -7,35 +7,16 @@
 #include <iostream>
 #include <memory>
 
-#include "BrowserTestSupport.h"
-#include "browser/BrowserBox.h"
-#include "browser/BrowserProfile.h"
+#include "OneBoxSignIn.h"
 #include "config/SettingsFile.h"
-#include "record/RunGatherer.h"
-#include "record/RunRecord.h"
 #include "signin/RuleProposal.h"
 #include "signin/RuleRecorder.h"
-#include "signin/SignInPass.h"
 
 namespace lumtrell::test {
 namespace {
 
-class RecordingEndToEndTest : public ::testing::Test {
+class RecordingEndToEndTest : public OneBoxSignIn {
 protected:
-    RecordingEndToEndTest() : record(dir.filePath(QStringLiteral("record.log"))) {
-        inputs.siteIntervalSeconds = [] { return 0; };
-        box = std::make_unique<BrowserBox>(&SharedProfile(), nullptr);
-        box->resize(507, 256);
-        box->show();
-        inputs.boxes[0] = box.get();
-    }
-
-    void show(const QString& path) {
-        box->Navigate(SharedSite().address(path));
-        ASSERT_TRUE(WaitUntil([&] { return box->loadState() == BrowserBoxApi::LoadState::Loaded; }));
-        SharedSite().clear();
-    }
-
     // Arms a recording, clicks the element of the id with the page's own script, and
     // waits for the recording's end.
     RuleRecorder::End recordClick(RuleRecorder& recorder, const QString& id) {
@@ -50,28 +31,8 @@ protected:
 
     // Carries the rule out and answers its verdict.
     std::optional<Verdict> carryOut(const RuleSetting& rule) {
-        RunGatherer judge(record, inputs.boxes);
-        judge.Watch(1, box.get());
-        std::optional<Verdict> verdict;
-        QObject::connect(&judge, &RunGatherer::signInJudged,
-                         [&verdict](int, Verdict judged, const QString&, const QString&) { verdict = judged; });
-        inputs.report = [&judge](const SignInReport& report) { judge.SignInReported(report); };
-        inputs.scriptAnswered = [&judge](int number, int site, const LoadOutcome& outcome,
-                                         const std::optional<QVariant>& facts) {
-            judge.ScriptAnswered(number, site, outcome, facts);
-        };
-        inputs.rules = {ParseRuleText(rule.text.text, rule.own)};
-        EXPECT_EQ(SignInPass(inputs), WaitResult::Elapsed);
-        WaitUntil([&] { return verdict.has_value(); }, 15000);
-        inputs.report = nullptr;
-        inputs.scriptAnswered = nullptr;
-        return verdict;
+        return OneBoxSignIn::carryOut(ParseRuleText(rule.text.text, rule.own), 15000);
     }
-
-    QTemporaryDir dir;
-    RunRecord record;
-    SignInInputs inputs;
-    std::unique_ptr<BrowserBox> box;
 };
 
 // Each of the page's ways to sign in, recorded by a click and carried out the next day with

@@ -9,59 +9,23 @@
 #include <array>
 #include <memory>
 
-#include "BrowserTestSupport.h"
-#include "browser/BrowserBox.h"
-#include "browser/BrowserProfile.h"
-#include "record/RunGatherer.h"
-#include "record/RunRecord.h"
-#include "signin/SignInPass.h"
+#include "OneBoxSignIn.h"
 
 namespace lumtrell::test {
 namespace {
 
-class ScriptRequestEndToEndTest : public ::testing::Test {
+class ScriptRequestEndToEndTest : public OneBoxSignIn {
 protected:
-    ScriptRequestEndToEndTest() : record(dir.filePath(QStringLiteral("record.log"))) {
-        inputs.siteIntervalSeconds = [] { return 0; };
-        box = std::make_unique<BrowserBox>(&SharedProfile(), nullptr);
-        box->resize(507, 256);
-        box->show();
-        inputs.boxes[0] = box.get();
-        SharedSite().clear();
-    }
+    ScriptRequestEndToEndTest() { SharedSite().clear(); }
 
-    void showSignPage() {
-        box->Navigate(SharedSite().address("/sign-page"));
-        ASSERT_TRUE(WaitUntil([&] { return box->loadState() == BrowserBoxApi::LoadState::Loaded; }));
-        SharedSite().clear();
-    }
+    void showSignPage() { show(QStringLiteral("/sign-page")); }
 
     // Runs the pass over one rule with its own settings; the verdict it got.
     std::optional<Verdict> pass(const QString& rule, const QMap<QString, QString>& own) {
-        RunGatherer judge(record, inputs.boxes);
-        judge.Watch(1, box.get());
-        std::optional<Verdict> verdict;
-        QObject::connect(&judge, &RunGatherer::signInJudged,
-                         [&verdict](int, Verdict judged, const QString&, const QString&) { verdict = judged; });
-        inputs.report = [&judge](const SignInReport& report) { judge.SignInReported(report); };
-        inputs.scriptAnswered = [&judge](int number, int site, const LoadOutcome& outcome,
-                                         const std::optional<QVariant>& facts) {
-            judge.ScriptAnswered(number, site, outcome, facts);
-        };
         QString text = rule;
         text.replace("<site>", SharedSite().address(""));
-        inputs.rules = {ParseRuleText(text, own)};
-        EXPECT_EQ(SignInPass(inputs), WaitResult::Elapsed);
-        WaitUntil([&] { return verdict.has_value(); }, 5000);
-        inputs.report = nullptr;
-        inputs.scriptAnswered = nullptr;
-        return verdict;
+        return carryOut(ParseRuleText(text, own), 5000);
     }
-
-    QTemporaryDir dir;
-    RunRecord record;
-    SignInInputs inputs;
-    std::unique_ptr<BrowserBox> box;
 };
 
 // A fetch with a JSON body and a CSRF header from the page's <meta>, on two days: each day's
